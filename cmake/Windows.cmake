@@ -1,0 +1,81 @@
+# Windows build (mingw-w64): the class library, the serial-port and mixer components, the common
+# units, Tamrel and Ondrel, and the tests that run under Wine.
+
+add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601 WINVER=0x0601)
+set(TAMREL_WIN_LINK -static -static-libgcc -static-libstdc++)
+set(TAMREL_WIN_SYSLIBS comctl32 comdlg32 shell32 shlwapi ole32 oleaut32 uuid advapi32 gdi32 user32 winmm kernel32)
+
+# Where the test bed of this build lives; every test program runs through it.
+set(TAMREL_BED_DIR ${CMAKE_BINARY_DIR}/winebed/main CACHE PATH "Wine test bed of this build")
+file(WRITE ${CMAKE_BINARY_DIR}/wine-run.tmp
+  "#!/bin/sh\nTAMREL_BED=\"\${TAMREL_BED:-${TAMREL_BED_DIR}}\" exec \"${CMAKE_SOURCE_DIR}/tools/winebed/wine-run\" \"$@\"\n")
+file(COPY_FILE ${CMAKE_BINARY_DIR}/wine-run.tmp ${CMAKE_BINARY_DIR}/wine-run ONLY_IF_DIFFERENT)
+file(CHMOD ${CMAKE_BINARY_DIR}/wine-run PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+
+function(tamrel_folder_library name)
+  set(sources)
+  foreach(folder ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    # a folder that has no Windows code yet still gives a library to link
+    set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  tamrel_warnings(${name})
+endfunction()
+
+tamrel_folder_library(tamrel_ui ui)
+tamrel_folder_library(tamrel_serial serial)
+tamrel_folder_library(tamrel_mixer mixer)
+tamrel_folder_library(tamrel_common common)
+tamrel_folder_library(tamrel_app receiver mainwindow)
+tamrel_folder_library(ondrel_app uninstaller)
+
+target_link_libraries(tamrel_ui PUBLIC tamrel_core ${TAMREL_WIN_SYSLIBS})
+target_link_libraries(tamrel_serial PUBLIC tamrel_ui)
+target_link_libraries(tamrel_mixer PUBLIC tamrel_ui)
+target_link_libraries(tamrel_common PUBLIC tamrel_ui tamrel_core)
+target_link_libraries(tamrel_app PUBLIC tamrel_common tamrel_serial tamrel_mixer tamrel_ui tamrel_core)
+target_link_libraries(ondrel_app PUBLIC tamrel_common tamrel_ui tamrel_core)
+
+function(tamrel_program name entry_folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${entry_folder}/*.cpp ${CMAKE_SOURCE_DIR}/${entry_folder}/*.rc)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} WIN32 ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_link_options(${name} PRIVATE ${TAMREL_WIN_LINK} -municode -mwindows)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  tamrel_warnings(${name})
+endfunction()
+
+tamrel_program(Tamrel mainwindow/entry tamrel_app)
+tamrel_program(Ondrel uninstaller/entry ondrel_app)
+
+# Tests: the portable core once more, and one program per folder of tests/win.
+tamrel_gtest(core_tests ${CMAKE_SOURCE_DIR}/tests/core tamrel_core)
+if(TARGET core_tests)
+  target_link_options(core_tests PRIVATE ${TAMREL_WIN_LINK})
+endif()
+file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/support/*.cpp)
+add_library(tamrel_test_support STATIC ${support_sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+target_include_directories(tamrel_test_support PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tamrel_test_support PUBLIC tamrel_ui GTest::gtest)
+target_compile_definitions(tamrel_test_support PUBLIC TAMREL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+# Windows tests share one desktop, one registry and the COM port links: one at a time.
+set(TAMREL_GTEST_PROPERTIES RESOURCE_LOCK winebed)
+file(GLOB win_test_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*)
+foreach(dir ${win_test_dirs})
+  if(IS_DIRECTORY ${dir} AND NOT dir MATCHES "/support$")
+    get_filename_component(group ${dir} NAME)
+    tamrel_gtest(${group}_tests ${dir} tamrel_test_support tamrel_app ondrel_app)
+    if(TARGET ${group}_tests)
+      target_link_options(${group}_tests PRIVATE ${TAMREL_WIN_LINK})
+    endif()
+  endif()
+endforeach()

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "common/core/AsciiText.h"
+#include "common/core/Cp1251.h"
+
+TEST(Cp1251, EveryByteRoundTrips)
+{
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        EXPECT_EQ(CharToCp1251(Cp1251ToChar(static_cast<unsigned char>(b))), byte) << "byte " << b;
+    }
+}
+
+TEST(Cp1251, CyrillicAndPunctuation)
+{
+    EXPECT_EQ(ToCp1251(L"Грешка"), "\xC3\xF0\xE5\xF8\xEA\xE0");
+    EXPECT_EQ(FromCp1251("\xC4\xE0 \xB9 \x96"), L"Да № –");
+    EXPECT_EQ(FromCp1251("\xA8\xB8"), L"Ёё");
+}
+
+TEST(Cp1251, CharacterOutsideTheCodePageBecomesQuestionMark)
+{
+    EXPECT_EQ(ToCp1251(L"a\u4E2Db\u00E9"), "a?b?");
+}
+
+TEST(AsciiText, OnlyLatinLettersChangeCase)
+{
+    EXPECT_EQ(AsciiUpper(std::wstring_view(L"abc xyz Ёж ä")), L"ABC XYZ Ёж ä");
+    EXPECT_EQ(AsciiLower(std::wstring_view(L"ABC Ж")), L"abc Ж");
+    EXPECT_TRUE(SameTextAscii(L"Check_Install", L"CHECK_INSTALL"));
+    EXPECT_FALSE(SameTextAscii(L"ж", L"Ж"));
+    EXPECT_FALSE(SameTextAscii(L"ab", L"abc"));
+}

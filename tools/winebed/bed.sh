@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# The Wine test bed: one WINEPREFIX, one persistent wineserver, one X display (Xvfb when there is
+# no display of our own) and COM port links that a test sets itself.
+#
+#   bed.sh DIR up [WxHxD]      create the prefix when missing, start Xvfb, wineserver, keep-alive
+#   bed.sh DIR down            stop everything the bed started
+#   bed.sh DIR env             print the environment a Wine process of the bed needs (eval it)
+#   bed.sh DIR port N TARGET   COMn -> TARGET: "none" (absent), "busy" (cannot be opened),
+#                              or a path such as a pseudo-terminal
+#   bed.sh DIR ports-reset     every COM1..COM9 absent
+#   bed.sh DIR screenshot FILE a PNG of the whole screen
+#
+# DIR holds the prefix (DIR/prefix) and the bed's state files. Everything is idempotent, and "up"
+# is serialised by a lock, so concurrent test processes can all call it.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+bed_dir=${1:?usage: bed.sh DIR up|down|env|port|ports-reset|screenshot}
+shift
+mkdir -p "$bed_dir"
+bed_dir=$(cd "$bed_dir" && pwd)
+prefix=$bed_dir/prefix
+
+bed_env() {
+    export WINEPREFIX=$prefix
+    export WINEARCH=win64
+    export WINEDEBUG=${TAMREL_WINEDEBUG:--all}
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=;winemenubuilder.exe=d"
+    export LD_PRELOAD=$bed_dir/ttyshim.so${LD_PRELOAD:+:$LD_PRELOAD}
+    if [ -f "$bed_dir/display" ]; then
+        DISPLAY=$(cat "$bed_dir/display")
+        export DISPLAY
+    fi
+}
+
+print_env() {
+    echo "export WINEPREFIX='$prefix'"
+    echo "export WINEARCH=win64"
+    echo "export WINEDEBUG='${TAMREL_WINEDEBUG:--all}'"
+    echo "export WINEDLLOVERRIDES='mscoree,mshtml=;winealsa.drv,winepulse.drv=;winemenubuilder.exe=d'"
+    echo "export LD_PRELOAD='$bed_dir/ttyshim.so'"
+    [ -f "$bed_dir/display" ] && echo "export DISPLAY='$(cat "$bed_dir/display")'"
+    return 0
+}
+
+build_helpers() {
+    if [ ! -f "$bed_dir/ttyshim.so" ] || [ "$here/ttyshim.c" -nt "$bed_dir/ttyshim.so" ]; then
+        gcc -shared -fPIC -O2 -Wall -o "$bed_dir/ttyshim.so.tmp" "$here/ttyshim.c" -ldl
+        mv -f "$bed_dir/ttyshim.so.tmp" "$bed_dir/ttyshim.so"
+    fi
+    if [ ! -f "$bed_dir/keepalive.exe" ] || [ "$here/keepalive.c" -nt "$bed_dir/keepalive.exe" ]; then
+        x86_64-w64-mingw32-gcc-posix -O2 -mwindows -o "$bed_dir/keepalive.exe.tmp" "$here/keepalive.c"
+        mv -f "$bed_dir/keepalive.exe.tmp" "$bed_dir/keepalive.exe"
+    fi
+}
+
+alive() { [ -f "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null; }
+
+start_display() {
+    local screen=$1
+    if alive "$bed_dir/xvfb.pid" && [ -f "$bed_dir/display" ]; then return 0; fi
+    if [ -n "${DISPLAY:-}" ] && [ -z "${TAMREL_XVFB:-}" ] && [ ! -f "$bed_dir/xvfb.pid" ]; then
+        # A display of the caller's own (a desktop session): use it.
+        echo "$DISPLAY" > "$bed_dir/display"
+        return 0
+    fi
+    local n
+    for n in $(seq 90 189); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb 9>&- ":$n" -screen 0 "$screen" -nolisten tcp -noreset > "$bed_dir/xvfb.log" 2>&1 < /dev/null &
+        local pid=$!
+        local i
+        for i in $(seq 1 100); do
+            [ -e "/tmp/.X11-unix/X$n" ] && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        if kill -0 "$pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+            echo "$pid" > "$bed_dir/xvfb.pid"
+            echo ":$n" > "$bed_dir/display"
+            echo "$screen" > "$bed_dir/screen"
+            return 0
+        fi
+    done
+    echo "bed.sh: could not start Xvfb" >&2
+    return 1
+}
+
+reg_add() { wine reg add "$@" /f > /dev/null 2>&1 9>&-; }
+
+ports_reset() {
+    local n
+    for n in $(seq 1 9); do rm -f "$prefix/dosdevices/com$n"; done
+}
+
+create_prefix() {
+    rm -rf "$prefix"
+    mkdir -p "$prefix"
+    wineserver -p 9>&- 2>/dev/null || true
+    # wineboot's children inherit its output: a pipe here would never close.
+    wineboot -i > "$bed_dir/wineboot.log" 2>&1 < /dev/null 9>&-
+    # Without a window manager, managed windows have no title bars and every hide waits 2 s.
+    reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+    reg_add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N
+    local fonts=$prefix/drive_c/windows/Fonts
+    mkdir -p "$fonts"
+    cp -f /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
+    touch "$prefix/.tamrel-bed-ready"
+}
+
+up() {
+    local screen=${1:-${TAMREL_SCREEN:-1280x1024x24}}
+    build_helpers
+    exec 9> "$bed_dir/lock"
+    flock 9
+    start_display "$screen"
+    bed_env
+    if [ ! -f "$prefix/.tamrel-bed-ready" ]; then
+        create_prefix
+        ports_reset
+    fi
+    # a second "wineserver -p" for the same prefix finds the running one and leaves it be
+    wineserver -p 9>&- 2>/dev/null || true
+    if ! alive "$bed_dir/keepalive.pid"; then
+        setsid wine "$bed_dir/keepalive.exe" > /dev/null 2>&1 < /dev/null 9>&- &
+        echo $! > "$bed_dir/keepalive.pid"
+        # let explorer.exe come up before the first test
+        sleep 0.5
+    fi
+    flock -u 9
+}
+
+down() {
+    bed_env
+    [ -d "$prefix" ] && wineserver -k 2>/dev/null || true
+    if alive "$bed_dir/keepalive.pid"; then kill "$(cat "$bed_dir/keepalive.pid")" 2>/dev/null || true; fi
+    rm -f "$bed_dir/keepalive.pid"
+    if alive "$bed_dir/xvfb.pid"; then kill "$(cat "$bed_dir/xvfb.pid")" 2>/dev/null || true; fi
+    rm -f "$bed_dir/xvfb.pid" "$bed_dir/display" "$bed_dir/screen"
+}
+
+port() {
+    local n=${1:?port number} target=${2:?none, busy or a path}
+    mkdir -p "$prefix/dosdevices"
+    case "$target" in
+        none) rm -f "$prefix/dosdevices/com$n" ;;
+        busy) mkdir -p "$bed_dir/busy-port"; ln -sfn "$bed_dir/busy-port" "$prefix/dosdevices/com$n" ;;
+        *) ln -sfn "$(readlink -f "$target")" "$prefix/dosdevices/com$n" ;;
+    esac
+}
+
+screenshot() {
+    local file=${1:?file}
+    bed_env
+    import -display "$DISPLAY" -window root "$file"
+}
+
+cmd=${1:-}
+shift || true
+case "$cmd" in
+    up) up "$@" ;;
+    down) down ;;
+    env) print_env ;;
+    port) port "$@" ;;
+    ports-reset) ports_reset ;;
+    screenshot) screenshot "$@" ;;
+    *) echo "bed.sh: unknown command '$cmd'" >&2; exit 2 ;;
+esac
