@@ -1,0 +1,180 @@
+#include "tests/win/support/WinTest.h"
+
+#include <chrono>
+
+#include "ui/Application.h"
+
+namespace wintest {
+
+void EnsureApplication() { ui::Application.Initialize(); }
+
+void PumpFor(int milliseconds)
+{
+    DWORD start = GetTickCount();
+    while (static_cast<int>(GetTickCount() - start) < milliseconds) {
+        ui::Application.ProcessMessages();
+        MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+    ui::Application.ProcessMessages();
+}
+
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    DWORD start = GetTickCount();
+    while (!condition()) {
+        if (static_cast<int>(GetTickCount() - start) >= timeoutMs) return condition();
+        ui::Application.ProcessMessages();
+        MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+    return true;
+}
+
+HWND FindTopWindow(const std::wstring& title, const wchar_t* className)
+{
+    return FindWindowW(className, title.c_str());
+}
+
+HWND WaitForTopWindow(const std::wstring& title, const wchar_t* className, int timeoutMs)
+{
+    DWORD start = GetTickCount();
+    while (static_cast<int>(GetTickCount() - start) < timeoutMs) {
+        if (HWND h = FindTopWindow(title, className)) return h;
+        Sleep(20);
+    }
+    return nullptr;
+}
+
+std::wstring WindowText(HWND hwnd)
+{
+    wchar_t buf[1024] = {};
+    // WM_GETTEXT works across processes, also for controls of another program
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 2000, nullptr);
+    return buf;
+}
+
+std::vector<std::wstring> ChildTexts(HWND hwnd)
+{
+    std::vector<std::wstring> texts;
+    for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) texts.push_back(WindowText(c));
+    return texts;
+}
+
+std::wstring DlgItemText(HWND dialog, int id)
+{
+    HWND item = GetDlgItem(dialog, id);
+    return item ? WindowText(item) : std::wstring();
+}
+
+RECT WindowRect(HWND hwnd)
+{
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r;
+}
+
+BoxAnswerer::BoxAnswerer(std::wstring caption, int buttonId, int timeoutMs)
+    : caption_(std::move(caption)), button_(buttonId), timeout_(timeoutMs)
+{
+    thread_ = std::thread([this] {
+        DWORD start = GetTickCount();
+        while (static_cast<int>(GetTickCount() - start) < timeout_) {
+            HWND box = FindWindowW(L"#32770", caption_.c_str());
+            if (box && IsWindowVisible(box)) {
+                // let the owner's adjustment message run first
+                Sleep(300);
+                Rect = WindowRect(box);
+                for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                    wchar_t cls[32] = {};
+                    GetClassNameW(c, cls, 32);
+                    std::wstring text = WindowText(c);
+                    if (lstrcmpiW(cls, L"Button") == 0)
+                        Buttons.push_back(text);
+                    else if (lstrcmpiW(cls, L"Static") == 0 && !text.empty())
+                        Text = text;
+                }
+                HWND button = GetDlgItem(box, button_);
+                if (button) {
+                    PostMessageW(box, WM_COMMAND, MAKEWPARAM(button_, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+                    answered_ = true;
+                }
+                return;
+            }
+            Sleep(20);
+        }
+    });
+}
+
+BoxAnswerer::~BoxAnswerer()
+{
+    if (thread_.joinable()) thread_.join();
+}
+
+bool BoxAnswerer::Wait()
+{
+    if (thread_.joinable()) thread_.join();
+    return answered_;
+}
+
+namespace {
+std::wstring Rel(const std::wstring& path)
+{
+    size_t s = path.find_first_not_of(L'\\');
+    return s == std::wstring::npos ? std::wstring() : path.substr(s);
+}
+}  // namespace
+
+void RegDeleteTree(HKEY root, const std::wstring& path) { ::RegDeleteTreeW(root, Rel(path).c_str()); }
+
+void RegSetDword(HKEY root, const std::wstring& path, const std::wstring& name, DWORD value)
+{
+    HKEY k;
+    if (RegCreateKeyExW(root, Rel(path).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr) != ERROR_SUCCESS) return;
+    RegSetValueExW(k, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    RegCloseKey(k);
+}
+
+void RegSetString(HKEY root, const std::wstring& path, const std::wstring& name, const std::wstring& value)
+{
+    HKEY k;
+    if (RegCreateKeyExW(root, Rel(path).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr) != ERROR_SUCCESS) return;
+    RegSetValueExW(k, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(k);
+}
+
+std::optional<DWORD> RegGetDword(HKEY root, const std::wstring& path, const std::wstring& name)
+{
+    DWORD value = 0, size = sizeof(value), type = 0;
+    if (RegGetValueW(root, Rel(path).c_str(), name.c_str(), RRF_RT_ANY, &type, &value, &size) != ERROR_SUCCESS ||
+        type != REG_DWORD)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::wstring> RegGetString(HKEY root, const std::wstring& path, const std::wstring& name)
+{
+    wchar_t buf[2048] = {};
+    DWORD size = sizeof(buf), type = 0;
+    if (RegGetValueW(root, Rel(path).c_str(), name.c_str(), RRF_RT_REG_SZ, &type, buf, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::wstring(buf);
+}
+
+void ClickAt(int x, int y)
+{
+    SetCursorPos(x, y);
+    INPUT in[2] = {};
+    in[0].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].type = INPUT_MOUSE;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+}
+
+void ClickCenterOf(HWND hwnd)
+{
+    RECT r = WindowRect(hwnd);
+    ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+}  // namespace wintest

@@ -1,0 +1,109 @@
+// The common controls: tree view, spin edit, track bar, progress bar.
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/StdCtrls.h"
+
+namespace ui {
+
+using TreeItem = HTREEITEM;
+
+// A tree of text items. Selecting an item (by the user or from code) fires OnChange.
+class TreeView : public Control {
+public:
+    explicit TreeView(WinControl& parent);
+    TreeItem AddChild(TreeItem parent, const std::wstring& text, LPARAM data = 0);
+    TreeItem AddChildFirst(TreeItem parent, const std::wstring& text, LPARAM data = 0);
+    TreeItem InsertAfter(TreeItem parent, TreeItem after, const std::wstring& text, LPARAM data = 0);
+    void Delete(TreeItem item);
+    void Clear();
+    std::wstring ItemText(TreeItem item) const;
+    void SetItemText(TreeItem item, const std::wstring& text);
+    LPARAM ItemData(TreeItem item) const;
+    void SetItemData(TreeItem item, LPARAM data);
+    TreeItem Selected() const;
+    void Select(TreeItem item);
+    TreeItem FirstRoot() const;
+    TreeItem Parent(TreeItem item) const;
+    TreeItem FirstChild(TreeItem item) const;
+    TreeItem NextSibling(TreeItem item) const;
+    TreeItem PrevSibling(TreeItem item) const;
+    int Level(TreeItem item) const;
+    int Count() const;
+    void Expand(TreeItem item, bool expand = true);
+    void FullExpand();
+    void SetHideSelection(bool hide);
+    void SetLabelEditing(bool enabled);
+    TreeItem ItemAt(int x, int y) const;
+
+    NotifyEvent OnChange;
+    // A label edit ended; the handler may change Text or set Accept to false.
+    std::function<void(Object* Sender, TreeItem Item, std::wstring& Text, bool& Accept)> OnEdited;
+    bool HandleNotify(NMHDR* header, LRESULT& result) override;
+    bool HandleCommand(WORD) override { return false; }
+
+private:
+    TreeItem Insert(TreeItem parent, TreeItem after, const std::wstring& text, LPARAM data);
+};
+
+// An integer edit with up and down buttons. Setting Value keeps it in MinValue..MaxValue
+// (when they differ) and fires OnChange when the text changes.
+class SpinEdit : public Edit {
+public:
+    explicit SpinEdit(WinControl& parent);
+    ~SpinEdit() override;
+    void SetValue(int value);
+    int Value() const;
+    void SetMinValue(int v) { min_ = v; }
+    void SetMaxValue(int v) { max_ = v; }
+    int MinValue() const { return min_; }
+    int MaxValue() const { return max_; }
+    void SetIncrement(int v) { increment_ = v; }
+    int CheckValue(int value) const;
+    void SetBounds(int left, int top, int width, int height) override;
+    void SetVisible(bool visible) override;
+    void SetEnabled(bool enabled) override;
+    bool HandleNotify(NMHDR* header, LRESULT& result) override;
+
+protected:
+    LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled) override;
+
+private:
+    HWND updown_ = nullptr;
+    int min_ = 0, max_ = 0, increment_ = 1;
+};
+
+class TrackBar : public Control {
+public:
+    explicit TrackBar(WinControl& parent, bool vertical = false);
+    void SetRange(int min, int max);
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    // Fires OnChange when the position changes.
+    void SetPosition(int position);
+    int Position() const { return position_; }
+    void SetFrequency(int frequency);
+    NotifyEvent OnChange;
+    bool HandleCommand(WORD code) override;
+
+private:
+    int min_ = 0, max_ = 10, position_ = 0;
+};
+
+class ProgressBar : public Control {
+public:
+    explicit ProgressBar(WinControl& parent);
+    void SetRange(int min, int max);
+    void SetPosition(int position);
+    int Position() const { return position_; }
+
+private:
+    int position_ = 0;
+};
+
+}  // namespace ui
