@@ -313,4 +313,114 @@ void ProgressBar::SetPosition(int position)
     SendMessageW(hwnd_, PBM_SETPOS, position, 0);
 }
 
+// ---- StringGrid ----
+
+StringGrid::StringGrid(WinControl& parent)
+{
+    CreateHandle(WC_LISTVIEWW, L"", WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
+                 LVS_NOSORTHEADER, WS_EX_CLIENTEDGE, &parent);
+    ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    color_ = clWindow;
+    parentColor_ = false;
+    Subclass();
+    cells_.assign(2, std::vector<std::wstring>(static_cast<size_t>(cols_)));
+    Rebuild();
+}
+
+void StringGrid::SetColCount(int count)
+{
+    cols_ = std::max(count, 1);
+    for (auto& row : cells_) row.resize(static_cast<size_t>(cols_));
+    Rebuild();
+}
+
+void StringGrid::SetRowCount(int count)
+{
+    cells_.resize(static_cast<size_t>(std::max(count, 1)), std::vector<std::wstring>(static_cast<size_t>(cols_)));
+    Rebuild();
+}
+
+void StringGrid::SetDefaultColWidth(int width)
+{
+    colWidth_ = width;
+    Rebuild();
+}
+
+std::wstring StringGrid::Cell(int col, int row) const
+{
+    if (row < 0 || row >= RowCount() || col < 0 || col >= cols_) return {};
+    return cells_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+}
+
+void StringGrid::SetCell(int col, int row, const std::wstring& text)
+{
+    if (row < 0 || row >= RowCount() || col < 0 || col >= cols_) return;
+    cells_[static_cast<size_t>(row)][static_cast<size_t>(col)] = text;
+    std::wstring t = text;
+    if (row == 0) {
+        LVCOLUMNW c{};
+        c.mask = LVCF_TEXT;
+        c.pszText = t.data();
+        ListView_SetColumn(hwnd_, col, &c);
+    } else {
+        ListView_SetItemText(hwnd_, row - 1, col, t.data());
+    }
+}
+
+int StringGrid::Row() const
+{
+    int i = ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED);
+    return i < 0 ? 0 : i + 1;
+}
+
+void StringGrid::SetRow(int row)
+{
+    if (row >= 1 && row < RowCount()) {
+        ListView_SetItemState(hwnd_, row - 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_EnsureVisible(hwnd_, row - 1, FALSE);
+    }
+}
+
+void StringGrid::Rebuild()
+{
+    ListView_DeleteAllItems(hwnd_);
+    while (ListView_DeleteColumn(hwnd_, 0)) {
+    }
+    for (int c = 0; c < cols_; ++c) {
+        LVCOLUMNW col{};
+        col.mask = LVCF_TEXT | LVCF_WIDTH;
+        col.cx = ToPhysical(colWidth_);
+        std::wstring t = cells_[0][static_cast<size_t>(c)];
+        col.pszText = t.data();
+        ListView_InsertColumn(hwnd_, c, &col);
+    }
+    for (int r = 1; r < RowCount(); ++r) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = r - 1;
+        std::wstring t = cells_[static_cast<size_t>(r)][0];
+        item.pszText = t.data();
+        ListView_InsertItem(hwnd_, &item);
+        for (int c = 1; c < cols_; ++c) {
+            std::wstring v = cells_[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            ListView_SetItemText(hwnd_, r - 1, c, v.data());
+        }
+    }
+}
+
+bool StringGrid::HandleNotify(NMHDR* header, LRESULT& result)
+{
+    if (header->code == LVN_ITEMCHANGED) {
+        auto* nm = reinterpret_cast<NMLISTVIEW*>(header);
+        if ((nm->uChanged & LVIF_STATE) && (nm->uNewState & LVIS_SELECTED)) Fire(OnSelectCell, this);
+        result = 0;
+        return true;
+    }
+    if (header->code == NM_CLICK) {
+        Fire(OnClick, this);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace ui

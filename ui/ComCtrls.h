@@ -106,4 +106,31 @@ private:
     int position_ = 0;
 };
 
+// A grid of text cells; row 0 is the fixed header row. Cells are kept by the grid and shown in
+// a report list.
+class StringGrid : public Control {
+public:
+    explicit StringGrid(WinControl& parent);
+    void SetColCount(int count);
+    int ColCount() const { return cols_; }
+    void SetRowCount(int count);
+    int RowCount() const { return static_cast<int>(cells_.size()); }
+    void SetDefaultColWidth(int width);
+    void SetDefaultRowHeight(int height) { rowHeight_ = height; }
+    std::wstring Cell(int col, int row) const;
+    void SetCell(int col, int row, const std::wstring& text);
+    // The selected row (1.. for the rows below the header), 0 when none is selected.
+    int Row() const;
+    void SetRow(int row);
+    NotifyEvent OnSelectCell;
+    bool HandleNotify(NMHDR* header, LRESULT& result) override;
+
+private:
+    void Rebuild();
+    int cols_ = 5;
+    int colWidth_ = 64;
+    int rowHeight_ = 18;
+    std::vector<std::vector<std::wstring>> cells_;
+};
+
 }  // namespace ui

@@ -1,0 +1,111 @@
+#include "common/KV_Func.h"
+
+#include "common/core/AsciiText.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+
+std::wstring MessageCaption;
+DWORD (*DelayTickCount)() = GetTickCount;
+
+namespace {
+
+struct KindText {
+    const wchar_t* english;
+    const wchar_t* bulgarian;
+    UINT icon;
+};
+
+const KindText kKinds[] = {
+    {L"Warning", L"Внимание", MB_ICONWARNING},
+    {L"Error", L"Грешка", MB_ICONERROR},
+    {L"Information", L"Информация", MB_ICONINFORMATION},
+    {L"Confirmation", L"Въпрос", MB_ICONQUESTION},
+    {L"", L"", 0},
+};
+
+}  // namespace
+
+int ShowMessageBox(HWND Owner, uint8_t Language, const std::wstring& Text, TMessageKind Kind, UINT Buttons)
+{
+    UINT icon = 0;
+    if (Kind <= mkPlain) {
+        icon = kKinds[Kind].icon;
+        if (Language == 0)
+            MessageCaption = kKinds[Kind].english;
+        else if (Language == 1)
+            MessageCaption = kKinds[Kind].bulgarian;
+    }
+    PostMessageW(Owner, WM_ADJUSTMSGBOX, 0, 0);
+    return ui::Application.MessageBox(Text, MessageCaption, icon | Buttons);
+}
+
+void AdjustMessageBox(ui::Form& Form, uint8_t Language)
+{
+    HWND box = FindWindowW(L"#32770", MessageCaption.c_str());
+    if (!box || GetParent(box) != ui::Application.Handle()) return;
+    RECT r{}, f{};
+    GetWindowRect(box, &r);
+    GetWindowRect(Form.Handle(), &f);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    int x = f.left + ((f.right - f.left) - w) / 2;
+    if (x < 0)
+        x = 0;
+    else if (x + w > screenW)
+        x = screenW - w;
+    int y = f.top + ((f.bottom - f.top) - h) / 2;
+    if (y < 0)
+        y = 0;
+    else if (y + h > screenH)
+        y = screenH - h;
+    SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (Language == 0) return;
+    wchar_t text[256] = {};
+    GetDlgItemTextW(box, IDCANCEL, text, 255);
+    SetDlgItemTextW(box, IDCANCEL, AsciiUpper(std::wstring_view(text)) == L"OK" ? L"Да" : L"Откажи");
+    SetDlgItemTextW(box, IDOK, L"Да");
+    SetDlgItemTextW(box, IDYES, L"Да");
+    SetDlgItemTextW(box, IDABORT, L"Прекъсни");
+    SetDlgItemTextW(box, IDRETRY, L"Повтори");
+    SetDlgItemTextW(box, IDIGNORE, L"Игнорирай");
+    SetDlgItemTextW(box, IDNO, L"Не");
+}
+
+void InstallAdjustMsgBoxHandler(ui::Form& Form, const uint8_t& Language)
+{
+    ui::Form* form = &Form;
+    const uint8_t* language = &Language;
+    Form.SetMessageHandler(WM_ADJUSTMSGBOX, [form, language](ui::Message&) {
+        AdjustMessageBox(*form, *language);
+        return true;
+    });
+}
+
+void Delay(int Milliseconds)
+{
+    if (Milliseconds < 0) return;
+    // Elapsed time by unsigned difference: no overflow when the tick count passes 2^31 or wraps.
+    const DWORD start = DelayTickCount();
+    const DWORD wait = static_cast<DWORD>(Milliseconds);
+    for (;;) {
+        ui::Application.ProcessMessages();
+        DWORD elapsed = DelayTickCount() - start;
+        if (elapsed > wait) return;
+        DWORD left = wait - elapsed + 1;
+        MsgWaitForMultipleObjectsEx(0, nullptr, left, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+}
+
+int SystemPlatformId()
+{
+    wchar_t seam[8] = {};
+    if (GetEnvironmentVariableW(L"TAMREL_PLATFORM_ID", seam, 8) == 1 && seam[0] >= L'0' && seam[0] <= L'2')
+        return seam[0] - L'0';
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (!GetVersionExW(&info)) return 0;
+#pragma GCC diagnostic pop
+    return info.dwPlatformId <= 2 ? static_cast<int>(info.dwPlatformId) : 0;
+}

@@ -1,0 +1,23 @@
+#include "mainwindow/IRAudio.h"
+
+#include "common/KV_Func.h"
+#include "mainwindow/IRUnit.h"
+
+TFormAudio* FormAudio = nullptr;
+
+TFormAudio::TFormAudio()
+{
+    SetCaption(L"Audio commands");
+    SetBorderStyle(ui::BorderStyle::Dialog);
+    SetClientSize(271, 548);
+    SetPosition(ui::Position::Designed);
+    InstallAdjustMsgBoxHandler(*this, CurrentLanguage);
+}
+
+void TFormAudio::ApplyLanguage()
+{
+    if (CurrentLanguage == 0)
+        SetCaption(L"Audio commands");
+    else if (CurrentLanguage == 1)
+        SetCaption(L"Звук команди");
+}

@@ -1,0 +1,9 @@
+#pragma once
+#include "ui/Form.h"
+
+class TFormNewTab : public ui::Form {
+public:
+    TFormNewTab();
+};
+
+extern TFormNewTab* FormNewTab;

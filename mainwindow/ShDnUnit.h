@@ -1,0 +1,9 @@
+#pragma once
+#include "ui/Form.h"
+
+class TFormShutDown : public ui::Form {
+public:
+    TFormShutDown();
+};
+
+extern TFormShutDown* FormShutDown;

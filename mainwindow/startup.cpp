@@ -1,0 +1,316 @@
+// Start-up of the main window, activation, closing, its registry settings and the hiding into
+// the notification area.
+#include <windows.h>
+
+#include "common/KV_COM.h"
+#include "common/KV_Func.h"
+#include "mainwindow/IRAllWindows.h"
+#include "mainwindow/IRAudio.h"
+#include "mainwindow/IRKeys.h"
+#include "mainwindow/IROptions.h"
+#include "mainwindow/IRUnit.h"
+#include "mainwindow/core/ProgramNames.h"
+#include "receiver/NewRmtCtrl.h"
+#include "ui/Application.h"
+#include "ui/Registry.h"
+
+namespace {
+
+std::wstring ProgramPath()
+{
+    wchar_t path[MAX_PATH] = {};
+    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return std::wstring(path, n < MAX_PATH ? n : 0);
+}
+
+bool AskContinue(HWND owner, const std::wstring& question)
+{
+    return ShowMessageBox(owner, CurrentLanguage, question, mkWarning, MB_YESNO) == IDYES;
+}
+
+}  // namespace
+
+LRESULT CALLBACK AppWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == ActivateMessage && ActivateMessage != 0) {
+        ui::GuardedCall([hwnd] {
+            if (IsIconic(hwnd)) {
+                if (Form1) Form1->SetWindowState(ui::WindowState::Normal);
+                ui::Application.Restore();
+            }
+            if (Form1) SetForegroundWindow(Form1->Handle());
+        });
+        return 0;
+    }
+    return CallWindowProcW(OldAppWndProc, hwnd, msg, wp, lp);
+}
+
+void TForm1::FormCreate(ui::Object*)
+{
+    CurrentLanguage = LoadLanguage();
+    ActivateMessage = RegisterWindowMessageW(RunningMutexName);
+
+    // Creating the mutex tells at once whether another instance holds it.
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, RunningMutexName);
+    bool another = mutex && GetLastError() == ERROR_ALREADY_EXISTS;
+    RunningMutex = mutex;
+    if (another) {
+        if (!AskContinue(Handle(), LangText(CurrentLanguage, L"Tamrel already running!\r\nContinue?",
+                                        L"Tamrel вече е стартиран!\r\nПродължение?")))
+            ui::Application.Halt(0);
+    } else {
+        OldAppWndProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(ui::Application.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AppWndProc)));
+    }
+
+    PlatformId = SystemPlatformId();
+    ApplyLanguage(CurrentLanguage);
+
+    int port = LastFreeComPort(static_cast<uint8_t>(COMName.Items().size()));
+    if (port == 0) {
+        std::wstring text = PlatformId >= 2
+                                ? LangText(CurrentLanguage, L"No free COM port !!!", L"Не е открит свободен COM порт !!!")
+                                : LangText(CurrentLanguage, L"No free COM port !!!\r\nRestart computer and try again.",
+                                       L"Не е открит свободен COM порт !!!\r\nРестартирайте компютъра и опитайте отново.");
+        ui::Application.MessageBox(text, LangText(CurrentLanguage, L"Error", L"Грешка"), MB_OK | MB_ICONERROR);
+        ui::Application.Halt(0);
+    }
+    MaxComPort = static_cast<uint8_t>(port);
+
+    StartupInitDone = false;
+    Initializing = 0;
+    RemoteFileName.clear();
+    ModifierReleased = 1;
+    CurrentConfigName.clear();
+    SkinsPhase = 0;
+    HintJustClosed = 0;
+
+    if (!SetPriorityClass(GetCurrentProcess(), REALTIME_PRIORITY_CLASS)) {
+        if (!AskContinue(Handle(),
+                         LangText(CurrentLanguage, L"Could not set thread priority <REALTIME_PRIORITY_CLASS>.\r\n\r\nContinue?",
+                              L"Tamrel не може да бъде стартиран с приоритет: <REALTIME_PRIORITY_CLASS>.\r\n\r\n"
+                              L"Желаете ли да продължите?")))
+            ui::Application.Halt(0);
+    }
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+
+    NormalWidth = 667;
+    InitConfiguration();
+
+    LARGE_INTEGER frequency;
+    if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart == 0) {
+        ShowMessageBox(Handle(), CurrentLanguage,
+                       LangText(CurrentLanguage, L"This system does not support a high-resolution timer!\r\nSorry...",
+                            L"Този компютър не поддържа таймер с висока резолюция!\r\nTamrel не може да се стартира!"),
+                       mkError, MB_OK);
+        ui::Application.Halt(0);
+    }
+
+    CheckBox1.SetChecked(LoadStartUpSettings(0));
+
+    RECT desktop{};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    if (desktop.right < 1024 || desktop.bottom < 768) ShowFullWindow.SetChecked(false);
+    if (desktop.right < 800 || desktop.bottom < 600) {
+        if (!AskContinue(Handle(), LangText(CurrentLanguage, L"Screen resolution must be 800/600!\r\nContinue?",
+                                        L"Минималните изисквания за резолюцията на монитора са 800/600\r\n"
+                                        L"Част от основния прозорец ще бъде извън видимата област.\r\n"
+                                        L"Желаете ли да продължите?")))
+            ui::Application.Halt(0);
+    }
+    if (CurrentLanguage == 1) {
+        ShowFullWindow.SetHint(L"Ако резолюцията на монитора ви е\r\nпо-малка от 1024/768 е препоръчително\r\nда изключите тази функция");
+        ShowFullWindow.SetShowHint(true);
+    }
+    KeyName.SetReadOnly(HotKeysEnable.Checked());
+    Label2.SetCaption(L"TQX0.0");
+}
+
+void TForm1::InitConfiguration()
+{
+    WinNameCombo.Clear();
+    WinNameCombo.SetText(L"none");
+    ApplicationPath.clear();
+    TreeView.Clear();
+    TreeView.AddChild(nullptr, L"New group");
+    FillCommandList();
+    RmtCtrl.Clear();
+    std::wstring fileName;
+    ScanRemoteFiles(L"", fileName);
+    LoadSettings(0);
+    Initializing = 1;
+    RmtCtrlChange(this);
+    Initializing = 0;
+    LoadSettings(1);
+}
+
+bool TForm1::SideWindowShowing() const
+{
+    return (FormKeys && FormKeys->Visible()) || (FormAudio && FormAudio->Visible()) ||
+           (FormAllWindows && FormAllWindows->Visible());
+}
+
+void TForm1::FormActivate(ui::Object*)
+{
+    if (HintJustClosed) {
+        HintJustClosed = 0;
+        return;
+    }
+    if (ReceiverPresent) COMName.SetEnabled(false);
+    NormalWidth = 667;
+    if (FormOptions) {
+        FormOptions->LoadOptions();
+        FormOptions->SaveOptions();
+        TimerMouse.SetInterval(static_cast<UINT>(FormOptions->MouseStep.Value()));
+        Timer2.SetInterval(static_cast<UINT>(FormOptions->ShowTime.Value() * 1000));
+        if (Main) Main->Timer1.SetInterval(static_cast<UINT>(FormOptions->SignalLen.Value()));
+    }
+    ReceiverMode = rmNormal;
+    if (!SideWindowShowing()) SetWidth(NormalWidth);
+    ButtonSkins.SetEnabled(WinNameCombo.Count() > 1);
+    TreeViewClick(this);
+    CaptureArmed = true;
+    bool saverActive = false;
+    SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &saverActive, 0);
+    if (saverActive)
+        ScreenSaverOn.SetChecked(true);
+    else
+        ScreenSaverOff.SetChecked(true);
+    if (Width() == NormalWidth) {
+        ScreenSaverOn.SetVisible(true);
+        ScreenSaverOff.SetVisible(true);
+    }
+    BitBtn3.SetEnabled(!KeyName.Text().empty());
+    Button5.SetEnabled(!KeyName.Text().empty());
+    if (Visible() && TreeView.CanFocus()) TreeView.SetFocus();
+    if (ReceiverPresent) COMName.SetEnabled(false);
+}
+
+void TForm1::FormClose(ui::Object*, ui::CloseAction&)
+{
+    SetEnabled(false);
+    SaveLanguage(CurrentLanguage);
+    SaveCOMPort(this);
+    SaveSettings();
+}
+
+void TForm1::SaveSettings()
+{
+    {
+        ui::Registry reg;
+        if (reg.OpenKey(SettingsKey, true)) {
+            reg.WriteBool(L"DoubleClick", CheckBox2.Checked());
+            reg.WriteBool(L"HotKeysEnabled", HotKeysEnable.Checked());
+            reg.WriteBool(L"ShowFullWindow", ShowFullWindow.Checked());
+        }
+    }
+    ui::Registry reg;
+    if (reg.OpenKey(ConfigKey, true)) reg.WriteString(L"FileName", ConfigFileName);
+}
+
+bool TForm1::LoadStartUpSettings(int Mode)
+{
+    bool result = false;
+    {
+        ui::Registry run;
+        if (run.OpenKey(RunKey, true)) {
+            auto value = run.ReadString(AutostartValue);
+            result = value && !value->empty();
+        }
+    }
+    if (Mode == 1) return result;
+    ui::Registry reg;
+    bool opened = reg.OpenKey(SettingsKey, true);
+    auto read = [&](const wchar_t* name, bool def) {
+        if (!opened) return def;
+        return reg.ReadBool(name).value_or(def);
+    };
+    CheckBox2.SetChecked(read(L"DoubleClick", false));
+    HotKeysEnable.SetChecked(read(L"HotKeysEnabled", true));
+    ShowFullWindow.SetChecked(read(L"ShowFullWindow", true));
+    return result;
+}
+
+void TForm1::SaveLanguage(uint8_t Lang)
+{
+    ui::Registry reg;
+    if (reg.OpenKey(ConfigKey, true)) reg.WriteInteger(LanguageValue, Lang);
+}
+
+uint8_t TForm1::LoadLanguage()
+{
+    ui::Registry reg;
+    if (!reg.OpenKey(ConfigKey, true)) return 0;
+    auto value = reg.ReadInteger(LanguageValue);
+    if (!value) return 0;
+    uint8_t lang = static_cast<uint8_t>(*value & 0xFF);
+    // A stored value that names no language of the program reads as English.
+    return lang <= 1 ? lang : 0;
+}
+
+void TForm1::CheckBox1Click(ui::Object*)
+{
+    ui::Registry run;
+    if (!run.OpenKey(RunKey, true)) return;
+    if (CheckBox1.Checked()) {
+        // Quoted, so that a path with blanks cannot be read as another program and arguments.
+        run.WriteString(AutostartValue, L"\"" + ProgramPath() + L"\"");
+    } else {
+        run.DeleteValue(AutostartValue);
+    }
+}
+
+void TForm1::ShowFullWindowClick(ui::Object*)
+{
+    ui::Registry reg;
+    if (reg.OpenKey(SettingsKey, true)) reg.WriteBool(L"ShowFullWindow", ShowFullWindow.Checked());
+}
+
+void TForm1::HideToTray()
+{
+    for (ui::Form* side : {static_cast<ui::Form*>(FormKeys), static_cast<ui::Form*>(FormAllWindows),
+                           static_cast<ui::Form*>(FormAudio)})
+        if (side && side->Visible()) side->Close();
+    TrayIcon1.SetActive(false);
+    GetWindowRect(Handle(), &SavedBounds);
+    if (HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr)) {
+        if (HWND notify = FindWindowExW(tray, nullptr, L"TrayNotifyWnd", nullptr)) {
+            RECT to{};
+            GetWindowRect(notify, &to);
+            DrawAnimatedRects(Handle(), IDANI_CAPTION, &SavedBounds, &to);
+        }
+    }
+    TrayIcon1.SetActive(true);
+    ShowWindow(ui::Application.Handle(), SW_HIDE);
+    Hide();
+}
+
+void TForm1::ButtonTestClick(ui::Object*) { HideToTray(); }
+
+void TForm1::VORazuruure1Click(ui::Object*)
+{
+    if (!Visible()) {
+        SetWindowPos(Handle(), nullptr, SavedBounds.left, SavedBounds.top, SavedBounds.right - SavedBounds.left,
+                     SavedBounds.bottom - SavedBounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowWindow(Handle(), SW_SHOW);
+        ShowWindow(ui::Application.Handle(), SW_SHOWNOACTIVATE);
+    } else {
+        HideToTray();
+    }
+}
+
+void TForm1::TrayIcon1RightClick(ui::Object* Sender, int, UINT, int, int) { VORazuruure1Click(Sender); }
+
+bool TForm1::WMSysCommand(ui::Message& Msg)
+{
+    if (Msg.WParam != SC_MINIMIZE) return false;
+    HideToTray();
+    Msg.Result = 0;
+    return true;
+}
+
+void TForm1::TimerStartTimer(ui::Object*)
+{
+    TimerStart.SetEnabled(false);
+    if (LoadStartUpSettings(1)) HideToTray();
+}

@@ -1,0 +1,158 @@
+#include "receiver/NewRmtCtrl.h"
+
+#include <windows.h>
+
+#include "common/KV_Func.h"
+#include "mainwindow/IRUnit.h"
+#include "mainwindow/core/ProgramNames.h"
+
+bool CaptureArmed = false;
+bool ReceiverPresent = false;
+bool StartupInitDone = false;
+uint8_t ReceiverMode = rmNormal;
+uint8_t MaxComPort = 0;
+std::wstring LastRemoteFile;
+
+TMain* Main = nullptr;
+
+TMain::TMain()
+{
+    SetCaption(L"IR Learn");
+    SetBorderStyle(ui::BorderStyle::Single);
+    SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
+    SetClientSize(738, 485);
+    SetPosition(ui::Position::MainFormCenter);
+    SetHelp(L"Модул за обучение", L"Tamrel.chm");
+    InstallAdjustMsgBoxHandler(*this, CurrentLanguage);
+
+    COMName.SetBounds(8, 4, 175, 58);
+    COMName.SetColumns(2);
+    COMName.SetItems({L"COM 1", L"COM 2", L"COM 3", L"COM 4"});
+    for (ui::Label* l : {&Label1, &Label9}) {
+        l->SetFontColor(ui::clMaroon);
+        l->SetCursor(ui::Cursor::HandPoint);
+        l->SetVisible(false);
+        l->SetEnabled(false);
+        l->SetShowHint(true);
+    }
+    Label1.SetHint(L"Ser.No");
+    Label9.SetHint(L"Restart Receiver");
+    Label1.SetBounds(192, 12, 60, 13);
+    Label9.SetBounds(192, 32, 60, 13);
+    Memo1.SetBounds(488, 8, 242, 240);
+    Memo1.SetReadOnly(true);
+    Memo1.SetScrollBars(true, false);
+    Label2.SetBounds(8, 72, 100, 13);
+    ButtonName.SetBounds(8, 88, 450, 21);
+    ui::FontSpec marker = Label3.Font();
+    marker.Height = 24;
+    marker.Bold = true;
+    marker.Color = ui::clRed;
+    for (ui::Label* l : {&Label3, &LabelCheck}) {
+        l->SetFont(marker);
+        l->SetVisible(false);
+    }
+    Label3.SetBounds(464, 90, 14, 24);
+    Label3.AdjustSize();
+    ui::Label* numbers[] = {&Label4, &Label5, &Label6, &Label7, &Label8};
+    ui::Edit* samples[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5};
+    for (int i = 0; i < 5; ++i) {
+        numbers[i]->SetBounds(8, 120 + i * 20, 16, 13);
+        samples[i]->SetBounds(28, 117 + i * 20, 430, 19);
+        samples[i]->SetReadOnly(true);
+    }
+    LabelCheck.SetBounds(462, 112, 14, 24);
+    LabelCheck.AdjustSize();
+    Button2.SetBounds(8, 222, 150, 27);
+    ButtonOk.SetBounds(164, 222, 150, 27);
+    SG.SetBounds(8, 262, 380, 182);
+    SG.SetColCount(7);
+    SG.SetRowCount(2);
+    SG.SetDefaultColWidth(53);
+    GroupBox1.SetBounds(394, 256, 336, 188);
+    SGError.SetBounds(6, 16, 324, 166);
+    SGError.SetColCount(7);
+    SGError.SetRowCount(2);
+    SGError.SetDefaultColWidth(52);
+    ButtonStartLearn.SetBounds(8, 452, 150, 27);
+    ButtonOptions.SetBounds(164, 452, 100, 27);
+    Button3.SetBounds(270, 452, 110, 27);
+    ButtonHelp.SetBounds(560, 452, 80, 27);
+    ButtonExit.SetBounds(646, 452, 84, 27);
+    ButtonHelp.SetHint(L"Help");
+    ButtonExit.SetHint(L"Exit");
+    ButtonHelp.SetShowHint(true);
+    ButtonExit.SetShowHint(true);
+    InitGrids();
+    for (ui::Timer* t : {&Timer1, &Timer2, &Timer3, &TimeKey}) t->SetEnabled(false);
+    Timer1.SetInterval(250);
+    TimeKey.SetInterval(1);
+
+    OnCreate = [this](ui::Object* s) { FormCreate(s); };
+}
+
+namespace {
+struct Texts {
+    const wchar_t* en;
+    const wchar_t* bg;
+};
+}  // namespace
+
+void TMain::ApplyLanguage(uint8_t Lang)
+{
+    if (Lang > 1) return;
+    auto pick = [Lang](Texts t) { return Lang == 0 ? t.en : t.bg; };
+    Label1.SetCaption(pick({L"Receiver", L"Приемник"}));
+    Label9.SetHint(pick({L"Restart Receiver", L"Рестартиране на приемника"}));
+    Button3.SetCaption(pick({L"Clear All", L"Изчисти всичко"}));
+    ButtonExit.SetHint(pick({L"Exit", L"Изход"}));
+    ButtonHelp.SetHint(pick({L"Help", L"Помощ"}));
+    Label2.SetCaption(pick({L"Button name:", L"Бутон-име:"}));
+    ButtonStartLearn.SetCaption(pick({L"Start Learn", L"Започни обучението"}));
+    Button2.SetCaption(pick({L"Clear button", L"Изтрий данните за този бутон"}));
+    ButtonOk.SetCaption(pick({L"Remember", L"Запомни"}));
+    GroupBox1.SetCaption(pick({L"Lock up", L"Заключени"}));
+    ButtonOptions.SetCaption(pick({L"Options", L"Настройки"}));
+}
+
+void TMain::SetPortLanguage(uint8_t Lang) { PortLanguage = Lang; }
+
+void TMain::InitGrids()
+{
+    static const wchar_t* en[] = {L"Key №", L"Name", L"Data[1]", L"Data[2]", L"Data[3]", L"Data[4]", L"Data[5]"};
+    static const wchar_t* bg[] = {L"Бутон-№", L"Име", L"Данни[1]", L"Данни[2]", L"Данни[3]", L"Данни[4]", L"Данни[5]"};
+    for (ui::StringGrid* g : {&SG, &SGError}) {
+        g->SetRowCount(2);
+        for (int c = 0; c < 7; ++c) {
+            g->SetCell(c, 0, CurrentLanguage == 1 ? bg[c] : en[c]);
+            g->SetCell(c, 1, L"");
+        }
+    }
+}
+
+std::wstring TMain::GetRemoteFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return {};
+    std::wstring p(path, n);
+    size_t slash = p.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return {};
+    return p.substr(0, slash + 1) + DataFolderName;
+}
+
+void TMain::FormCreate(ui::Object*)
+{
+    CaptureArmed = false;
+    ReceiverMode = rmNormal;
+    CaptureArmed = true;
+    std::wstring folder = GetRemoteFolder();
+    if (!folder.empty() && GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
+        CreateDirectoryW(folder.c_str(), nullptr);
+    ButtonName.SetEnabled(false);
+    ButtonOk.SetEnabled(false);
+    Button3.SetEnabled(false);
+    LabelCheck.SetVisible(false);
+    if (!ReceiverPresent) Form1->LoadCOMPort(this);
+    Form1->TimerStart.SetEnabled(true);
+}

@@ -1,0 +1,21 @@
+// The save dialog of a learned remote: producer and model.
+#pragma once
+#include <cstdint>
+
+#include "ui/Form.h"
+#include "ui/StdCtrls.h"
+
+class TFormSave : public ui::Form {
+public:
+    TFormSave();
+    void ApplyLanguage(uint8_t Lang);
+
+    ui::Label Label1{*this, L"Remote control producer"};
+    ui::Edit RemCtrlType{*this};
+    ui::Label Label2{*this, L"Remote control type"};
+    ui::Edit RemCtrlModel{*this};
+    ui::Button Button1{*this, L"Save"};
+    ui::Button Button2{*this, L"Cancel"};
+};
+
+extern TFormSave* FormSave;
