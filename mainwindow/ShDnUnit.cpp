@@ -4,7 +4,7 @@ TFormShutDown* FormShutDown = nullptr;
 
 TFormShutDown::TFormShutDown()
 {
-    SetCaption(L"Tamrel");
+    SetCaption(L"Shut Down");
     SetBorderStyle(ui::BorderStyle::Dialog);
     SetClientSize(313, 95);
     SetPosition(ui::Position::ScreenCenter);

@@ -1,0 +1,194 @@
+#include "tests/win/support/Bed.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <sstream>
+
+#ifndef TAMREL_BIN_DIR
+#define TAMREL_BIN_DIR ""
+#endif
+#ifndef TAMREL_SOURCE_DIR
+#define TAMREL_SOURCE_DIR ""
+#endif
+
+namespace bed {
+
+namespace {
+
+std::string Env(const char* name)
+{
+    char buf[1024] = {};
+    DWORD n = GetEnvironmentVariableA(name, buf, sizeof(buf));
+    return n && n < sizeof(buf) ? std::string(buf, n) : std::string();
+}
+
+std::wstring Widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+std::string Folder() { return Env("TAMREL_BED"); }
+
+std::wstring UnixToWindowsPath(const std::string& unixPath)
+{
+    std::wstring p = L"Z:" + Widen(unixPath);
+    for (auto& c : p)
+        if (c == L'/') c = L'\\';
+    return p;
+}
+
+int RunUnix(const std::string& command, int timeoutMs)
+{
+    static std::atomic<int> counter{0};
+    std::string marker = Folder() + "/unix-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++);
+    std::wstring markerWin = UnixToWindowsPath(marker);
+    DeleteFileW(markerWin.c_str());
+    std::string script = "(" + command + ") > /dev/null 2>&1 < /dev/null; echo $? > " + marker + ".tmp; mv " + marker +
+                         ".tmp " + marker;
+    std::string escaped;
+    for (char c : script) {
+        if (c == '"' || c == '\\') escaped += '\\';
+        escaped += c;
+    }
+    std::wstring cmd = L"/bin/sh -c \"" + Widen(escaped) + L"\"";
+    STARTUPINFOW si{sizeof(si)};
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    DWORD start = GetTickCount();
+    while (static_cast<int>(GetTickCount() - start) < timeoutMs) {
+        if (FileExists(markerWin)) {
+            int status = -1;
+            HANDLE f = CreateFileW(markerWin.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            if (f != INVALID_HANDLE_VALUE) {
+                char buf[16] = {};
+                DWORD got = 0;
+                ReadFile(f, buf, sizeof(buf) - 1, &got, nullptr);
+                CloseHandle(f);
+                status = atoi(buf);
+            }
+            DeleteFileW(markerWin.c_str());
+            return status;
+        }
+        Sleep(10);
+    }
+    return -1;
+}
+
+void MapPort(int n, const std::string& target)
+{
+    RunUnix("bash '" TAMREL_SOURCE_DIR "/tools/winebed/bed.sh' '" + Folder() + "' port " + std::to_string(n) + " '" +
+            target + "'");
+}
+
+void ResetPorts() { RunUnix("bash '" TAMREL_SOURCE_DIR "/tools/winebed/bed.sh' '" + Folder() + "' ports-reset"); }
+
+Pty::Pty(const std::string& name)
+{
+    std::string base = Folder() + "/pty-" + std::to_string(GetCurrentProcessId()) + "-" + name;
+    path_ = base;
+    peer_ = base + ".peer";
+    pidFile_ = base + ".pid";
+    RunUnix("rm -f " + path_ + " " + peer_ + "; (setsid socat pty,raw,echo=0,link=" + path_ + " pty,raw,echo=0,link=" +
+            peer_ + " & echo $! > " + pidFile_ + "); for i in $(seq 1 100); do [ -e " + path_ + " ] && [ -e " + peer_ +
+            " ] && exit 0; sleep 0.02; done; exit 1");
+}
+
+Pty::~Pty() { RunUnix("kill $(cat " + pidFile_ + ") 2>/dev/null; rm -f " + pidFile_ + " " + path_ + " " + peer_); }
+
+std::wstring BinDir() { return Widen(TAMREL_BIN_DIR); }
+
+std::wstring TamrelExe() { return UnixToWindowsPath(TAMREL_BIN_DIR "/Tamrel.exe"); }
+
+Process::Process(const std::wstring& exe, const std::map<std::wstring, std::wstring>& env, const std::wstring& args)
+{
+    // the environment of this process with the extra variables
+    std::wstring block;
+    wchar_t* current = GetEnvironmentStringsW();
+    for (const wchar_t* p = current; *p; p += wcslen(p) + 1) {
+        std::wstring entry = p;
+        size_t eq = entry.find(L'=', 1);
+        std::wstring name = eq == std::wstring::npos ? entry : entry.substr(0, eq);
+        if (env.count(name)) continue;
+        block += entry;
+        block.push_back(L'\0');
+    }
+    FreeEnvironmentStringsW(current);
+    for (const auto& [name, value] : env) {
+        block += name + L"=" + value;
+        block.push_back(L'\0');
+    }
+    block.push_back(L'\0');
+    std::wstring cmd = L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args);
+    std::wstring dir = exe.substr(0, exe.find_last_of(L'\\'));
+    STARTUPINFOW si{sizeof(si)};
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT, block.data(),
+                        dir.c_str(), &si, &pi_))
+        pi_ = {};
+}
+
+Process::~Process()
+{
+    if (pi_.hProcess) {
+        if (Running()) {
+            TerminateProcess(pi_.hProcess, 99);
+            WaitForSingleObject(pi_.hProcess, 5000);
+        }
+        CloseHandle(pi_.hProcess);
+        CloseHandle(pi_.hThread);
+    }
+}
+
+bool Process::Running() const { return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
+
+DWORD Process::WaitExit(int timeoutMs)
+{
+    if (!pi_.hProcess) return STILL_ACTIVE;
+    if (WaitForSingleObject(pi_.hProcess, static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0) return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(pi_.hProcess, &code);
+    return code;
+}
+
+std::vector<HWND> Process::Windows() const
+{
+    struct Ctx {
+        DWORD pid;
+        std::vector<HWND> found;
+    } ctx{pi_.dwProcessId, {}};
+    EnumWindows(
+        [](HWND hwnd, LPARAM lp) -> BOOL {
+            auto* c = reinterpret_cast<Ctx*>(lp);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(hwnd, &pid);
+            if (pid == c->pid) c->found.push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
+}
+
+HWND Process::Window(const std::wstring& title, const wchar_t* className) const
+{
+    for (HWND h : Windows()) {
+        wchar_t text[512] = {}, cls[256] = {};
+        GetWindowTextW(h, text, 512);
+        GetClassNameW(h, cls, 256);
+        if (title == text && (!className || lstrcmpiW(cls, className) == 0)) return h;
+    }
+    return nullptr;
+}
+
+HWND Process::WaitWindow(const std::wstring& title, const wchar_t* className, int timeoutMs) const
+{
+    DWORD start = GetTickCount();
+    while (static_cast<int>(GetTickCount() - start) < timeoutMs) {
+        if (HWND h = Window(title, className)) return h;
+        Sleep(20);
+    }
+    return nullptr;
+}
+
+}  // namespace bed
