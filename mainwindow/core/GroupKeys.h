@@ -31,3 +31,12 @@ struct TGroupContext {
 void ResolveFunction(const TConfigTree& Tree, TGroupContext& Groups, int ButtonIndex,
                      std::wstring_view ButtonName, std::wstring& HintText,
                      TFunctionRecord& Func);
+
+// The walk of TForm1.TreeViewDblClick (a test run of the selected node): Func gets the function
+// a double-click on the selected node carries out, with the target of the context; HintText the
+// feedback text of the group steps the walk made (left as it was when it made none). Every node
+// of the button's range is examined, so the walk moves the group context like the remote does.
+// The selection is only read for its text: the editor is not touched (decode the selected node
+// with DecodeNodeText to show it). False, with nothing changed, when no node is selected.
+bool ResolveTestRun(const TConfigTree& Tree, TGroupContext& Groups, std::wstring& HintText,
+                    TFunctionRecord& Func);

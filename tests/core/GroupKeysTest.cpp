@@ -232,3 +232,33 @@ TEST_F(GroupKeys, EmptyTreeFindsNothing)
     EXPECT_EQ(r.Func, (TFunctionRecord{L"", L"", fkNone, L"stale"}));
     EXPECT_EQ(r.Hint, L"before");
 }
+
+TEST_F(GroupKeys, TestRunFromTheTree)
+{
+    TFunctionRecord func;
+    std::wstring hint;
+    EXPECT_FALSE(ResolveTestRun(tree, groups, hint, func));
+
+    // A function node runs with its context's target; the walk finds no button for it.
+    tree.Select(NodeWithText(tree, L"<Command>[MouseUp]"));
+    ASSERT_TRUE(ResolveTestRun(tree, groups, hint, func));
+    EXPECT_EQ(func, (TFunctionRecord{L"Notepad", L"C:\\np.exe", fkCommand, L"MouseUp"}));
+    EXPECT_EQ(hint, L"");
+
+    // A button node runs its first child's function.
+    tree.Select(tree.NodeAt(16));
+    ASSERT_EQ(tree.Text(tree.Selected()), L"3. VOL-");
+    ASSERT_TRUE(ResolveTestRun(tree, groups, hint, func));
+    EXPECT_EQ(func, (TFunctionRecord{L"Notepad", L"C:\\np.exe", fkCommand, L"MouseUp"}));
+    EXPECT_EQ(hint, L"3. VOL-");
+
+    // A group key enters its group, as the remote's key would.
+    hint.clear();
+    tree.Select(tree.NodeAt(1));
+    ASSERT_TRUE(ResolveTestRun(tree, groups, hint, func));
+    EXPECT_EQ(func.Kind, fkGroupKey);
+    EXPECT_EQ(func.WindowTitle, L"Notepad");
+    EXPECT_EQ(func.Parameter, L"TV");
+    EXPECT_EQ(hint, L"On[F]\r[TV]\r" + tree.Text(tree.NodeAt(1)));
+    EXPECT_EQ(groups.GroupLevel, 1);
+}
