@@ -4,28 +4,26 @@
 
 namespace {
 
-// Positions count from 1; 0 means none.
-std::size_t FindAfter(std::wstring_view text, wchar_t ch, std::size_t after)
-{
-    const std::size_t at = text.find(ch, after);
-    return at == std::wstring_view::npos ? 0 : at + 1;
-}
-
 std::size_t FindLast(std::wstring_view text, wchar_t ch)
 {
     const std::size_t at = text.rfind(ch);
     return at == std::wstring_view::npos ? 0 : at + 1;
 }
 
-// The text from position a + 1 to position b - 1; empty when b is not greater than a + 1.
-std::wstring Between(std::wstring_view text, std::size_t a, std::size_t b)
+}  // namespace
+
+std::size_t FindCharAfter(std::wstring_view Text, wchar_t Ch, std::size_t After)
 {
-    if (b <= a + 1 || b - 1 > text.size())
-        return {};
-    return std::wstring(text.substr(a, b - a - 1));
+    const std::size_t at = Text.find(Ch, After);
+    return at == std::wstring_view::npos ? 0 : at + 1;
 }
 
-}  // namespace
+std::wstring TextBetween(std::wstring_view Text, std::size_t A, std::size_t B)
+{
+    if (B <= A + 1 || B - 1 > Text.size())
+        return {};
+    return std::wstring(Text.substr(A, B - A - 1));
+}
 
 void ParseBracketFields(std::wstring_view Text, wchar_t OpenChar, wchar_t CloseChar,
                         std::int32_t Mode, TBracketFields& Fields)
@@ -35,37 +33,37 @@ void ParseBracketFields(std::wstring_view Text, wchar_t OpenChar, wchar_t CloseC
     std::size_t o[4];
     std::size_t c[4];
     for (int k = 0; k < 4; ++k) {
-        o[k] = FindAfter(Text, OpenChar, k == 0 ? 0 : o[k - 1]);
-        c[k] = FindAfter(Text, CloseChar, k == 0 ? 0 : c[k - 1]);
+        o[k] = FindCharAfter(Text, OpenChar, k == 0 ? 0 : o[k - 1]);
+        c[k] = FindCharAfter(Text, CloseChar, k == 0 ? 0 : c[k - 1]);
     }
 
     switch (Mode) {
     case bmPairs:
         if (o[2] != 0 && o[2] < c[1]) {  // an opening bracket inside the second pair
-            Fields[0] = Between(Text, o[0], c[0]);
-            Fields[1] = Between(Text, o[1], c[2]);
-            Fields[2] = Between(Text, o[3], c[3]);
+            Fields[0] = TextBetween(Text, o[0], c[0]);
+            Fields[1] = TextBetween(Text, o[1], c[2]);
+            Fields[2] = TextBetween(Text, o[3], c[3]);
             Fields[3].clear();
         } else {
             for (int k = 0; k < 4; ++k)
-                Fields[k] = Between(Text, o[k], c[k]);
+                Fields[k] = TextBetween(Text, o[k], c[k]);
         }
         break;
     case bmNested:
         if (c[2] != 0) {
-            Fields[0] = Between(Text, o[0], c[2]);
-            Fields[1] = Between(Text, o[1], c[1]);
+            Fields[0] = TextBetween(Text, o[0], c[2]);
+            Fields[1] = TextBetween(Text, o[1], c[1]);
         } else if (c[1] != 0) {
-            Fields[0] = Between(Text, o[0], c[1]);
-            Fields[1] = Between(Text, o[1], c[0]);
+            Fields[0] = TextBetween(Text, o[0], c[1]);
+            Fields[1] = TextBetween(Text, o[1], c[0]);
         } else {
-            Fields[0] = Between(Text, o[0], c[0]);
+            Fields[0] = TextBetween(Text, o[0], c[0]);
             Fields[1].clear();
         }
-        Fields[2] = o[2] != 0 ? Between(Text, o[2], c[0]) : std::wstring();
+        Fields[2] = o[2] != 0 ? TextBetween(Text, o[2], c[0]) : std::wstring();
         break;
     case bmLast:
-        Fields = {Between(Text, FindLast(Text, OpenChar), FindLast(Text, CloseChar)), L"", L"", L""};
+        Fields = {TextBetween(Text, FindLast(Text, OpenChar), FindLast(Text, CloseChar)), L"", L"", L""};
         break;
     case bmHead:
         Fields = {o[0] > 0 ? TrimSpaces(0, Text.substr(0, o[0] - 1)) : std::wstring(Text), L"", L"",

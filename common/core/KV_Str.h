@@ -39,6 +39,12 @@ std::wstring KeySequenceToText(std::wstring_view Keys);
 // returns S unchanged.
 std::wstring TrimSpaces(std::uint8_t Mode, std::wstring_view S);
 
+// Positions in these routines count from 1; 0 means none.
+// The position of the first Ch after position After (After 0: the whole text); 0 when none.
+std::size_t FindCharAfter(std::wstring_view Text, wchar_t Ch, std::size_t After);
+// The text from position A + 1 to position B - 1; empty when B is not greater than A + 1.
+std::wstring TextBetween(std::wstring_view Text, std::size_t A, std::size_t B);
+
 // The uninstaller's substring search. The search stops at the first piece of S that equals Sub
 // without regard to ASCII case; the result is True, with Position (counted from 1) set to that
 // piece, only when the piece also equals Sub exactly. Otherwise False and Position untouched.

@@ -120,20 +120,6 @@ std::wstring ApplicationCaption(std::wstring_view AppPath, std::uint8_t Language
 
 namespace {
 
-// Positions count from 1; 0 means none.
-std::size_t FindFrom(std::wstring_view text, wchar_t ch, std::size_t after)
-{
-    const std::size_t at = text.find(ch, after);
-    return at == std::wstring_view::npos ? 0 : at + 1;
-}
-
-std::wstring Between(std::wstring_view text, std::size_t a, std::size_t b)
-{
-    if (b <= a + 1 || b - 1 > text.size())
-        return {};
-    return std::wstring(text.substr(a, b - a - 1));
-}
-
 // A program path is kept only when it starts with a drive ("C:\").
 std::wstring DriveTest(std::wstring path)
 {
@@ -167,14 +153,14 @@ bool ReadGroupKey(std::wstring_view text, TGroupKeyParts& parts)
     // Opening brackets after the separator; closing ones from the beginning of the text.
     std::size_t o[3];
     std::size_t c[3];
-    o[0] = FindFrom(text, L'[', sep + 3);
-    c[0] = FindFrom(text, L']', 0);
+    o[0] = FindCharAfter(text, L'[', sep + 3);
+    c[0] = FindCharAfter(text, L']', 0);
     for (int k = 1; k < 3; ++k) {
-        o[k] = o[k - 1] ? FindFrom(text, L'[', o[k - 1]) : 0;
-        c[k] = c[k - 1] ? FindFrom(text, L']', c[k - 1]) : 0;
+        o[k] = o[k - 1] ? FindCharAfter(text, L'[', o[k - 1]) : 0;
+        c[k] = c[k - 1] ? FindCharAfter(text, L']', c[k - 1]) : 0;
     }
-    if (Between(text, o[0], c[0]) == GroupKeyMark) {
-        parts.AppPath = Between(text, o[2], c[2]);
+    if (TextBetween(text, o[0], c[0]) == GroupKeyMark) {
+        parts.AppPath = TextBetween(text, o[2], c[2]);
         parts.Window = f[1];
         parts.Window0 = f[0];
         parts.UseWindow0WhenNoPath = c[2] == 0;
@@ -200,17 +186,17 @@ enum class TShape { Other, Root, Function };
 
 TShape ReadShape(std::wstring_view text, TFunctionShape& fn)
 {
-    const std::size_t lt = FindFrom(text, L'<', 0);
-    const std::size_t gt = FindFrom(text, L'>', lt);
-    const std::size_t o1 = FindFrom(text, L'[', 0);
-    const std::size_t c1 = FindFrom(text, L']', 0);
-    const std::size_t o2 = o1 ? FindFrom(text, L'[', o1) : 0;
-    const std::size_t c2 = c1 ? FindFrom(text, L']', c1) : 0;
+    const std::size_t lt = FindCharAfter(text, L'<', 0);
+    const std::size_t gt = FindCharAfter(text, L'>', lt);
+    const std::size_t o1 = FindCharAfter(text, L'[', 0);
+    const std::size_t c1 = FindCharAfter(text, L']', 0);
+    const std::size_t o2 = o1 ? FindCharAfter(text, L'[', o1) : 0;
+    const std::size_t c2 = c1 ? FindCharAfter(text, L']', c1) : 0;
     if (o1 && c1 && o2 && c2 && lt == 0 && gt == 0)
         return TShape::Root;
     if (o1 && c1 && lt && gt) {
-        fn.Tag = Between(text, lt, gt);
-        fn.Arg = Between(text, o1, c1);
+        fn.Tag = TextBetween(text, lt, gt);
+        fn.Arg = TextBetween(text, o1, c1);
         // From the character after "[" to the last but one: a text that does not end with "]"
         // loses its last character.
         if (text.size() > gt + 2)
