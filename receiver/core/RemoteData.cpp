@@ -109,12 +109,23 @@ std::vector<std::uint8_t> RemoteRecordBytes(const TRemoteData& Data)
     return bytes;
 }
 
+namespace {
+
+// The text of the language: 0 English, 1 Bulgarian, empty for any other value.
+std::wstring ByLanguage(std::uint8_t language, std::wstring english, std::wstring bulgarian)
+{
+    if (language == 0) return english;
+    if (language == 1) return bulgarian;
+    return {};
+}
+
+}  // namespace
+
 std::wstring DamagedFileMessage(std::wstring_view FileName, std::uint8_t Language)
 {
     const std::wstring name(FileName);
-    if (Language == 0) return L"Error in file: " + name + L" \r\n\r\nRestart Tamrel !";
-    if (Language == 1) return L"Грешка във файла: " + name + L" \r\n\r\nРестартирайте Tamrel !";
-    return {};
+    return ByLanguage(Language, L"Error in file: " + name + L" \r\n\r\nRestart Tamrel !",
+                      L"Грешка във файла: " + name + L" \r\n\r\nРестартирайте Tamrel !");
 }
 
 std::wstring RemoteFolderOf(std::wstring_view ProgramFolder)
@@ -139,9 +150,8 @@ std::wstring LearnedRemoteFileName(std::wstring_view Folder, std::wstring_view P
 std::wstring OverwriteQuestion(std::wstring_view FileName, std::uint8_t Language)
 {
     const std::wstring name(FileName);
-    if (Language == 0) return L"File " + name + L" exists!\r\nOverwrite?";
-    if (Language == 1) return L"Файлът " + name + L" съществува!\r\nЗапис върху него?";
-    return {};
+    return ByLanguage(Language, L"File " + name + L" exists!\r\nOverwrite?",
+                      L"Файлът " + name + L" съществува!\r\nЗапис върху него?");
 }
 
 // ---- Evaluations -------------------------------------------------------------------------
@@ -319,17 +329,14 @@ TRememberLimit CheckRememberLimit(int LearnedCount, int LockPairs, bool Collides
 
 std::wstring RememberLimitMessage(TRememberLimit Limit, std::uint8_t Language)
 {
-    if (Limit == TRememberLimit::rlButtonsFull) {
-        if (Language == 0) return L"A remote holds at most 98 buttons!\r\nSave the remote now.";
-        if (Language == 1)
-            return L"Дистанционното може да има най-много 98 бутона!\r\nЗапишете данните сега.";
-    } else if (Limit == TRememberLimit::rlLockPairsFull) {
-        if (Language == 0)
-            return L"This button's code equals the code of another button, and no more such "
-                   L"pairs can be stored (at most 49)!\r\nThe button is not remembered.";
-        if (Language == 1)
-            return L"Кодът на бутона съвпада с кода на друг бутон, а повече такива двойки "
-                   L"не могат да се запишат (най-много 49)!\r\nБутонът не е запомнен.";
-    }
+    if (Limit == TRememberLimit::rlButtonsFull)
+        return ByLanguage(Language, L"A remote holds at most 98 buttons!\r\nSave the remote now.",
+                          L"Дистанционното може да има най-много 98 бутона!\r\nЗапишете данните сега.");
+    if (Limit == TRememberLimit::rlLockPairsFull)
+        return ByLanguage(Language,
+                          L"This button's code equals the code of another button, and no more such "
+                          L"pairs can be stored (at most 49)!\r\nThe button is not remembered.",
+                          L"Кодът на бутона съвпада с кода на друг бутон, а повече такива двойки "
+                          L"не могат да се запишат (най-много 49)!\r\nБутонът не е запомнен.");
     return {};
 }

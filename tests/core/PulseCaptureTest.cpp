@@ -7,13 +7,6 @@
 
 namespace {
 
-TPulseBuffer Buffer(std::initializer_list<std::int64_t> pulses)
-{
-    TPulseBuffer b{};
-    std::copy(pulses.begin(), pulses.end(), b.begin());
-    return b;
-}
-
 TEdgeAction Edge(TPulseCapture& c, std::int64_t stamp, std::optional<std::uint32_t> status = 0x80u,
                  bool armed = true, int impulseNumber = 500)
 {
@@ -144,7 +137,7 @@ TEST(PulseCapture, RepeatBurst)
         pattern.PulseCount = c.patternCount;
         std::copy(c.pattern.begin(), c.pattern.end(), pattern.Pulses);
         std::int32_t lastButton = 7;
-        EXPECT_EQ(IsRepeatBurst(pattern, Buffer(c.burst), c.burstCount, lastButton), c.repeat) << c.what;
+        EXPECT_EQ(IsRepeatBurst(pattern, PulseBufferOf(c.burst), c.burstCount, lastButton), c.repeat) << c.what;
         EXPECT_EQ(lastButton, c.lastButton) << c.what;
     }
 }

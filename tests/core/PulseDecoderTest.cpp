@@ -5,15 +5,9 @@
 #include <vector>
 
 #include "receiver/core/PulseDecoder.h"
+#include "tests/core/SyntheticRemote.h"
 
 namespace {
-
-TPulseBuffer Buffer(const std::vector<std::int64_t>& pulses)
-{
-    TPulseBuffer b{};
-    std::copy(pulses.begin(), pulses.end(), b.begin());
-    return b;
-}
 
 // Header 10000, gap 50000; two-level digits 1000 and 2000.
 struct Frame {
@@ -33,7 +27,7 @@ struct Frame {
     std::wstring Decode(const std::vector<std::int64_t>& pulses, std::int32_t& pos)
     {
         std::wstring code = L"stale";
-        DecodeFrame(Buffer(pulses), static_cast<std::int32_t>(pulses.size()), pos, code, *data, settings, options);
+        DecodeFrame(PulseBufferOf(pulses), static_cast<std::int32_t>(pulses.size()), pos, code, *data, settings, options);
         return code;
     }
     std::wstring Decode(const std::vector<std::int64_t>& pulses)
@@ -218,18 +212,18 @@ TEST(PulseDecoder, BurstOfFourFrames)
     std::vector<std::int64_t> burst;
     for (const auto* frame : {&other, &one, &one, &one}) burst.insert(burst.end(), frame->begin(), frame->end());
     burst.pop_back();
-    EXPECT_EQ(DecodeBurst(Buffer(burst), static_cast<std::int32_t>(burst.size()), *f.data, f.settings, f.options),
+    EXPECT_EQ(DecodeBurst(PulseBufferOf(burst), static_cast<std::int32_t>(burst.size()), *f.data, f.settings, f.options),
               L"0110");
     burst.assign(one.begin(), one.end() - 1);  // a single frame, no closing gap
-    EXPECT_EQ(DecodeBurst(Buffer(burst), static_cast<std::int32_t>(burst.size()), *f.data, f.settings, f.options),
+    EXPECT_EQ(DecodeBurst(PulseBufferOf(burst), static_cast<std::int32_t>(burst.size()), *f.data, f.settings, f.options),
               L"0110");
 
     // Timing references of a damaged record: extreme values decode to nothing, without overflow.
     for (std::int64_t v : {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
         f.data->HeaderPulse = f.data->FrameGap = f.data->MaxPulse = v;
         f.data->PrefixLength = v;
-        EXPECT_EQ(DecodeBurst(Buffer(burst), 501, *f.data, f.settings, f.options), L"");
+        EXPECT_EQ(DecodeBurst(PulseBufferOf(burst), 501, *f.data, f.settings, f.options), L"");
         f.settings.MultiLevelRemote = 1;
-        EXPECT_EQ(DecodeBurst(Buffer(burst), -3, *f.data, f.settings, f.options), L"");
+        EXPECT_EQ(DecodeBurst(PulseBufferOf(burst), -3, *f.data, f.settings, f.options), L"");
     }
 }

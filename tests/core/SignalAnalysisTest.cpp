@@ -9,13 +9,6 @@
 
 namespace {
 
-TPulseBuffer Buffer(const std::vector<std::int64_t>& pulses)
-{
-    TPulseBuffer b{};
-    std::copy(pulses.begin(), pulses.end(), b.begin());
-    return b;
-}
-
 struct Analysis {
     std::unique_ptr<TRemoteData> data = std::make_unique<TRemoteData>();
     TDecodeOptions options;
@@ -23,7 +16,7 @@ struct Analysis {
 
     std::wstring Run(const std::vector<std::int64_t>& pulses, int testRun = 1)
     {
-        return AnalyseSignal(Buffer(pulses), static_cast<std::int32_t>(pulses.size()), *data, options, runs, testRun);
+        return AnalyseSignal(PulseBufferOf(pulses), static_cast<std::int32_t>(pulses.size()), *data, options, runs, testRun);
     }
 };
 

@@ -2,6 +2,7 @@
 // pulses on a few duration levels and a closing gap, repeated while the button is held, and the
 // stamped line changes a receiver would see for them.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,6 +50,14 @@ struct TSyntheticRemote {
         return out;
     }
 };
+
+// A capture buffer holding the pulses, zero after them.
+inline TPulseBuffer PulseBufferOf(const std::vector<std::int64_t>& pulses)
+{
+    TPulseBuffer b{};
+    std::copy(pulses.begin(), pulses.begin() + static_cast<std::ptrdiff_t>(std::min(pulses.size(), b.size())), b.begin());
+    return b;
+}
 
 // The line changes that produce the durations: one stamp before each duration and one after.
 inline std::vector<std::int64_t> EdgeStamps(const std::vector<std::int64_t>& durations, std::int64_t start)
