@@ -1,0 +1,342 @@
+#include "receiver/core/RemoteData.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <type_traits>
+
+#include "common/core/Cp1251.h"
+
+static_assert(std::is_trivially_copyable_v<TRemoteData> && std::is_standard_layout_v<TRemoteData>);
+
+TRemoteData RemoteData;
+
+std::wstring GetTextOf(std::string_view bytes)
+{
+    return FromCp1251(bytes);
+}
+
+void SetTextOf(std::uint8_t& length, char* chars, std::size_t size, std::wstring_view text)
+{
+    const std::string bytes = ToCp1251(text.substr(0, std::min(text.size(), size)));
+    const std::size_t n = std::min(bytes.size(), size);
+    std::memcpy(chars, bytes.data(), n);
+    std::memset(chars + n, 0, size - n);
+    length = static_cast<std::uint8_t>(n);
+}
+
+void ClearRemoteData(TRemoteData& Data)
+{
+    std::memset(&Data, 0, sizeof Data);
+}
+
+void ClearButton(TRemoteButton& Button)
+{
+    std::memset(&Button, 0, sizeof Button);
+}
+
+// ---- Files -------------------------------------------------------------------------------
+
+namespace {
+
+template <std::size_t N>
+bool LengthFits(const TShortString<N>& s)
+{
+    return s.Length <= N;
+}
+
+// Names of the entries in use, 1 .. count (a sample's length byte always fits its field).
+bool NamesSound(const TRemoteButton* table, std::int32_t count)
+{
+    for (std::int32_t i = 1; i <= count; ++i)
+        if (!LengthFits(table[i].Name)) return false;
+    return true;
+}
+
+// A button number indexes the button table: it must name an entry in use (or 0).
+bool NumbersSound(const TRemoteButton* table, std::int32_t count, std::int32_t buttonCount)
+{
+    for (std::int32_t i = 1; i <= count; ++i)
+        if (table[i].Number < 0 || table[i].Number > buttonCount) return false;
+    return true;
+}
+
+bool CountSound(std::int32_t count)
+{
+    return count >= 1 && count <= ButtonTableSize - 1;
+}
+
+}  // namespace
+
+TRecordError ValidateRemoteRecord(const TRemoteData& Data)
+{
+    if (!CountSound(Data.ButtonCount)) return TRecordError::reButtonCount;
+    if (!CountSound(Data.LockCount)) return TRecordError::reLockCount;
+    if (!LengthFits(Data.Producer) || !LengthFits(Data.Model) ||
+        !NamesSound(Data.Buttons, Data.ButtonCount) || !NamesSound(Data.LockButtons, Data.LockCount))
+        return TRecordError::reTextLength;
+    if (!NumbersSound(Data.Buttons, Data.ButtonCount, Data.ButtonCount) ||
+        !NumbersSound(Data.LockButtons, Data.LockCount, Data.ButtonCount))
+        return TRecordError::reButtonNumber;
+    return TRecordError::reNone;
+}
+
+void ApplyOldVersionRule(TRemoteData& Data)
+{
+    if (Data.Version != RemoteDataVersion) {
+        Data.ReceiverT = 32;
+        Data.KeyDelay = 1;
+    }
+}
+
+TRecordError ReadRemoteRecord(std::span<const std::uint8_t> Bytes, TRemoteData& Data)
+{
+    if (Bytes.size() != RemoteDataSize) return TRecordError::reWrongSize;
+    auto record = std::make_unique<TRemoteData>();
+    std::memcpy(record.get(), Bytes.data(), RemoteDataSize);
+    const TRecordError error = ValidateRemoteRecord(*record);
+    if (error != TRecordError::reNone) return error;
+    ApplyOldVersionRule(*record);
+    std::memcpy(&Data, record.get(), RemoteDataSize);
+    return TRecordError::reNone;
+}
+
+std::vector<std::uint8_t> RemoteRecordBytes(const TRemoteData& Data)
+{
+    std::vector<std::uint8_t> bytes(RemoteDataSize);
+    std::memcpy(bytes.data(), &Data, RemoteDataSize);
+    return bytes;
+}
+
+namespace {
+
+// The text of the language: 0 English, 1 Bulgarian, empty for any other value.
+std::wstring ByLanguage(std::uint8_t language, std::wstring english, std::wstring bulgarian)
+{
+    if (language == 0) return english;
+    if (language == 1) return bulgarian;
+    return {};
+}
+
+}  // namespace
+
+std::wstring DamagedFileMessage(std::wstring_view FileName, std::uint8_t Language)
+{
+    const std::wstring name(FileName);
+    return ByLanguage(Language, L"Error in file: " + name + L" \r\n\r\nRestart Tamrel !",
+                      L"Грешка във файла: " + name + L" \r\n\r\nРестартирайте Tamrel !");
+}
+
+std::wstring RemoteFolderOf(std::wstring_view ProgramFolder)
+{
+    std::wstring path(ProgramFolder);
+    if (path.empty() || path.back() != L'\\') path += L'\\';
+    return path + L"VIZidUvir";
+}
+
+std::wstring LearnedRemoteFileName(std::wstring_view Folder, std::wstring_view Producer,
+                                   std::wstring_view Model)
+{
+    std::wstring path(Folder);
+    path += L'\\';
+    path += Producer;
+    path += L'_';
+    path += Model;
+    path += L".IRD";
+    return path;
+}
+
+std::wstring OverwriteQuestion(std::wstring_view FileName, std::uint8_t Language)
+{
+    const std::wstring name(FileName);
+    return ByLanguage(Language, L"File " + name + L" exists!\r\nOverwrite?",
+                      L"Файлът " + name + L" съществува!\r\nЗапис върху него?");
+}
+
+// ---- Evaluations -------------------------------------------------------------------------
+
+namespace {
+
+// The entries 1 .. last that readers take as the learned buttons.
+std::int32_t LastLearnedEntry(const TRemoteData& Data)
+{
+    return std::clamp(Data.ButtonCount, 1, ButtonTableSize - 1) - 1;
+}
+
+std::int32_t ClampToInt32(std::int64_t v)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+std::int32_t CommonPrefixLength(const TRemoteData& Data)
+{
+    const std::int32_t last = LastLearnedEntry(Data);
+    std::string_view s;
+    std::int32_t i = 1;
+    do {
+        s = TextBytes(Data.Buttons[i].Codes[0]);
+        ++i;
+    } while (s.empty() && i <= last);
+    if (s.empty() || Data.ButtonCount <= 2) return 0;
+    for (std::size_t len = s.size(); len >= 2; --len) {
+        const std::string_view head = s.substr(0, len);
+        bool all = true;
+        for (std::int32_t e = 1; e <= last && all; ++e)
+            all = TextBytes(Data.Buttons[e].Codes[0]).substr(0, len) == head;
+        if (all) return static_cast<std::int32_t>(len);
+    }
+    return 0;
+}
+
+bool CheckRemoteData(const TRemoteData& Data, TDecodeSettings& Settings)
+{
+    bool multiLevel = false;
+    std::int32_t minLen = 500;
+    std::int32_t maxLen = 0;
+    const std::int32_t last = LastLearnedEntry(Data);
+    for (std::int32_t e = 1; e <= last; ++e) {
+        for (const auto& sample : Data.Buttons[e].Codes) {
+            const std::string_view code = TextBytes(sample);
+            if (code.empty()) continue;
+            const auto len = static_cast<std::int32_t>(code.size());
+            minLen = std::min(minLen, len);
+            maxLen = std::max(maxLen, len);
+            for (char c : code) {
+                if (c == '0' || c == '1') continue;
+                multiLevel = true;
+                if (c >= '2' && c <= '9') {
+                    // Levels[0..LevelCount] must fit the ten levels: at most 9.
+                    const int levels = std::min(c - '0' + 1, MaxLevels - 1);
+                    if (levels > Settings.LevelCount) Settings.LevelCount = static_cast<std::uint8_t>(levels);
+                }
+            }
+        }
+    }
+    if (!multiLevel) Settings.LevelCount = 2;
+    if (maxLen >= minLen) Settings.LengthSpread = maxLen - minLen;
+    if (Settings.LengthSpread > 5 || maxLen < minLen) Settings.LengthSpread = 3;
+    Settings.MaxCodeLength = maxLen;
+    Settings.MinCodeLength = minLen;
+    if (Settings.MaxCodeLength > 499 || Settings.MinCodeLength < 6 ||
+        Settings.MaxCodeLength < Settings.MinCodeLength) {
+        Settings.MinCodeLength = ClampToInt32(std::int64_t{Data.CodeLength} - Settings.LengthSpread);
+        Settings.MaxCodeLength = ClampToInt32(std::int64_t{Data.CodeLength} + Settings.LengthSpread);
+    }
+    return multiLevel;
+}
+
+// ---- Saving a learned remote -------------------------------------------------------------
+
+namespace {
+
+std::wstring_view Cell(const TGridRows& rows, std::size_t r, std::size_t c)
+{
+    if (r >= rows.size() || c >= rows[r].size()) return {};
+    return rows[r][c];
+}
+
+// Name and samples of a table entry from grid row r, cut to their fields.
+void FillEntry(TRemoteButton& b, const TGridRows& rows, std::size_t r)
+{
+    SetText(b.Name, Cell(rows, r, 1));
+    for (std::size_t k = 0; k < 5; ++k) SetText(b.Codes[k], Cell(rows, r, k + 2));
+}
+
+// A decimal button number of a lock-up row; -1 when the cell holds anything else.
+std::int64_t ParseNumber(std::wstring_view text)
+{
+    if (text.empty()) return 0;
+    if (text.size() > 9) return -1;
+    std::int64_t n = 0;
+    for (wchar_t ch : text) {
+        if (ch < L'0' || ch > L'9') return -1;
+        n = n * 10 + (ch - L'0');
+    }
+    return n;
+}
+
+// Row count - 1, at least 1 (a grid always has its header row and its empty last row).
+std::int32_t GridEntries(const TGridRows& rows)
+{
+    return std::max<std::int32_t>(static_cast<std::int32_t>(std::min<std::size_t>(rows.size(), 1000)) - 1, 1);
+}
+
+}  // namespace
+
+TAssembleError AssembleLearnedRemote(const TLearnedRemote& Learned, const TRemoteData& Working,
+                                     TRemoteData& Out)
+{
+    const std::int32_t buttonCount = GridEntries(Learned.SG);
+    const std::int32_t lockCount = GridEntries(Learned.SGError);
+    if (buttonCount > MaxLearnedButtons + 1) return TAssembleError::aeTooManyButtons;
+    if (lockCount > 2 * MaxLockPairs + 1) return TAssembleError::aeTooManyPairs;
+    std::int32_t lockNumbers[ButtonTableSize] = {};
+    for (std::int32_t i = 1; i < static_cast<std::int32_t>(Learned.SGError.size()); ++i) {
+        const std::int64_t n = ParseNumber(Cell(Learned.SGError, i, 0));
+        if (n < 0 || n > buttonCount) return TAssembleError::aeBadLockNumber;
+        lockNumbers[i] = static_cast<std::int32_t>(n);
+    }
+
+    // Built apart and copied at the end, so that Out may be Working itself.
+    auto record = std::make_unique<TRemoteData>();
+    TRemoteData& d = *record;
+    d.Version = RemoteDataVersion;
+    d.ButtonCount = buttonCount;
+    d.LockCount = lockCount;
+    SetText(d.Producer, Learned.Producer);
+    SetText(d.Model, Learned.Model);
+    d.CodeLength = Learned.NominalLength;
+    d.RepeatCode = Learned.ReceiverPresent ? Working.RepeatCode : Learned.HoldTestRepeatCode;
+    d.HeaderPulse = Working.HeaderPulse;
+    d.FrameGap = Working.FrameGap;
+    d.MaxPulse = Working.MaxPulse;
+    d.LastLevel = Working.LastLevel;
+    std::memcpy(d.Levels, Working.Levels, sizeof d.Levels);
+    for (std::int32_t i = 1; i < static_cast<std::int32_t>(Learned.SG.size()); ++i) {
+        d.Buttons[i].Number = i;
+        FillEntry(d.Buttons[i], Learned.SG, i);
+    }
+    d.PrefixLength = CommonPrefixLength(d);
+    if (d.PrefixLength >= 2) {
+        const std::string_view first = TextBytes(d.Buttons[1].Codes[0]);
+        const std::size_t n = static_cast<std::size_t>(d.PrefixLength);
+        d.CodePrefix.Length = static_cast<std::uint8_t>(n);
+        std::memcpy(d.CodePrefix.Chars, first.data(), n);
+    } else {
+        d.PrefixLength = 0;
+    }
+    d.ReceiverT = Learned.ReceiverT;
+    d.KeyDelay = Learned.KeyDelay;
+    d.UsesReceiver = Learned.ReceiverPresent ? 1 : 0;
+    for (std::int32_t i = 1; i < static_cast<std::int32_t>(Learned.SGError.size()); ++i) {
+        d.LockButtons[i].Number = lockNumbers[i];
+        FillEntry(d.LockButtons[i], Learned.SGError, i);
+    }
+    std::memcpy(&Out, &d, sizeof d);
+    return TAssembleError::aeNone;
+}
+
+TRememberLimit CheckRememberLimit(int LearnedCount, int LockPairs, bool Collides)
+{
+    if (LearnedCount >= MaxLearnedButtons) return TRememberLimit::rlButtonsFull;
+    if (Collides && LockPairs >= MaxLockPairs) return TRememberLimit::rlLockPairsFull;
+    return TRememberLimit::rlOk;
+}
+
+std::wstring RememberLimitMessage(TRememberLimit Limit, std::uint8_t Language)
+{
+    if (Limit == TRememberLimit::rlButtonsFull)
+        return ByLanguage(Language, L"A remote holds at most 98 buttons!\r\nSave the remote now.",
+                          L"Дистанционното може да има най-много 98 бутона!\r\nЗапишете данните сега.");
+    if (Limit == TRememberLimit::rlLockPairsFull)
+        return ByLanguage(Language,
+                          L"This button's code equals the code of another button, and no more such "
+                          L"pairs can be stored (at most 49)!\r\nThe button is not remembered.",
+                          L"Кодът на бутона съвпада с кода на друг бутон, а повече такива двойки "
+                          L"не могат да се запишат (най-много 49)!\r\nБутонът не е запомнен.");
+    return {};
+}
