@@ -9,7 +9,7 @@
 bool CaptureArmed = false;
 bool ReceiverPresent = false;
 bool StartupInitDone = false;
-uint8_t ReceiverMode = rmNormal;
+TReceiverMode ReceiverMode = rmNormal;
 uint8_t MaxComPort = 0;
 std::wstring LastRemoteFile;
 

@@ -9,21 +9,13 @@
 #include "ui/StdCtrls.h"
 #include "ui/Timer.h"
 
-// Routing of decoded codes.
-enum TReceiverModeValue : uint8_t {
-    rmNormal = 0,
-    rmTraining = 1,
-    rmLengthTest = 2,
-    rmHoldTest = 3,
-    rmCorrection = 4,
-    rmCorrectionHold = 5,
-};
+#include "receiver/core/ReceiverMode.h"
 
 // State of the receiver side (the program's globals of this module).
 extern bool CaptureArmed;     // remote input is taken only while set
 extern bool ReceiverPresent;  // a TQX/TQY receiver answers on the port
 extern bool StartupInitDone;  // start-up found and initialised a receiver
-extern uint8_t ReceiverMode;  // a TReceiverModeValue
+extern TReceiverMode ReceiverMode;  // where decoded codes go
 extern uint8_t MaxComPort;    // highest port that the receiver search tries
 extern std::wstring LastRemoteFile;
 

@@ -1,5 +1,7 @@
 #include "receiver/core/CodeLines.h"
 
+#include "common/core/KV_Keys.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -15,15 +17,6 @@ constexpr int LevelSpread = 3;        // a width within this of a level gives it
 constexpr int WidthTolerance = 5;     // repeat widths agree within this either way
 constexpr int HoldBufferedWidths = 15;  // the hold test looks for a period beyond this
 constexpr int MaxKeyTime = 300;
-
-// The largest of Values[0 .. Count - 1]; Values[0] is always examined.
-int32_t LargestOfFirst(const std::array<int32_t, 9>& Values, int Count)
-{
-    int32_t result = -2147483647;
-    for (int i = 0; i < static_cast<int>(Values.size()) && (i == 0 || i < Count); ++i)
-        if (Values[i] > result) result = Values[i];
-    return result;
-}
 
 uint8_t Width(char ch) { return static_cast<uint8_t>(ch); }
 
@@ -237,7 +230,7 @@ TRepeatLineInfo AnalyseRepeatLine(std::string_view Line, TCodeLineState& State, 
                                      L"Това дистанционно има специален код за повторение.");
             info.Verdict = hvSpecialRepeat;
             Pattern.HasRepeatCode = true;
-            info.Value = 126 - LargestOfFirst(State.RepeatSamples[1].W, State.RepeatSamples[1].Count);
+            info.Value = 126 - MaxInArray(State.RepeatSamples[1].W, State.RepeatSamples[1].Count);
             State.ResetHoldTest();
         }
     }
@@ -280,7 +273,7 @@ THoldTestOutcome HoldTestOutcome(std::string_view Line, TCodeLineState& State, T
         const TRepeatMeasurement& chosen = ChooseRepeatMeasurement(State.RepeatSamples);
         const int last = std::min<int>(chosen.Count, chosen.W.size() - 1);
         Pattern.PulseCount = chosen.Count;
-        Pattern.Pulses.fill(0);
+        std::fill(std::begin(Pattern.Pulses), std::end(Pattern.Pulses), 0);
         for (int k = 0; k <= last; ++k) Pattern.Pulses[k] = chosen.W[k];
     }
 

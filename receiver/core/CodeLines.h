@@ -14,18 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "receiver/core/RemoteData.h"
+
 // The width routines work on blocks of 201 widths; a line contributes at most that many.
 constexpr int WidthBlockSize = 201;
 using TWidthBlock = std::array<uint8_t, WidthBlockSize>;
 
-// The remote's special repeat pattern, laid out as the repeat code of the remote record.
-// For a TQX/TQY remote the pulses are width values and PulseCount is the number of widths.
-struct TRepeatPattern {
-    bool HasRepeatCode = false;
-    int32_t SampleIndex = 0;
-    int32_t PulseCount = 0;
-    std::array<int64_t, 21> Pulses{};
-};
+// The remote's special repeat pattern is the repeat code of the remote record; for a TQX/TQY
+// remote its pulses are width values and PulseCount is the number of widths.
+using TRepeatPattern = TRepeatCode;
 
 // What DecodeCodeLine found in one line.
 struct TCodeLineInfo {

@@ -8,18 +8,9 @@
 #include <string>
 
 #include "receiver/core/PulseDecoder.h"
+#include "receiver/core/ReceiverMode.h"
 #include "receiver/core/RemoteData.h"
 #include "receiver/core/SignalAnalysis.h"
-
-// Where a decoded code goes.
-enum TReceiverMode : std::uint8_t {
-    rmNormal = 0,
-    rmTraining = 1,
-    rmLengthTest = 2,
-    rmHoldTest = 3,
-    rmCorrection = 4,
-    rmCorrectionHold = 5,
-};
 
 // Durations of this many ticks or less are glitches of the demodulator.
 constexpr std::int64_t GlitchTicks = 1000;
