@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/TrayIcon.h"
+#include "mainwindow/core/NodeText.h"
 #include "ui/ComCtrls.h"
 #include "ui/Form.h"
 #include "ui/StdCtrls.h"
@@ -76,6 +77,13 @@ public:
     void SaveCOMPort(ui::Object* Sender);
     void LoadSettings(int Mode);
     void COMNameExit(ui::Object* Sender);
+
+    // the run-time engine: recognition, resolution, execution
+    void IRCodeReceived(const std::wstring& Code, bool IsRepeat);
+    void IRShowHint(const std::wstring& Text);
+    void CloseHint();
+    void ResolveFunction(int ButtonIndex, const std::wstring& ButtonName, std::wstring& HintText, TFunctionRecord& Func);
+    void ExecuteFunction(const TFunctionRecord& Func);
 
     // the configuration tree and its editor
     void FillCommandList();
