@@ -18,6 +18,7 @@ shift 3
 
 case "$pty" in
     pts-*) n=${pty#pts-} ;;
+    /dev/pts/*) n=${pty#/dev/pts/} ;;
     *[!0-9]*) target=$(readlink -f "$pty"); n=${target#/dev/pts/}
               [ "$n" != "$target" ] || { echo "modem.sh: $pty is not a pseudo-terminal" >&2; exit 2; } ;;
     *) n=$pty ;;
@@ -28,8 +29,10 @@ state=$dir/pts-$n
 # TIOCM_CD 0x40, TIOCM_CTS 0x20, TIOCM_DSR 0x100, TIOCM_RI 0x80; DTR 0x2 and RTS 0x4 stay
 input_lines=$((0x40 | 0x20 | 0x100 | 0x80))
 
+# sets `bits` from line names (no subshells: a call should cost little)
 line_bits() {
-    local bits=0 name
+    bits=0
+    local name
     for name in "$@"; do
         case "$name" in
             cd|dcd|car|rlsd) bits=$((bits | 0x40)) ;;
@@ -39,31 +42,31 @@ line_bits() {
             *) echo "modem.sh: unknown line '$name' (cd, cts, dsr, ri)" >&2; exit 2 ;;
         esac
     done
-    echo "$bits"
 }
 
-current() {
-    local value=0
-    [ -f "$state" ] && read -r value < "$state" || true
-    case "$value" in ''|*[!0-9]*) value=0 ;; esac
-    echo "$value"
+# sets `old` from the state file (0 when missing or not a number)
+read_state() {
+    old=0
+    if [ -f "$state" ]; then read -r old < "$state" || true; fi
+    case "$old" in ''|*[!0-9]*) old=0 ;; esac
 }
 
 if [ "$cmd" = get ]; then
-    current
+    read_state
+    echo "$old"
     exit 0
 fi
 
 case "$cmd" in
     set) bits=${1:?BITS}; case "$bits" in *[!0-9]*) echo "modem.sh: BITS must be decimal" >&2; exit 2 ;; esac ;;
-    on|off|toggle) [ $# -gt 0 ] || { echo "modem.sh: name a line" >&2; exit 2; }; bits=$(line_bits "$@") ;;
+    on|off|toggle) [ $# -gt 0 ] || { echo "modem.sh: name a line" >&2; exit 2; }; line_bits "$@" ;;
     *) echo "modem.sh: unknown command '$cmd'" >&2; exit 2 ;;
 esac
 
-mkdir -p "$dir"
+[ -d "$dir" ] || mkdir -p "$dir"
 exec 8> "$state.lock"
 flock 8
-old=$(current)
+read_state
 case "$cmd" in
     set) new=$(( (old & ~input_lines) | (bits & input_lines) )) ;;
     on) new=$(( old | bits )) ;;

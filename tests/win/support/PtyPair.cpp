@@ -5,31 +5,23 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace testbed {
 
 namespace {
 
+// text of paths and names: UTF-16 inside Windows, UTF-8 on the unix side
 std::string Narrow(const std::wstring& text)
 {
-    if (text.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string result(size > 0 ? size : 0, '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), result.data(), size,
-                            nullptr, nullptr);
-    return result;
+    const std::u8string bytes = std::filesystem::path(text).u8string();
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::wstring Widen(const std::string& text)
 {
-    if (text.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring result(size > 0 ? size : 0, L'\0');
-    if (size > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), result.data(), size);
-    return result;
+    return std::filesystem::path(std::u8string(text.begin(), text.end())).wstring();
 }
 
 bool WriteWholeFile(const std::string& unixPath, const std::string& bytes)
