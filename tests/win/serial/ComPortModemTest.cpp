@@ -37,6 +37,7 @@ bool InChildWithModemEmulation()
                                                      std::wstring(dir.begin(), dir.end())),
               0)
         << "the test failed in its child process (see its output above)";
+    testbed::RemoveScratchDir(dir);
     return false;
 }
 
@@ -118,6 +119,7 @@ TEST(ComPortModem, WithoutTheEmulationTheStateFileRaisesNothingAndDataFlows)
     EXPECT_EQ(pty.PeerRead(5, 3000), "RX>St");
     EXPECT_EQ(edges, 0);
     EXPECT_EQ(testbed::ModemState(dir, pty.PortPath()) & (kDtr | kRts), 0);
+    testbed::RemoveScratchDir(dir);
 }
 
 }  // namespace

@@ -107,8 +107,13 @@ std::string ShellQuote(const std::string& text)
 
 int RunUnixScript(const std::string& script, DWORD timeoutMs, std::string* output)
 {
-    static const std::string dir = NewScratchDir("sh");
+    static const std::string dir = [] {
+        const std::string shared = BedDir() + "/scratch/sh";
+        MakeDirs(shared);
+        return shared;
+    }();
     const std::string job = dir + "/job-" + ProcessTag();
+    DeleteFileW(WindowsPath(job + ".rc").c_str());  // a leftover of an earlier process
     // The wrapper hands the job the unix process id of this Wine process (its parent), so that
     // helpers left running can watch it.
     const std::string wrapper =
@@ -140,6 +145,11 @@ int RunUnixScript(const std::string& script, DWORD timeoutMs, std::string* outpu
     for (const char* suffix : {".sh", ".wrap.sh", ".out", ".rc"})
         DeleteFileW(WindowsPath(job + suffix).c_str());
     return std::atoi(rc.c_str());
+}
+
+void RemoveScratchDir(const std::string& dir)
+{
+    if (dir.find("/scratch/") != std::string::npos) RunUnixScript("rm -rf " + ShellQuote(dir));
 }
 
 bool LinkComPort(int port, const std::string& target)
@@ -222,8 +232,8 @@ PtyPair::~PtyPair()
     if (peer_ != INVALID_HANDLE_VALUE) CloseHandle(peer_);
     LinkComPort(port_, "none");
     LinkComPort(peerPort_, "none");
-    RunUnixScript("kill $(cat " + ShellQuote(dir_ + "/socat.pid") + ") 2>/dev/null; rm -rf " +
-                  ShellQuote(dir_));
+    RunUnixScript("kill $(cat " + ShellQuote(dir_ + "/socat.pid") + ") 2>/dev/null");
+    RemoveScratchDir(dir_);
 }
 
 bool PtyPair::PeerWrite(const std::string& bytes)

@@ -14,6 +14,8 @@ std::string SourceDir();
 std::wstring WindowsPath(const std::string& unixPath);
 // A fresh empty folder under the bed for this test process.
 std::string NewScratchDir(const std::string& what);
+// Removes a folder that NewScratchDir made, with all it holds.
+void RemoveScratchDir(const std::string& dir);
 // 'text' quoted for /bin/sh.
 std::string ShellQuote(const std::string& text);
 
