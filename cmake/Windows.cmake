@@ -36,7 +36,7 @@ tamrel_folder_library(tamrel_app receiver mainwindow)
 tamrel_folder_library(ondrel_app uninstaller)
 
 target_link_libraries(tamrel_ui PUBLIC tamrel_core ${TAMREL_WIN_SYSLIBS})
-target_link_libraries(tamrel_serial PUBLIC tamrel_ui)
+target_link_libraries(tamrel_serial PUBLIC tamrel_common tamrel_ui)
 target_link_libraries(tamrel_mixer PUBLIC tamrel_ui)
 target_link_libraries(tamrel_common PUBLIC tamrel_ui tamrel_core)
 target_link_libraries(tamrel_app PUBLIC tamrel_common tamrel_serial tamrel_mixer tamrel_ui tamrel_core)

@@ -71,7 +71,6 @@ void TForm1::Layout()
     NewRmtCtrl.SetBounds(236, 17, 68, 25);
     COMName.SetBounds(8, 58, 247, 40);
     COMName.SetColumns(4);
-    COMName.SetItems({L"COM 1", L"COM 2", L"COM 3", L"COM 4"});
     for (ui::Label* l : {&Label1, &Label2}) {
         l->SetFontColor(ui::clMaroon);
         l->SetCursor(ui::Cursor::HandPoint);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/TrayIcon.h"
+#include "serial/AfPortRadioGroup.h"
 #include "mainwindow/core/NodeText.h"
 #include "ui/ComCtrls.h"
 #include "ui/Form.h"
@@ -94,7 +95,7 @@ public:
     ui::GroupBox GroupBox1{*this, L"Remote Control type"};
     ui::ComboBox RmtCtrl{GroupBox1, ui::ComboStyle::DropDownList};
     ui::Button NewRmtCtrl{GroupBox1, L"New"};
-    ui::RadioGroup COMName{*this, L""};
+    TAfPortRadioGroup COMName{*this};
     ui::Label Label1{*this, L"Receiver"};
     ui::Label Label2{*this, L"TQX0.0"};
     ui::TreeView TreeView{*this};

@@ -9,21 +9,6 @@
 #include "ui/Application.h"
 #include "ui/Registry.h"
 
-namespace {
-
-// The port groups as SelectComPort sees them.
-class GroupChoice : public TPortChoice {
-public:
-    explicit GroupChoice(ui::RadioGroup& group) : group_(group) {}
-    void SelectPort(int port) override { group_.SetItemIndex(port - 1); }
-    int SelectedPort() const override { return group_.ItemIndex() + 1; }
-
-private:
-    ui::RadioGroup& group_;
-};
-
-}  // namespace
-
 void TForm1::ScanRemoteFiles(const std::wstring& Key, std::wstring& FileName)
 {
     if (Key.empty()) {
@@ -54,11 +39,10 @@ void TForm1::LoadCOMPort(ui::Object*)
             if (text.empty()) text = L"COM1";
         }
     }
-    if (!Main) return;
+    if (!COMName.ComPort()) return;
     int port = (text.size() >= 4 && text[3] >= L'0' && text[3] <= L'9') ? text[3] - L'0' : 1;
-    GroupChoice group(COMName), mirror(Main->COMName);
-    uint8_t maxPorts = static_cast<uint8_t>(COMName.Items().size());
-    if (SelectComPort(group, &mirror, static_cast<uint8_t>(port), maxPorts) == 0) {
+    uint8_t maxPorts = static_cast<uint8_t>(COMName.MaxComPorts());
+    if (SelectComPort(COMName, Main ? &Main->COMName : nullptr, static_cast<uint8_t>(port), maxPorts) == 0) {
         int free = FirstFreeComPort(maxPorts);
         if (free == 0) {
             ShowMessageBox(Handle(), CurrentLanguage,
@@ -67,8 +51,9 @@ void TForm1::LoadCOMPort(ui::Object*)
                            mkError, MB_OK);
             ui::Application.Halt(0);
         }
-        group.SelectPort(free);
-        mirror.SelectPort(free);
+        // the last free port after the others failed: its opening error, if any, is shown
+        COMName.SelectPort(free);
+        if (Main) Main->COMName.SelectPort(free);
     }
     SaveCOMPort(this);
 }

@@ -79,3 +79,43 @@ TEST(SelectComPort, FallsBackInOnePassAndCopiesToTheMirror)
 }
 
 }  // namespace
+
+#include "serial/AfPortRadioGroup.h"
+#include "tests/win/support/WinTest.h"
+#include "ui/Form.h"
+
+namespace {
+
+TEST(PortRadioGroup, ChoosingAPortOpensItAndSelectComPortFallsBackToOneThatOpens)
+{
+    wintest::EnsureApplication();
+    bed::ResetPorts();
+    bed::Pty pty("group");
+    bed::MapPort(1, pty.Path());
+    bed::MapPort(3, "busy");
+    ui::Form form;
+    TAfComPort port;
+    TAfPortRadioGroup group(form), mirror(form);
+    group.SetComPort(&port);
+    mirror.SetComPort(&port);
+    EXPECT_TRUE(group.ItemButton(0)->Enabled());
+    EXPECT_TRUE(group.ItemButton(2)->Enabled()) << "a busy port exists";
+    EXPECT_FALSE(group.ItemButton(1)->Enabled()) << "COM2 does not exist";
+
+    int clicksBeforeSwitch = 0;
+    group.OnClick = [&](ui::Object*) {
+        if (!port.Active()) ++clicksBeforeSwitch;
+    };
+    EXPECT_EQ(SelectComPort(group, &mirror, 3, 4), 1);
+    EXPECT_TRUE(port.Active());
+    EXPECT_EQ(port.ComNumber(), 1);
+    EXPECT_EQ(group.ItemIndex(), 0);
+    EXPECT_EQ(mirror.ItemIndex(), 0) << "the mirror shows the port too";
+    EXPECT_GE(clicksBeforeSwitch, 1) << "the click runs before the port switches";
+    EXPECT_THROW(group.SelectPort(3), std::exception);
+    EXPECT_EQ(group.ItemIndex(), 0) << "a failed choice keeps the selection";
+    port.Close();
+    bed::ResetPorts();
+}
+
+}  // namespace
