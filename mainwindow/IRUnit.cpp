@@ -60,6 +60,7 @@ TForm1::TForm1()
     Button6.OnClick = [this](ui::Object* s) { Button6Click(s); };
     COMName.OnExit = [this](ui::Object* s) { COMNameExit(s); };
     TreeView.OnClick = [this](ui::Object* s) { TreeViewClick(s); };
+    BindReceiverLabels();
 }
 
 void TForm1::Layout()

@@ -27,6 +27,7 @@ void TForm1::RmtCtrlChange(ui::Object*)
     ScanRemoteFiles(RmtCtrl.Text(), fileName);
     RemoteFileName = fileName;
     if (TreeView.FirstRoot()) TreeView.Select(TreeView.FirstRoot());
+    UpdateReceiverLabels();
 }
 
 void TForm1::LoadCOMPort(ui::Object*)

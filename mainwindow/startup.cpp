@@ -12,6 +12,7 @@
 #include "mainwindow/IROptions.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/ProgramNames.h"
+#include "receiver/IR_PIC.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/core/RemoteData.h"
 #include "ui/Application.h"
@@ -194,6 +195,7 @@ void TForm1::FormActivate(ui::Object*)
 void TForm1::FormClose(ui::Object*, ui::CloseAction&)
 {
     SetEnabled(false);
+    if (ReceiverPresent && Main) SendStopCommand(Main->PIC);
     SaveLanguage(CurrentLanguage);
     SaveCOMPort(this);
     SaveSettings();

@@ -103,6 +103,7 @@ TMain::TMain()
     Timer1.SetInterval(250);
     TimeKey.SetInterval(1);
 
+    BindReceiverEvents();
     OnCreate = [this](ui::Object* s) { FormCreate(s); };
 }
 
@@ -154,20 +155,4 @@ std::wstring TMain::GetRemoteFolder()
     size_t slash = p.find_last_of(L"\\/");
     if (slash == std::wstring::npos) return {};
     return p.substr(0, slash + 1) + DataFolderName;
-}
-
-void TMain::FormCreate(ui::Object*)
-{
-    CaptureArmed = false;
-    ReceiverMode = rmNormal;
-    CaptureArmed = true;
-    std::wstring folder = GetRemoteFolder();
-    if (!folder.empty() && GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
-        CreateDirectoryW(folder.c_str(), nullptr);
-    ButtonName.SetEnabled(false);
-    ButtonOk.SetEnabled(false);
-    Button3.SetEnabled(false);
-    LabelCheck.SetVisible(false);
-    if (!ReceiverPresent) Form1->LoadCOMPort(this);
-    Form1->TimerStart.SetEnabled(true);
 }
