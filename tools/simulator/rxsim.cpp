@@ -575,6 +575,11 @@ std::string Simulator::Execute(const std::vector<std::string>& w, bool& quit)
         ++used;
         return "ok";
     }
+    if (cmd == "forget" && args == 0) {
+        std::lock_guard<std::mutex> lock(Mu);
+        Expected = Seen;
+        return "ok";
+    }
     if (cmd == "status" && args == 0) {
         std::lock_guard<std::mutex> lock(Mu);
         return "ok open=" + std::to_string(Open.load()) + " started=" + std::to_string(Rx.Started) +
