@@ -62,16 +62,18 @@ protected:
 
     // The forms of the receiver side, in the order of the main block; the IR Learn window's
     // creation is the receiver side's start-up.
-    void CreateForms(uint8_t receiverT = 40, int32_t keyDelay = 300)
+    void CreateForms(uint8_t receiverT = 40, int32_t keyDelay = 300, int32_t version = RemoteDataVersion,
+                     const std::wstring& remoteFile = L"")
     {
         wintest::EnsureApplication();
         ui::Application.CreateForm(Form1);
         ui::Application.CreateForm(Form2);
         ui::Application.CreateForm(FormOptions);
         ui::Application.CreateForm(Form3);
-        RemoteData.Version = RemoteDataVersion;
+        RemoteData.Version = version;
         RemoteData.ReceiverT = receiverT;
         RemoteData.KeyDelay = keyDelay;
+        RemoteFileName = remoteFile;
         ui::Application.CreateForm(Main);
         Main->OnCodeToMainWindow = [this](const std::wstring& code, bool repeat) { codes.push_back({code, repeat}); };
     }

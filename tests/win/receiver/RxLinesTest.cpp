@@ -10,7 +10,7 @@ namespace {
 
 constexpr char kCode[] = "0110100101101001";
 
-class ReceiverLines : public ReceiverSide {
+class ReceiverAtWork : public ReceiverSide {
 protected:
     void SetUp() override
     {
@@ -30,7 +30,7 @@ protected:
     static void Settle(int ms = 300) { wintest::PumpFor(ms); }
 };
 
-TEST_F(ReceiverLines, APressReachesTheMainWindowOnceAndASecondCodeInsideTheKeyTimeIsDropped)
+TEST_F(ReceiverAtWork, APressReachesTheMainWindowOnceASecondInsideTheKeyTimeIsDroppedOtherModesRouteElsewhere)
 {
     ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
     ASSERT_TRUE(WaitCodes(1));
@@ -57,10 +57,9 @@ TEST_F(ReceiverLines, APressReachesTheMainWindowOnceAndASecondCodeInsideTheKeyTi
     ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
     Settle(500);
     EXPECT_TRUE(codes.empty());
-}
+    CaptureArmed = true;
 
-TEST_F(ReceiverLines, CodesGoWhereTheReceiverModeSendsThem)
-{
+    // the other modes send codes to the steps of learning and correction
     Main->TimeKey.SetInterval(1);
     auto pressIn = [&](TReceiverMode mode) {
         ReceiverMode = mode;
@@ -95,7 +94,7 @@ TEST_F(ReceiverLines, CodesGoWhereTheReceiverModeSendsThem)
     EXPECT_TRUE(codes.empty());
 }
 
-TEST_F(ReceiverLines, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoKeys)
+TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoKeys)
 {
     ReceiverMode = rmHoldTest;
     Main->Memo1.Clear();
@@ -144,39 +143,7 @@ TEST_F(ReceiverLines, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoKe
     EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 0);
 }
 
-TEST_F(ReceiverLines, AnErrorBurstIsAnsweredWithTheRecalibrationOfItsLines)
-{
-    const std::size_t before = sim->Log().size();
-    ASSERT_EQ(sim->Tell("merge on"), "ok");  // the whole burst in one write
-    ASSERT_EQ(sim->Tell("error 3"), "ok");
-    ASSERT_TRUE(sim->WaitFor("recalibration", 1, 3000, before));
-    Settle();
-    // the lines the simulator sends: ERROR, then three lines of short and long widths
-    std::string collected = "ERROR";
-    for (int i = 0; i < 3; ++i) {
-        collected += 'Z';
-        for (int k = 0; k < 12; ++k) collected += static_cast<char>((k + i) % 3 ? 45 : 95);
-    }
-    const LoggedCommand recalibration = sim->Log().back();
-    EXPECT_EQ(recalibration.cmd, "recalibration");
-    EXPECT_EQ(recalibration.value, CalibrationValue(collected));
-    // "New-Ok" switched the burst timer off again; nothing of the burst was a code
-    EXPECT_FALSE(ReceiverLink.WaitingNewOk);
-    EXPECT_FALSE(Main->Timer1.Enabled());
-    EXPECT_FALSE(ReceiverLink.ErrorSeen);
-    EXPECT_TRUE(ReceiverLink.CalibrationLines.empty());
-    EXPECT_TRUE(codes.empty());
-
-    // an error that never ends does not swallow the receiver's lines for good
-    ASSERT_EQ(sim->Tell("merge off"), "ok");
-    ASSERT_EQ(sim->Tell("line ERROR"), "ok");
-    ASSERT_EQ(sim->Tell("overlong 250"), "ok");  // fills the collection
-    ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
-    ASSERT_TRUE(WaitCodes(1));
-    EXPECT_EQ(codes[0].code, L"0110100101101001");
-}
-
-TEST_F(ReceiverLines, SendersWaitForTheirOwnAnswer)
+TEST_F(ReceiverAtWork, SendersWaitForTheirOwnAnswer)
 {
     // no answer: the wait gives up after its passes
     ASSERT_EQ(sim->Tell("mute on"), "ok");
@@ -205,8 +172,40 @@ TEST_F(ReceiverLines, SendersWaitForTheirOwnAnswer)
     EXPECT_TRUE(codes.empty());
 }
 
-TEST_F(ReceiverLines, MisbehavingTextNeitherCrashesNorHangsNorLosesTheLinesAfterIt)
+TEST_F(ReceiverAtWork, ErrorBurstsAndMisbehavingTextNeitherCrashNorHangNorLoseTheLinesAfterThem)
 {
+    // an error burst is answered with the recalibration of its lines
+    const std::size_t before = sim->Log().size();
+    ASSERT_EQ(sim->Tell("merge on"), "ok");  // the whole burst in one write
+    ASSERT_EQ(sim->Tell("error 3"), "ok");
+    ASSERT_TRUE(sim->WaitFor("recalibration", 1, 3000, before));
+    Settle();
+    // the lines the simulator sends: ERROR, then three lines of short and long widths
+    std::string collected = "ERROR";
+    for (int i = 0; i < 3; ++i) {
+        collected += 'Z';
+        for (int k = 0; k < 12; ++k) collected += static_cast<char>((k + i) % 3 ? 45 : 95);
+    }
+    const LoggedCommand recalibration = sim->Log().back();
+    EXPECT_EQ(recalibration.cmd, "recalibration");
+    EXPECT_EQ(recalibration.value, CalibrationValue(collected));
+    // "New-Ok" switched the burst timer off again; nothing of the burst was a code
+    EXPECT_FALSE(ReceiverLink.WaitingNewOk);
+    EXPECT_FALSE(Main->Timer1.Enabled());
+    EXPECT_FALSE(ReceiverLink.ErrorSeen);
+    EXPECT_TRUE(ReceiverLink.CalibrationLines.empty());
+    EXPECT_TRUE(codes.empty());
+
+    // an error that never ends does not swallow the receiver's lines for good
+    ASSERT_EQ(sim->Tell("merge off"), "ok");
+    ASSERT_EQ(sim->Tell("line ERROR"), "ok");
+    ASSERT_EQ(sim->Tell("overlong 250"), "ok");  // fills the collection
+    ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
+    ASSERT_TRUE(WaitCodes(1));
+    EXPECT_EQ(codes[0].code, L"0110100101101001");
+
+    codes.clear();
+    Settle(500);
     // two lines in one write are two lines
     ASSERT_EQ(sim->Tell("line NewRX-S,p NewRX-S,t"), "ok");
     ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverStatus == "START"; }, 3000));

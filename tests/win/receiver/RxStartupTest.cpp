@@ -1,6 +1,7 @@
 // Start-up of the receiver side with the simulator: the search, the initialisation in the
 // order of the protocol, the fallback to the simple receiver, the restart.
 #include "tests/win/receiver/RxFixture.h"
+#include "tests/win/support/PtyPair.h"
 
 namespace rxtest {
 namespace {
@@ -109,6 +110,28 @@ TEST_F(ReceiverSide, ASilentReceiverLeavesTheSimpleReceiverOnThePortOfTheSetting
     EXPECT_EQ(errors[1], L"COM2 не може да бъде отворен");
 }
 
+TEST_F(ReceiverSide, ARemoteOfTheOlderFormatIsOfferedForCorrectionOnlyWhenItComesFromAFile)
+{
+    StartSimulator();
+    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
+    const std::string dir = testbed::NewScratchDir("remote");
+    const std::wstring remoteFile = testbed::WindowsPath(dir + "/old.IRD");
+    HANDLE file = CreateFileW(remoteFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    wintest::BoxAnswerer box(L"Внимание", IDCANCEL, 20000);
+    CreateForms(32, 1, 1500, remoteFile);
+    ASSERT_TRUE(box.Wait());
+    EXPECT_EQ(box.Text, L"Данните за ДУ \"\" не са пълни!\r\nЖелаете ли да извършите корекция на данните?");
+    EXPECT_EQ(box.Buttons.size(), 2u);
+    EXPECT_TRUE(ReceiverPresent);
+    EXPECT_EQ(ReceiverMode, rmNormal);
+    EXPECT_FALSE(Form3->Visible());
+    testbed::RemoveScratchDir(dir);
+    // (without a file, as with no remote learned yet, nothing is asked: Tamrel's own start-up
+    // below runs with an empty record)
+}
+
 double g_speed = 0;
 int g_speedCalls = 0;
 double FakeSpeed()
@@ -154,7 +177,7 @@ TEST_P(SpeedWarning, ComesBelow990MHzWhenNoReceiverAnswers)
 
 INSTANTIATE_TEST_SUITE_P(Speeds, SpeedWarning, ::testing::Values(989.0, 995.0));
 
-TEST_F(ReceiverSide, TheMainWindowsLabelsRestartTheReceiverAndAskForItsSerialNumber)
+TEST_F(ReceiverSide, TheLabelsRestartTheReceiverAndAskForItsSerialNumberAndClearAllStartsAfresh)
 {
     StartSimulator();
     CreateForms();
@@ -165,6 +188,25 @@ TEST_F(ReceiverSide, TheMainWindowsLabelsRestartTheReceiverAndAskForItsSerialNum
     EXPECT_EQ(sim->Kinds(before), (Kinds{"stop", "parameter", "start"}));
     EXPECT_EQ(ReceiverMode, rmHoldTest);  // the mode it had
     EXPECT_TRUE(ReceiverPresent);
+
+    // "Clear All" initialises the receiver with the parameter 32 and starts the learning anew
+    const std::size_t beforeClear = sim->Log().size();
+    FormOptions->KeyTime.SetValue(120);
+    CodeLineState.RepeatTryCount = 4;
+    Main->Timer3.SetEnabled(true);
+    Main->Button3Click(&Main->Button3);
+    EXPECT_EQ(sim->Kinds(beforeClear), (Kinds{"stop", "parameter", "start"}));
+    EXPECT_EQ(sim->Log().back().cmd, "start");
+    EXPECT_EQ(sim->Log()[beforeClear + 1].value, 32);
+    EXPECT_EQ(ReceiverT, 32);
+    EXPECT_EQ(CodeLineState.RepeatTryCount, 0);
+    EXPECT_FALSE(Main->Timer3.Enabled());
+    EXPECT_EQ(SavedKeyTime, 120);
+    EXPECT_EQ(FormOptions->KeyTime.Value(), 1);
+    EXPECT_EQ(Main->TimeKey.Interval(), 1u);
+    EXPECT_EQ(Main->Memo1.Lines().back(), L"RestartLearning");
+    EXPECT_TRUE(Main->Enabled());
+    EXPECT_FALSE(Main->ButtonStartLearn.Enabled());
 
     Form1->Label1Click(&Form1->Label1);
     ASSERT_TRUE(wintest::PumpUntil([] { return Form2->Label1.Caption() == L"Ser.No:00000001"; }, 3000))
