@@ -60,6 +60,9 @@ TForm1::TForm1()
     Button6.OnClick = [this](ui::Object* s) { Button6Click(s); };
     COMName.OnExit = [this](ui::Object* s) { COMNameExit(s); };
     TreeView.OnClick = [this](ui::Object* s) { TreeViewClick(s); };
+    RmtCtrl.OnChange = [this](ui::Object* s) { RmtCtrlChange(s); };
+    BitBtn2.OnClick = [this](ui::Object* s) { BitBtn2Click(s); };
+    Timer2.SetOnTimer([this](ui::Object*) { CloseHint(); });
 }
 
 void TForm1::Layout()

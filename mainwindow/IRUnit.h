@@ -31,6 +31,8 @@ extern std::wstring ApplicationPath;
 extern uint8_t SkinsPhase;
 extern uint8_t ModifierReleased;
 extern bool KeyCaptureToggle;
+extern std::wstring LastCode;      // the code being recognised, at most 255 characters
+extern int32_t LastButton;         // button of the last button-table match; -1 none
 
 // A text of the program in a language: 0 English, 1 Bulgarian, any other value empty.
 inline std::wstring LangText(uint8_t lang, const wchar_t* english, const wchar_t* bulgarian)
@@ -72,7 +74,11 @@ public:
 
     // remote types and the COM port
     void ScanRemoteFiles(const std::wstring& Key, std::wstring& FileName);
+    // Reads a remote file into RemoteData; false (RemoteData untouched) when the file is
+    // missing or damaged, a damaged file being reported once and left on disk.
+    bool LoadRemoteFile(const std::wstring& FileName);
     void RmtCtrlChange(ui::Object* Sender);
+    void BitBtn2Click(ui::Object* Sender);
     void LoadCOMPort(ui::Object* Sender);
     void SaveCOMPort(ui::Object* Sender);
     void LoadSettings(int Mode);

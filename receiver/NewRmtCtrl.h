@@ -10,6 +10,7 @@
 #include "ui/Timer.h"
 
 #include "receiver/core/ReceiverMode.h"
+#include "receiver/core/RemoteData.h"
 
 // State of the receiver side (the program's globals of this module).
 extern bool CaptureArmed;     // remote input is taken only while set
@@ -17,7 +18,9 @@ extern bool ReceiverPresent;  // a TQX/TQY receiver answers on the port
 extern bool StartupInitDone;  // start-up found and initialised a receiver
 extern TReceiverMode ReceiverMode;  // where decoded codes go
 extern uint8_t MaxComPort;    // highest port that the receiver search tries
-extern std::wstring LastRemoteFile;
+extern std::wstring LastRemoteFile;  // the last remote file written by WriteRemoteFile
+// The decoder's bounds and level count, set from the current remote by CheckRemoteData.
+extern TDecodeSettings DecodeSettings;
 
 class TMain : public ui::Form {
 public:
@@ -32,6 +35,22 @@ public:
     void SetPortLanguage(uint8_t Lang);
     // Empties the two grids and writes their header rows.
     void InitGrids();
+
+    // ---- the remote record and its files ----
+    // Writes Data as the whole content of FileName: into a temporary file beside it that then
+    // replaces the old file. A failure is reported to the user, leaves the old file as it was
+    // and gives false; LastRemoteFile becomes FileName only on success.
+    static bool WriteRemoteFile(const std::wstring& FileName, const TRemoteData& Data);
+    // Saves the remote just learned: the record assembled from the grids SG and SGError, the
+    // save dialog's producer and model, the learning results given here, the key time of
+    // TimeKey and the timing fields of RemoteData. False when the user keeps an existing file
+    // or the file could not be written (each reported), true when it was written.
+    bool SaveLearnedRemote(std::int32_t NominalLength, const TRepeatCode& HoldTestRepeatCode,
+                           std::uint8_t ReceiverT);
+    // Sets DecodeSettings from the samples of Data; true for a multi-level remote.
+    static bool CheckRemoteData(const TRemoteData& Data);
+    // Length of the common leading part of the first samples of the learned buttons.
+    static std::int32_t CommonPrefixLength(const TRemoteData& Data);
 
     ui::RadioGroup COMName{*this, L""};
     ui::Label Label1{*this, L"Receiver"};
