@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "mainwindow/IROptions.h"
 #include "mainwindow/IRUnit.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/UnitSave.h"
@@ -16,6 +17,7 @@
 #include "tests/win/support/Bed.h"
 #include "tests/win/support/WinTest.h"
 #include "ui/Application.h"
+#include "ui/Timer.h"
 
 namespace fs = std::filesystem;
 
@@ -261,6 +263,50 @@ TEST_F(RemoteFiles, AFailedWriteIsReportedAndChangesNothing)
     EXPECT_FALSE(TMain::WriteRemoteFile((folder / L"Folder.IRD").wstring(), *Record(L"New", L"One")));
     ASSERT_TRUE(box.Wait());
     EXPECT_EQ(box.Text, L"Файлът Folder.IRD не може да бъде записан!");
+}
+
+TEST_F(RemoteFiles, ANewKeyTimeInTheOptionsIsWrittenIntoTheRemoteFileWithAReceiver)
+{
+    if (!FormOptions) FormOptions = new TFormOptions();
+    OptionsCpuSpeed = [] { return 1000.0; };
+    wintest::RegDeleteTree(HKEY_CURRENT_USER, L"\\Software\\Quillon\\VORazuru");
+    const fs::path path = folder / L"Alpha_One.IRD";
+    WriteBytes(path, BytesOf(*Record(L"Alpha", L"One")));
+    Scan();
+    Choose(L"ALPHA  One");
+    ASSERT_EQ(Main->TimeKey.Interval(), 40u);
+    ReceiverPresent = true;
+    auto run = [&](int keyTime, bool ok) {
+        ui::Timer once;
+        once.SetInterval(50);
+        once.SetOnTimer([&](ui::Object*) {
+            once.SetEnabled(false);
+            EXPECT_FALSE(CaptureArmed) << "no remote input while the dialog runs";
+            EXPECT_EQ(FormOptions->KeyTime.Value(), static_cast<int>(Main->TimeKey.Interval()))
+                << "the dialog shows the key time of the remote in use";
+            FormOptions->KeyTime.SetValue(keyTime);
+            if (ok)
+                FormOptions->Button1.Click();
+            else
+                FormOptions->Close();
+        });
+        once.SetEnabled(true);
+        Form1->BitBtn2Click(nullptr);
+        EXPECT_TRUE(CaptureArmed);
+    };
+    run(120, false);
+    EXPECT_EQ(Main->TimeKey.Interval(), 40u) << "closed without OK: nothing changes";
+    auto stored = std::make_unique<TRemoteData>();
+    ASSERT_EQ(ReadRemoteRecord(ReadBytes(path), *stored), TRecordError::reNone);
+    EXPECT_EQ(stored->KeyDelay, 40);
+
+    run(120, true);
+    EXPECT_EQ(Main->TimeKey.Interval(), 120u);
+    EXPECT_EQ(RemoteData.KeyDelay, 120);
+    ASSERT_EQ(ReadRemoteRecord(ReadBytes(path), *stored), TRecordError::reNone);
+    EXPECT_EQ(stored->KeyDelay, 120) << "the remote file holds the new time";
+    EXPECT_EQ(FolderNames(folder), std::set<std::wstring>{L"Alpha_One.IRD"});
+    ReceiverPresent = false;
 }
 
 class SavingLearnedRemote : public RemoteFiles {
