@@ -60,6 +60,13 @@ TForm1::TForm1()
     Button6.OnClick = [this](ui::Object* s) { Button6Click(s); };
     COMName.OnExit = [this](ui::Object* s) { COMNameExit(s); };
     TreeView.OnClick = [this](ui::Object* s) { TreeViewClick(s); };
+    TreeView.OnEnter = [this](ui::Object* s) { TreeViewClick(s); };
+    TreeView.OnKeyUp = [this](ui::Object* s, WORD& k, UINT sh) { TreeViewKeyUp(s, k, sh); };
+    TreeView.OnDblClick = [this](ui::Object* s) { TreeViewDblClick(s); };
+    TreeView.OnKeyPress = [this](ui::Object* s, wchar_t& k) { TreeViewKeyPress(s, k); };
+    TreeView.OnChange = [this](ui::Object* s) { TreeViewChange(s); };
+    ConfigTree.OnChange = [this](TTreeChange c, TNodeId n) { ConfigTreeChange(c, n); };
+    RadioGroup1.OnClick = [this](ui::Object* s) { RadioGroup1Click(s); };
 }
 
 void TForm1::Layout()

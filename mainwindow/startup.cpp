@@ -136,8 +136,8 @@ void TForm1::InitConfiguration()
     WinNameCombo.Clear();
     WinNameCombo.SetText(L"none");
     ApplicationPath.clear();
-    TreeView.Clear();
-    TreeView.AddChild(nullptr, L"New group");
+    ConfigTree.Clear();
+    RootNode = ConfigTree.AddChild(NoNode, std::wstring(NewGroupText));
     FillCommandList();
     RmtCtrl.Clear();
     std::wstring fileName;
