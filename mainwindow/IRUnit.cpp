@@ -63,6 +63,13 @@ TForm1::TForm1()
     RmtCtrl.OnChange = [this](ui::Object* s) { RmtCtrlChange(s); };
     BitBtn2.OnClick = [this](ui::Object* s) { BitBtn2Click(s); };
     Timer2.SetOnTimer([this](ui::Object*) { CloseHint(); });
+    TreeView.OnEnter = [this](ui::Object* s) { TreeViewClick(s); };
+    TreeView.OnKeyUp = [this](ui::Object* s, WORD& k, UINT sh) { TreeViewKeyUp(s, k, sh); };
+    TreeView.OnDblClick = [this](ui::Object* s) { TreeViewDblClick(s); };
+    TreeView.OnKeyPress = [this](ui::Object* s, wchar_t& k) { TreeViewKeyPress(s, k); };
+    TreeView.OnChange = [this](ui::Object* s) { TreeViewChange(s); };
+    ConfigTree.OnChange = [this](TTreeChange c, TNodeId n) { ConfigTreeChange(c, n); };
+    RadioGroup1.OnClick = [this](ui::Object* s) { RadioGroup1Click(s); };
 }
 
 void TForm1::Layout()
@@ -74,7 +81,6 @@ void TForm1::Layout()
     NewRmtCtrl.SetBounds(236, 17, 68, 25);
     COMName.SetBounds(8, 58, 247, 40);
     COMName.SetColumns(4);
-    COMName.SetItems({L"COM 1", L"COM 2", L"COM 3", L"COM 4"});
     for (ui::Label* l : {&Label1, &Label2}) {
         l->SetFontColor(ui::clMaroon);
         l->SetCursor(ui::Cursor::HandPoint);

@@ -4,10 +4,16 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "common/TrayIcon.h"
+#include "mainwindow/core/ConfigBuild.h"
+#include "mainwindow/core/ConfigTree.h"
+#include "mainwindow/core/GroupKeys.h"
 #include "mainwindow/core/NodeText.h"
+#include "serial/AfPortRadioGroup.h"
 #include "ui/ComCtrls.h"
 #include "ui/Form.h"
 #include "ui/StdCtrls.h"
@@ -33,6 +39,13 @@ extern uint8_t ModifierReleased;
 extern bool KeyCaptureToggle;
 extern std::wstring LastCode;      // the code being recognised, at most 255 characters
 extern int32_t LastButton;         // button of the last button-table match; -1 none
+extern TNodeId RootNode;            // the root that BuildConfigTree hung the buttons under
+extern TGroupContext GroupContext;  // the group stack of the engine, for the whole process
+
+struct TRemoteData;
+// The button and lock-up names of a remote record, as the configuration tree is built from
+// them (counts outside the tables are cut to the tables).
+TRemoteButtonNames RemoteButtonNames(const TRemoteData& Data);
 
 // A text of the program in a language: 0 English, 1 Bulgarian, any other value empty.
 inline std::wstring LangText(uint8_t lang, const wchar_t* english, const wchar_t* bulgarian)
@@ -95,12 +108,31 @@ public:
     void FillCommandList();
     void TreeViewClick(ui::Object* Sender);
     void HotKeysEnableClick(ui::Object* Sender);
+    // Decodes a node text into Func and shows it in the editor controls, the window and
+    // program coming from the context of the selected node.
+    void DecodeNodeText(const std::wstring& NodeText, TFunctionRecord& Func);
+    void BuildConfigTree(ui::Object* Sender);
+    void NewConfiguration(ui::Object* Sender);
+    void UpdateAddRemoveButtons(ui::Object* Sender);
+    void RadioGroup1Click(ui::Object* Sender);
+    void TreeViewDblClick(ui::Object* Sender);
+    void TreeViewKeyPress(ui::Object* Sender, wchar_t& Key);
+    void TreeViewKeyUp(ui::Object* Sender, WORD& Key, UINT Shift);
+    // The model node an item of TreeView shows, and back (NoNode / nullptr when none).
+    TNodeId NodeOfItem(ui::TreeItem Item) const;
+    ui::TreeItem ItemOfNode(TNodeId Node) const;
+    // Called with the record a test run from the tree hands to ExecuteFunction.
+    std::function<void(const TFunctionRecord&)> OnTestRunExecute;
+
+    // The configuration: the engine, the editor and the files work on this model; TreeView
+    // mirrors it, selection included.
+    TConfigTree ConfigTree;
 
     // ---- components ----
     ui::GroupBox GroupBox1{*this, L"Remote Control type"};
     ui::ComboBox RmtCtrl{GroupBox1, ui::ComboStyle::DropDownList};
     ui::Button NewRmtCtrl{GroupBox1, L"New"};
-    ui::RadioGroup COMName{*this, L""};
+    TAfPortRadioGroup COMName{*this};
     ui::Label Label1{*this, L"Receiver"};
     ui::Label Label2{*this, L"TQX0.0"};
     ui::TreeView TreeView{*this};
@@ -151,6 +183,11 @@ public:
 private:
     void Layout();
     void HideToTray();
+    void ConfigTreeChange(TTreeChange Change, TNodeId Node);
+    void TreeViewChange(ui::Object* Sender);
+
+    std::unordered_map<TNodeId, ui::TreeItem> treeItems_;  // the view's item of each node
+    bool mirroring_ = false;  // the view is being changed after the model: its events are ours
 };
 
 extern TForm1* Form1;

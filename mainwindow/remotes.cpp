@@ -21,21 +21,6 @@
 
 namespace {
 
-// The port groups as SelectComPort sees them.
-class GroupChoice : public TPortChoice {
-public:
-    explicit GroupChoice(ui::RadioGroup& group) : group_(group) {}
-    void SelectPort(int port) override { group_.SetItemIndex(port - 1); }
-    int SelectedPort() const override { return group_.ItemIndex() + 1; }
-
-private:
-    ui::RadioGroup& group_;
-};
-
-}  // namespace
-
-namespace {
-
 bool HasRemoteExtension(const std::wstring& name)
 {
     return name.size() > 4 && SameTextAscii(std::wstring_view(name).substr(name.size() - 4), L".ird");
@@ -125,8 +110,7 @@ void TForm1::ScanRemoteFiles(const std::wstring& Key, std::wstring& FileName)
     }
     if (Key.empty()) {
         RmtCtrl.SetItemIndex(RmtCtrl.Count() > 0 ? 0 : -1);
-        // The configuration tree of the remote the scan read last is built here once
-        // TForm1::BuildConfigTree exists.
+        BuildConfigTree(this);  // on the remote the scan read last
     } else {
         std::memcpy(&RemoteData, match.get(), sizeof RemoteData);
     }
@@ -142,15 +126,16 @@ void TForm1::RmtCtrlChange(ui::Object*)
     std::wstring fileName;
     ScanRemoteFiles(RmtCtrl.Text(), fileName);
     RemoteFileName = fileName;
-    if (TreeView.FirstRoot()) TreeView.Select(TreeView.FirstRoot());
+    if (ConfigTree.Count() > 0) ConfigTree.Select(ConfigTree.FirstNode());
     if (RemoteFileName.empty() || !LoadRemoteFile(RemoteFileName)) {
         // The editor's controls follow the tree here once TForm1::UpdateEditorControls exists.
         return;
     }
-    // The configuration tree of the chosen remote is built here once TForm1::BuildConfigTree
-    // exists (and the editor's controls follow it when its first node is "New group").
+    BuildConfigTree(this);
     if (!RmtCtrl.Text().empty()) RunApplication.SetEnabled(true);
-    if (TreeView.FirstRoot()) TreeView.Select(TreeView.FirstRoot());
+    // The editor's controls follow a first node "New group" here once
+    // TForm1::UpdateEditorControls exists.
+    if (ConfigTree.Count() > 0) ConfigTree.Select(ConfigTree.FirstNode());
 
     if (RemoteData.Version == RemoteDataVersion) {
         // A receiver present is set to the remote's parameter here (a parameter other than
@@ -221,11 +206,10 @@ void TForm1::LoadCOMPort(ui::Object*)
             if (text.empty()) text = L"COM1";
         }
     }
-    if (!Main) return;
+    if (!COMName.ComPort()) return;
     int port = (text.size() >= 4 && text[3] >= L'0' && text[3] <= L'9') ? text[3] - L'0' : 1;
-    GroupChoice group(COMName), mirror(Main->COMName);
-    uint8_t maxPorts = static_cast<uint8_t>(COMName.Items().size());
-    if (SelectComPort(group, &mirror, static_cast<uint8_t>(port), maxPorts) == 0) {
+    uint8_t maxPorts = static_cast<uint8_t>(COMName.MaxComPorts());
+    if (SelectComPort(COMName, Main ? &Main->COMName : nullptr, static_cast<uint8_t>(port), maxPorts) == 0) {
         int free = FirstFreeComPort(maxPorts);
         if (free == 0) {
             ShowMessageBox(Handle(), CurrentLanguage,
@@ -234,8 +218,9 @@ void TForm1::LoadCOMPort(ui::Object*)
                            mkError, MB_OK);
             ui::Application.Halt(0);
         }
-        group.SelectPort(free);
-        mirror.SelectPort(free);
+        // the last free port after the others failed: its opening error, if any, is shown
+        COMName.SelectPort(free);
+        if (Main) Main->COMName.SelectPort(free);
     }
     SaveCOMPort(this);
 }

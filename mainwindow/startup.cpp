@@ -2,6 +2,8 @@
 // the notification area.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "common/KV_COM.h"
 #include "common/KV_Func.h"
 #include "mainwindow/IRAllWindows.h"
@@ -11,6 +13,7 @@
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/ProgramNames.h"
 #include "receiver/NewRmtCtrl.h"
+#include "receiver/core/RemoteData.h"
 #include "ui/Application.h"
 #include "ui/Registry.h"
 
@@ -94,6 +97,8 @@ void TForm1::FormCreate(ui::Object*)
     }
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
 
+    RemoteData.LastLevel = 0;
+    std::fill(std::begin(RemoteData.Levels), std::end(RemoteData.Levels), 0);
     NormalWidth = 667;
     InitConfiguration();
 
@@ -131,8 +136,8 @@ void TForm1::InitConfiguration()
     WinNameCombo.Clear();
     WinNameCombo.SetText(L"none");
     ApplicationPath.clear();
-    TreeView.Clear();
-    TreeView.AddChild(nullptr, L"New group");
+    ConfigTree.Clear();
+    RootNode = ConfigTree.AddChild(NoNode, std::wstring(NewGroupText));
     FillCommandList();
     RmtCtrl.Clear();
     std::wstring fileName;

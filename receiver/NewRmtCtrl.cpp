@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "common/KV_Func.h"
+#include "ui/Application.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/ProgramNames.h"
 
@@ -25,9 +26,23 @@ TMain::TMain()
     SetHelp(L"Модул за обучение", L"Tamrel.chm");
     InstallAdjustMsgBoxHandler(*this, CurrentLanguage);
 
+    // errors that escape a handler of the port's events go to the application's error box
+    TAfComPort::SetExceptionHandler([](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            ui::Application.HandleException(x);
+        } catch (...) {
+        }
+    });
+    AfComPort.SetInBufSize(4096);
+    AfComPort.SetOutBufSize(2048);
+    PIC.SetComPort(&AfComPort);
+    PIC.SetBufferSize(16384);
     COMName.SetBounds(8, 4, 175, 58);
     COMName.SetColumns(2);
-    COMName.SetItems({L"COM 1", L"COM 2", L"COM 3", L"COM 4"});
+    COMName.SetComPort(&AfComPort);
+    if (Form1) Form1->COMName.SetComPort(&AfComPort);
     for (ui::Label* l : {&Label1, &Label9}) {
         l->SetFontColor(ui::clMaroon);
         l->SetCursor(ui::Cursor::HandPoint);
@@ -115,7 +130,7 @@ void TMain::ApplyLanguage(uint8_t Lang)
     ButtonOptions.SetCaption(pick({L"Options", L"Настройки"}));
 }
 
-void TMain::SetPortLanguage(uint8_t Lang) { PortLanguage = Lang; }
+void TMain::SetPortLanguage(uint8_t Lang) { AfComPort.SetLanguage(Lang); }
 
 void TMain::InitGrids()
 {

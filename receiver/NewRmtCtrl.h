@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "serial/AfComPort.h"
+#include "serial/AfDataDispatcher.h"
+#include "serial/AfPortRadioGroup.h"
 #include "ui/ComCtrls.h"
 #include "ui/Form.h"
 #include "ui/StdCtrls.h"
@@ -52,7 +55,9 @@ public:
     // Length of the common leading part of the first samples of the learned buttons.
     static std::int32_t CommonPrefixLength(const TRemoteData& Data);
 
-    ui::RadioGroup COMName{*this, L""};
+    TAfComPort AfComPort;
+    TAfDataDispatcher PIC;
+    TAfPortRadioGroup COMName{*this};
     ui::Label Label1{*this, L"Receiver"};
     ui::Label Label9{*this, L"TQX1.0."};
     ui::Memo Memo1{*this};
@@ -84,7 +89,6 @@ public:
     ui::Timer Timer2;   // re-arming of the capture
     ui::Timer Timer3;   // the blinking marker
     ui::Timer TimeKey;  // lock-out between two keys of a TQX/TQY receiver
-    uint8_t PortLanguage = 0;
 };
 
 extern TMain* Main;

@@ -11,5 +11,5 @@ status=0
 ctest --test-dir build/native --output-on-failure -j "$jobs" || status=1
 bash tools/winebed/bed.sh "$bed" up > /dev/null
 ctest --test-dir build/win --output-on-failure -j "$jobs" || status=1
-bash tools/winebed/bed.sh "$bed" down > /dev/null || true
+for b in build/win/winebed/*/; do bash tools/winebed/bed.sh "$b" down > /dev/null 2>&1 || true; done
 exit $status

@@ -3,6 +3,7 @@
 // a remote just learned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +205,10 @@ TEST_F(RemoteFiles, TheChosenRemoteTypeBecomesTheCurrentRemote)
     EXPECT_EQ(DecodeSettings.MinCodeLength, 8);
     EXPECT_EQ(DecodeSettings.MaxCodeLength, 8);
     EXPECT_EQ(Main->TimeKey.Interval(), 45u) << "the key lock-out takes the remote's time between two keys";
+    std::vector<std::wstring> texts;
+    for (TNodeId n = Form1->ConfigTree.FirstNode(); n != NoNode; n = Form1->ConfigTree.NextNode(n))
+        texts.push_back(Form1->ConfigTree.Text(n));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"2. B2"), texts.end()) << "the tree of the chosen remote";
 
     Choose(L"OLD  Remote");
     EXPECT_EQ(RemoteFileName, (folder / L"Old_Remote.IRD").wstring());

@@ -1,5 +1,7 @@
 #include "tests/win/support/Bed.h"
 
+#include "tests/win/support/PtyPair.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <sstream>
@@ -15,75 +17,26 @@ namespace bed {
 
 namespace {
 
-std::string Env(const char* name)
-{
-    char buf[1024] = {};
-    DWORD n = GetEnvironmentVariableA(name, buf, sizeof(buf));
-    return n && n < sizeof(buf) ? std::string(buf, n) : std::string();
-}
-
 std::wstring Widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
-
-bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 }  // namespace
 
-std::string Folder() { return Env("TAMREL_BED"); }
+std::string Folder() { return testbed::BedDir(); }
 
-std::wstring UnixToWindowsPath(const std::string& unixPath)
-{
-    std::wstring p = L"Z:" + Widen(unixPath);
-    for (auto& c : p)
-        if (c == L'/') c = L'\\';
-    return p;
-}
+std::wstring UnixToWindowsPath(const std::string& unixPath) { return testbed::WindowsPath(unixPath); }
 
 int RunUnix(const std::string& command, int timeoutMs)
 {
-    static std::atomic<int> counter{0};
-    std::string marker = Folder() + "/unix-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++);
-    std::wstring markerWin = UnixToWindowsPath(marker);
-    DeleteFileW(markerWin.c_str());
-    std::string script = "(" + command + ") > /dev/null 2>&1 < /dev/null; echo $? > " + marker + ".tmp; mv " + marker +
-                         ".tmp " + marker;
-    std::string escaped;
-    for (char c : script) {
-        if (c == '"' || c == '\\') escaped += '\\';
-        escaped += c;
-    }
-    std::wstring cmd = L"/bin/sh -c \"" + Widen(escaped) + L"\"";
-    STARTUPINFOW si{sizeof(si)};
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    DWORD start = GetTickCount();
-    while (static_cast<int>(GetTickCount() - start) < timeoutMs) {
-        if (FileExists(markerWin)) {
-            int status = -1;
-            HANDLE f = CreateFileW(markerWin.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-            if (f != INVALID_HANDLE_VALUE) {
-                char buf[16] = {};
-                DWORD got = 0;
-                ReadFile(f, buf, sizeof(buf) - 1, &got, nullptr);
-                CloseHandle(f);
-                status = atoi(buf);
-            }
-            DeleteFileW(markerWin.c_str());
-            return status;
-        }
-        Sleep(10);
-    }
-    return -1;
+    return testbed::RunUnixScript(command, static_cast<DWORD>(timeoutMs));
 }
 
-void MapPort(int n, const std::string& target)
+void MapPort(int n, const std::string& target) { testbed::LinkComPort(n, target); }
+
+void ResetPorts()
 {
-    RunUnix("bash '" TAMREL_SOURCE_DIR "/tools/winebed/bed.sh' '" + Folder() + "' port " + std::to_string(n) + " '" +
-            target + "'");
+    testbed::RunUnixScript("bash " + testbed::ShellQuote(testbed::SourceDir() + "/tools/winebed/bed.sh") + " " +
+                           testbed::ShellQuote(Folder()) + " ports-reset");
 }
-
-void ResetPorts() { RunUnix("bash '" TAMREL_SOURCE_DIR "/tools/winebed/bed.sh' '" + Folder() + "' ports-reset"); }
 
 Pty::Pty(const std::string& name)
 {

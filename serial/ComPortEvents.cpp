@@ -1,0 +1,181 @@
+// Delivery of the port's events on the GUI thread: a mutex-guarded queue, and a hidden
+// message-only window whose posted doorbell message makes the GUI thread take the events.
+//
+// At most one doorbell is outstanding per port. It is answered before the events are taken,
+// and whenever an event is taken while others wait, a new one is posted: so a handler that
+// pumps messages receives the following events inside its wait, in order, and an event is
+// never left in the queue without a doorbell on its way.
+#include <algorithm>
+#include <mutex>
+
+#include "serial/AfDataDispatcher.h"
+#include "serial/ComPortSession.h"
+
+namespace {
+
+const wchar_t kWindowClass[] = L"TamrelComPortEvents";
+
+std::mutex g_exceptionLock;
+std::function<void(std::exception_ptr)> g_exceptionHandler;
+
+void ReportException(std::exception_ptr error)
+{
+    std::function<void(std::exception_ptr)> handler;
+    {
+        std::lock_guard<std::mutex> guard(g_exceptionLock);
+        handler = g_exceptionHandler;
+    }
+    if (handler) {
+        try {
+            handler(error);
+            return;
+        } catch (...) {
+        }
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAfComPortError& e) {
+        OutputDebugStringW((L"TAfComPort: event handler raised: " + e.Message + L"\n").c_str());
+    } catch (const std::exception& e) {
+        OutputDebugStringA((std::string("TAfComPort: event handler raised: ") + e.what() + "\n").c_str());
+    } catch (...) {
+        OutputDebugStringA("TAfComPort: event handler raised an exception\n");
+    }
+}
+
+}  // namespace
+
+void TAfComPort::SetExceptionHandler(std::function<void(std::exception_ptr)> handler)
+{
+    std::lock_guard<std::mutex> guard(g_exceptionLock);
+    g_exceptionHandler = std::move(handler);
+}
+
+// ---- queue --------------------------------------------------------------------------------
+
+void TAfComPort::Queue::RingLocked()
+{
+    // A failed post (a full message queue) leaves doorbell_ clear, so the next event tries again.
+    if (!doorbell_ && window) doorbell_ = PostMessageW(window, DoorbellMessage, 0, 0) != FALSE;
+}
+
+void TAfComPort::Queue::Push(Event&& event)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    events_.push_back(std::move(event));
+    RingLocked();
+}
+
+void TAfComPort::Queue::Answered()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    doorbell_ = false;
+}
+
+bool TAfComPort::Queue::Pop(Event& event)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    if (events_.empty()) return false;
+    event = std::move(events_.front());
+    events_.pop_front();
+    if (!events_.empty()) RingLocked();
+    return true;
+}
+
+void TAfComPort::Queue::Clear()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    events_.clear();
+}
+
+// ---- window -------------------------------------------------------------------------------
+
+LRESULT CALLBACK TAfComPort::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == Queue::DoorbellMessage) {
+        auto* port = reinterpret_cast<TAfComPort*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (port) port->DispatchEvents();
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND CreateComPortWindow(TAfComPort* port, WNDPROC procedure)
+{
+    static std::once_flag registered;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    std::call_once(registered, [&] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = instance;
+        windowClass.lpszClassName = kWindowClass;
+        RegisterClassExW(&windowClass);
+    });
+    HWND window = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  instance, nullptr);
+    if (window) SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(port));
+    return window;
+}
+
+// ---- dispatch -----------------------------------------------------------------------------
+
+void TAfComPort::DispatchEvents()
+{
+    std::shared_ptr<bool> alive = alive_;
+    std::shared_ptr<Queue> queue = queue_;
+    queue->Answered();
+    Event event;
+    while (*alive && queue->Pop(event)) {
+        if (event.session != queue->session.load()) continue;  // of an opening that ended
+        try {
+            Deliver(event);
+        } catch (...) {
+            ReportException(std::current_exception());
+        }
+    }
+}
+
+void TAfComPort::Deliver(Event& event)
+{
+    std::shared_ptr<bool> alive = alive_;
+    if (event.kind == Event::Kind::LineChange) {
+        // The handler reads the stamp and status of this event; a nested delivery inside it
+        // puts the outer ones back when it ends.
+        struct Restore {
+            TAfComPort* port;
+            std::shared_ptr<bool> alive;
+            std::int64_t stamp;
+            DWORD status;
+            ~Restore()
+            {
+                if (*alive) port->eventStamp_ = stamp, port->eventModemStatus_ = status;
+            }
+        } restore{this, alive, eventStamp_, eventModemStatus_};
+        eventStamp_ = event.stamp;
+        eventModemStatus_ = event.modemStatus;
+        ui::Fire(OnRLSDChanged, this);
+        return;
+    }
+
+    bool overflow = false;
+    if (dispatchers_.empty()) {
+        const std::size_t room = received_.size() < inBufSize_ ? inBufSize_ - received_.size() : 0;
+        overflow = event.bytes.size() > room;
+        received_.append(event.bytes, 0, std::min(room, event.bytes.size()));
+    } else {
+        for (TAfDataDispatcher* dispatcher : dispatchers_)
+            overflow = !dispatcher->Store(event.bytes) || overflow;
+    }
+    if (overflow) queue_->lineErrors |= CE_RXOVER;
+
+    ui::Fire(OnDataRecived, this);
+    const std::vector<TAfDataDispatcher*> bound = dispatchers_;
+    for (TAfDataDispatcher* dispatcher : bound) {
+        if (!*alive) return;
+        // a handler may have unbound or destroyed a dispatcher meanwhile
+        if (std::find(dispatchers_.begin(), dispatchers_.end(), dispatcher) == dispatchers_.end())
+            continue;
+        ui::Fire(dispatcher->OnDataReceived, dispatcher);
+    }
+}

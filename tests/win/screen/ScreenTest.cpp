@@ -1,0 +1,56 @@
+// The screen checks of the start-up, run on test beds whose screen is 1023 x 768 and
+// 799 x 600 (the test programs of this folder run once per screen size).
+#include <gtest/gtest.h>
+
+#include "tests/win/support/Bed.h"
+#include "tests/win/support/WinTest.h"
+
+namespace {
+
+const wchar_t kSettingsKey[] = L"\\Software\\Quillon";
+
+HWND VisibleMain(const bed::Process& p, int timeoutMs)
+{
+    DWORD start = GetTickCount();
+    while (static_cast<int>(GetTickCount() - start) < timeoutMs) {
+        HWND h = p.Window(L"Tamrel", L"TamrelWindow");
+        if (h && IsWindowVisible(h)) return h;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+TEST(Screen, TheStartUpFollowsTheScreenSize)
+{
+    wintest::RegDeleteTree(HKEY_CURRENT_USER, kSettingsKey);
+    bed::ResetPorts();
+    bed::Pty pty("screen");
+    bed::MapPort(1, pty.Path());
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    ASSERT_LT(w, 1024) << "run this test on a small screen";
+
+    if (w < 800 || h < 600) {
+        // below 800 x 600 the program asks; No ends it
+        wintest::BoxAnswerer no(L"Warning", IDNO);
+        bed::Process tamrel(bed::TamrelExe());
+        ASSERT_TRUE(no.Wait());
+        EXPECT_EQ(no.Text, L"Screen resolution must be 800/600!\r\nContinue?");
+        EXPECT_EQ(tamrel.WaitExit(10000), 0u);
+        EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kSettingsKey, L"ShowFullWindow"), 0u);
+        // Yes goes on
+        wintest::BoxAnswerer yes(L"Warning", IDYES);
+        bed::Process again(bed::TamrelExe());
+        ASSERT_TRUE(yes.Wait());
+        EXPECT_TRUE(VisibleMain(again, 10000));
+    } else {
+        // below 1024 x 768 "Show full window" is cleared and the cleared state stored, no question
+        bed::Process tamrel(bed::TamrelExe());
+        HWND main = VisibleMain(tamrel, 15000);
+        ASSERT_TRUE(main);
+        EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kSettingsKey, L"ShowFullWindow"), 0u);
+        EXPECT_FALSE(wintest::FindTopWindow(L"Warning", L"#32770"));
+    }
+    bed::ResetPorts();
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The carrier-detect path end to end: the bed's modem emulation (TAMREL_MODEM_DIR) answers
+// Wine's modem calls on the pseudo-terminal from a state file, and toggling the carrier bit
+// there raises the port's line-change event. Without the emulation a pseudo-terminal has no
+// modem lines: the port opens and carries data all the same.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "serial/AfComPort.h"
+#include "serial/AfDataDispatcher.h"
+#include "tests/win/support/MessagePump.h"
+#include "tests/win/support/PtyPair.h"
+
+namespace {
+
+constexpr int kPort = 6;
+constexpr int kPeer = 9;
+constexpr int kDtr = 0x002, kRts = 0x004;  // TIOCM_DTR, TIOCM_RTS in the state file
+
+struct Edge {
+    std::int64_t stamp;
+    DWORD status;
+};
+
+std::string ModemDir()
+{
+    std::wstring dir = testbed::EnvironmentValue(L"TAMREL_MODEM_DIR");
+    return std::string(dir.begin(), dir.end());
+}
+
+// Runs the calling test in a child process with a fresh modem folder; true in that child.
+bool InChildWithModemEmulation()
+{
+    if (!ModemDir().empty()) return true;
+    const std::string dir = testbed::NewScratchDir("modem");
+    EXPECT_EQ(testbed::RunCurrentTestWithEnvironment(L"TAMREL_MODEM_DIR",
+                                                     std::wstring(dir.begin(), dir.end())),
+              0)
+        << "the test failed in its child process (see its output above)";
+    testbed::RemoveScratchDir(dir);
+    return false;
+}
+
+TEST(ComPortModem, CarrierEdgesFromTheStateFileRaiseLineChanges)
+{
+    if (!InChildWithModemEmulation()) return;
+    testbed::PtyPair pty(kPort, kPeer);
+    ASSERT_TRUE(pty.Ready()) << pty.Error();
+    const std::string dir = ModemDir();
+    ASSERT_TRUE(testbed::ModemCommand(dir, pty.PortPath(), "set 0"));
+
+    TAfComPort port;
+    std::vector<Edge> edges;
+    port.OnRLSDChanged = [&](ui::Object*) {
+        edges.push_back({port.EventStamp(), port.EventModemStatus()});
+    };
+    port.SetComNumber(kPort);
+    port.Open();
+    ASSERT_TRUE(port.LineEventsAvailable());
+    // the port raised DTR and RTS, and the emulation keeps them beside the input lines
+    EXPECT_EQ(testbed::ModemState(dir, pty.PortPath()) & (kDtr | kRts), kDtr | kRts);
+    EXPECT_EQ(port.ModemStatus(), 0u);
+
+    // other lines change no carrier: CTS alone raises nothing, and shows in the next status
+    ASSERT_TRUE(testbed::ModemCommand(dir, pty.PortPath(), "on cts"));
+    LARGE_INTEGER before;
+    QueryPerformanceCounter(&before);
+    std::int64_t last = before.QuadPart;
+    for (int i = 1; i <= 8; ++i) {
+        ASSERT_TRUE(testbed::ModemCommand(dir, pty.PortPath(), "toggle cd"));
+        ASSERT_TRUE(testbed::PumpUntil([&] { return edges.size() >= std::size_t(i); }, 5000))
+            << "no line change for carrier edge " << i;
+        const Edge& edge = edges.back();
+        EXPECT_EQ(edge.status, MS_CTS_ON | (i % 2 ? MS_RLSD_ON : 0)) << "edge " << i;
+        EXPECT_GT(edge.stamp, last) << "edge " << i;
+        last = edge.stamp;
+    }
+    testbed::PumpFor(50);
+    EXPECT_EQ(edges.size(), 8u);  // one event per change
+    EXPECT_EQ(port.ModemStatus(), DWORD(MS_CTS_ON));
+
+    // data still flows beside the line events
+    TAfDataDispatcher dispatcher;
+    dispatcher.SetComPort(&port);
+    ASSERT_TRUE(pty.PeerWrite("IR Receiver TQX1.0 ...Ok\r\n"));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return dispatcher.InCount() >= 26; }, 5000));
+    EXPECT_EQ(dispatcher.ReadString(), "IR Receiver TQX1.0 ...Ok\r\n");
+
+    // fed edges join the same stream
+    port.FeedLineChange(last + 1, MS_RLSD_ON);
+    ASSERT_TRUE(testbed::PumpUntil([&] { return edges.size() >= 9; }, 5000));
+    EXPECT_EQ(edges.back().stamp, last + 1);
+}
+
+TEST(ComPortModem, WithoutTheEmulationTheStateFileRaisesNothingAndDataFlows)
+{
+    ASSERT_TRUE(ModemDir().empty()) << "this test runs without the emulation";
+    testbed::PtyPair pty(kPort, kPeer);
+    ASSERT_TRUE(pty.Ready()) << pty.Error();
+    const std::string dir = testbed::NewScratchDir("modem");
+
+    TAfComPort port;
+    int edges = 0;
+    port.OnRLSDChanged = [&](ui::Object*) { ++edges; };
+    TAfDataDispatcher dispatcher;
+    dispatcher.SetComPort(&port);
+    port.SetComNumber(kPort);
+    port.Open();  // DTR and RTS cannot be set on a bare pseudo-terminal: it opens all the same
+    EXPECT_FALSE(port.LineEventsAvailable());
+    EXPECT_EQ(port.ModemStatus(), 0u);
+
+    ASSERT_TRUE(testbed::ModemCommand(dir, pty.PortPath(), "on cd"));
+    ASSERT_TRUE(testbed::ModemCommand(dir, pty.PortPath(), "off cd"));
+    // a line change would have been queued before these bytes arrive
+    ASSERT_TRUE(pty.PeerWrite("NewRX-S,t\r\n"));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return dispatcher.InCount() >= 11; }, 5000));
+    EXPECT_EQ(dispatcher.ReadString(), "NewRX-S,t\r\n");
+    ASSERT_TRUE(dispatcher.WriteString("RX>St"));
+    EXPECT_EQ(pty.PeerRead(5, 3000), "RX>St");
+    EXPECT_EQ(edges, 0);
+    EXPECT_EQ(testbed::ModemState(dir, pty.PortPath()) & (kDtr | kRts), 0);
+    testbed::RemoveScratchDir(dir);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// Test support for serial ports under the Wine test bed: unix commands run from a test, a
+// pseudo-terminal pair linked as COM ports, and the modem lines of the bed's emulation.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+namespace testbed {
+
+// Unix paths of the test bed (environment TAMREL_BED) and of the source tree.
+std::string BedDir();
+std::string SourceDir();
+// The Windows path of a unix path (through drive Z:, which maps /).
+std::wstring WindowsPath(const std::string& unixPath);
+// A fresh empty folder under the bed for this test process.
+std::string NewScratchDir(const std::string& what);
+// Removes a folder that NewScratchDir made, with all it holds.
+void RemoveScratchDir(const std::string& dir);
+// 'text' quoted for /bin/sh.
+std::string ShellQuote(const std::string& text);
+
+// Runs a /bin/sh script and waits for it to end: its exit status, or -1 when it did not end
+// within timeoutMs. Its output goes to `output` when given.
+int RunUnixScript(const std::string& script, DWORD timeoutMs = 20000, std::string* output = nullptr);
+
+// A pseudo-terminal pair (socat): one end is linked as COM `port` in the bed, the other as
+// COM `peerPort`, which the test opens itself to play the device on the far side.
+class PtyPair {
+public:
+    PtyPair(int port, int peerPort);
+    ~PtyPair();
+    PtyPair(const PtyPair&) = delete;
+    PtyPair& operator=(const PtyPair&) = delete;
+
+    bool Ready() const { return ready_; }
+    const std::string& Error() const { return error_; }
+    // the unix link of the port's end (a symlink to /dev/pts/N)
+    const std::string& PortPath() const { return portPath_; }
+
+    // The far side: bytes written here arrive at the port and back.
+    bool PeerWrite(const std::string& bytes);
+    // Reads until `count` bytes came or `timeoutMs` passed.
+    std::string PeerRead(std::size_t count, DWORD timeoutMs);
+
+private:
+    int port_, peerPort_;
+    bool ready_ = false;
+    std::string error_;
+    std::string dir_, portPath_, peerPath_;
+    HANDLE peer_ = INVALID_HANDLE_VALUE;
+};
+
+// Sets COM `port` of the bed: "none" (absent), "busy" or a unix path.
+bool LinkComPort(int port, const std::string& target);
+
+// The modem-line helper of the bed (tools/winebed/modem.sh) on the pty behind `ptyPath`,
+// e.g. ModemCommand(dir, pair.PortPath(), "on cd"). True when it succeeded.
+bool ModemCommand(const std::string& modemDir, const std::string& ptyPath, const std::string& args);
+int ModemState(const std::string& modemDir, const std::string& ptyPath);  // -1 on failure
+
+// Runs the current test again in a child process that has `name`=`value` in its environment
+// (the unix side sees it from its start); its exit code, or -1 when it could not be started.
+int RunCurrentTestWithEnvironment(const wchar_t* name, const std::wstring& value);
+std::wstring EnvironmentValue(const wchar_t* name);
+
+}  // namespace testbed
