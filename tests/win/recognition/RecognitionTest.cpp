@@ -147,6 +147,21 @@ TEST_F(Recognition, AFullLengthBurstForgetsTheLastButtonSoARepeatRunsNothing)
     EXPECT_EQ(HintJustClosed, 1);
 }
 
+TEST_F(Recognition, TheResolvedHintReplacesTheNoCommandHint)
+{
+    // The tree of the remote: button 2 (VOL+) is the earlier member of a lock-up pair and has the
+    // "Lock Up" node as its first child, so its label from the tree becomes the hint.
+    Form1->BuildConfigTree(nullptr);
+    Form1->IRCodeReceived(L"2001", false);
+    EXPECT_EQ(LastButton, 2);
+    EXPECT_EQ(Hint(), L"2. VOL+") << "the button's label from the tree";
+    Reset();
+    SetButton(RemoteData.LockButtons[1], 6, L"ВКЛ", {L"9100"});
+    Form1->BuildConfigTree(nullptr);
+    Form1->IRCodeReceived(L"2000", false);
+    EXPECT_EQ(Hint(), L"2.VOL+: No command applyed") << "without a function or a Lock Up node";
+}
+
 // ---- The hint window ----
 
 TEST_F(Recognition, TheHintLiesAtTheBottomRightInItsBorderlessTopmostWindowAndTakesNoFocus)
