@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/SendKeys.h"
 #include "common/TrayIcon.h"
 #include "mainwindow/core/NodeText.h"
 #include "ui/ComCtrls.h"
@@ -31,6 +32,7 @@ extern std::wstring ApplicationPath;
 extern uint8_t SkinsPhase;
 extern uint8_t ModifierReleased;
 extern bool KeyCaptureToggle;
+extern std::wstring MouseMotion;   // the motion command that TimerMouse repeats
 
 // A text of the program in a language: 0 English, 1 Bulgarian, any other value empty.
 inline std::wstring LangText(uint8_t lang, const wchar_t* english, const wchar_t* bulgarian)
@@ -84,6 +86,12 @@ public:
     void CloseHint();
     void ResolveFunction(int ButtonIndex, const std::wstring& ButtonName, std::wstring& HintText, TFunctionRecord& Func);
     void ExecuteFunction(const TFunctionRecord& Func);
+
+    // function execution: commands, mouse motion, the screen saver, the shutdown countdown
+    void TimerMouseTimer(ui::Object* Sender);
+    void Timer1Timer(ui::Object* Sender);
+    void ScreenSaverOnClick(ui::Object* Sender);
+    void ScreenSaverOffClick(ui::Object* Sender);
 
     // the configuration tree and its editor
     void FillCommandList();
@@ -141,10 +149,14 @@ public:
     ui::Timer Timer2;      // closes the feedback hint
     ui::Timer TimerMouse;  // steps the mouse
     ui::Timer Timer1;      // counts the shutdown down
+    TSendKey SendKey;      // sends the key sequences of the functions
 
 private:
     void Layout();
     void HideToTray();
+    void ExecuteCommand(const TFunctionRecord& Func);
+    void RunOrCloseApplication(const TFunctionRecord& Func);
+    void PostWindowMessage(const TFunctionRecord& Func);
 };
 
 extern TForm1* Form1;

@@ -266,8 +266,8 @@ TTargetChoice ChooseTargetWindow(std::wstring_view Title, std::span<const TTopWi
             return choice;
         }
     }
-    // All steps used with windows still there: found, though nothing comes to the foreground.
-    choice.Found = Windows.size() > static_cast<std::size_t>(MaxWindowSteps);
+    // No window matched, whether the windows ran out or the steps did: nothing is found, so
+    // nothing is typed into whatever window happens to have the focus.
     return choice;
 }
 

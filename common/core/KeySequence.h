@@ -113,7 +113,7 @@ struct TTargetChoice {
 // Steps 3 to 5 of ActivateTargetWindow, after FindWindow found no window of exactly that title.
 // Windows: the top-level windows in Z order from the first (as GetWindow with GW_HWNDNEXT walks
 // them), with their whole titles; pass at most MaxWindowSteps + 1 of them (more are not looked
-// at; when that many are passed and none matched, the result is Found with nothing to activate).
+// at). When no window matches, also when the steps ran out, nothing is found.
 // "Contains" and "equals" ignore the case of the ASCII letters.
 TTargetChoice ChooseTargetWindow(std::wstring_view Title, std::span<const TTopWindow> Windows);
 
