@@ -8,10 +8,10 @@ namespace {
 
 class TSystemLayout final : public TKeyboardLayout {
 public:
-    std::int16_t VkKeyScan(wchar_t Ch) const override { return static_cast<std::int16_t>(VkKeyScanW(Ch)); }
-    std::uint32_t MapVirtualKey(std::uint32_t Code, std::uint32_t MapType) const override
+    std::int16_t KeyForChar(wchar_t Ch) const override { return static_cast<std::int16_t>(::VkKeyScanW(Ch)); }
+    std::uint32_t MapKeyCode(std::uint32_t Code, std::uint32_t MapType) const override
     {
-        return MapVirtualKeyW(Code, MapType);
+        return ::MapVirtualKeyW(Code, MapType);
     }
 };
 
@@ -54,6 +54,20 @@ void BringForward(HWND w)
         if (GetGUIThreadInfo(thread, &info) && info.hwndActive == w)
             return;
         Sleep(5);
+    }
+}
+
+// Before the next window comes forward, the one that got the keys takes what is still queued
+// for it; key strokes left in its queue would be lost when it loses the focus.
+void LetWindowTakeItsInput(HWND w)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == 0 || pid == GetCurrentProcessId())
+        return;
+    if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid)) {
+        WaitForInputIdle(process, 250);
+        CloseHandle(process);
     }
 }
 
@@ -142,5 +156,7 @@ void TSendKey::execute()
             continue;
         BringForward(MatchedWindows[i]);
         SendKeySequence(Keys, Delay);
+        if (i + 2 < MatchedWindows.size() && MatchedWindows[i + 1])
+            LetWindowTakeItsInput(MatchedWindows[i]);
     }
 }

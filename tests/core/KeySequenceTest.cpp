@@ -10,7 +10,7 @@ namespace {
 // A US keyboard: letters and digits, a few punctuation keys; no key for anything else.
 class TFakeUsLayout final : public TKeyboardLayout {
 public:
-    std::int16_t VkKeyScan(wchar_t ch) const override
+    std::int16_t KeyForChar(wchar_t ch) const override
     {
         if (ch >= L'a' && ch <= L'z')
             return static_cast<std::int16_t>(ch - L'a' + 'A');
@@ -33,7 +33,7 @@ public:
         default: return -1;
         }
     }
-    std::uint32_t MapVirtualKey(std::uint32_t code, std::uint32_t mapType) const override
+    std::uint32_t MapKeyCode(std::uint32_t code, std::uint32_t mapType) const override
     {
         if (mapType == 0) {
             switch (code) {
