@@ -24,7 +24,6 @@ TFormShutDown::TFormShutDown()
 
     ui::FontSpec font = Label1.Font();
     font.Height = 19;
-    font.Bold = true;
     font.Color = ui::clRed;
     Label1.SetFont(font);
     Label1.SetAutoSize(false);

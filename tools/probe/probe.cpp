@@ -1,4 +1,4 @@
-// probe [--title TEXT] [--log FILE] [--topmost] [--minimized]
+// probe [--title TEXT] [--log FILE] [--topmost] [--minimized] [--parent PID]
 //
 // Owns one top-level window titled TEXT ("Probe" by default) and appends a line to FILE
 // ("probe.log" in the working folder by default), UTF-8, for every event it receives:
@@ -12,7 +12,8 @@
 //   CLOSE <wParam> <lParam>      WM_CLOSE; the window is then destroyed and the probe ends
 //   QUIT <wParam> <lParam>       a WM_QUIT posted to the window; the probe ends
 //   EXIT                         the last line
-// System keys are only logged, so that Alt never opens a menu loop.
+// System keys are only logged, so that Alt never opens a menu loop. With --parent the probe ends
+// when that process does (a test that crashed leaves no window behind).
 #include <windows.h>
 #include <shellapi.h>
 
@@ -76,6 +77,12 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+DWORD WINAPI WatchParent(void* process)
+{
+    WaitForSingleObject(static_cast<HANDLE>(process), INFINITE);
+    ExitProcess(5);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
@@ -90,6 +97,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         else if (a == L"--log" && i + 1 < argc) logPath = argv[++i];
         else if (a == L"--topmost") topmost = true;
         else if (a == L"--minimized") minimized = true;
+        else if (a == L"--parent" && i + 1 < argc) {
+            if (HANDLE parent = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(_wtol(argv[++i]))))
+                CloseHandle(CreateThread(nullptr, 0, WatchParent, parent, 0, nullptr));
+        }
     }
     logFile = CreateFileW(logPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

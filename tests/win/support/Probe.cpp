@@ -48,7 +48,8 @@ ProbeWindow::ProbeWindow(const std::wstring& title, const std::wstring& options)
            std::to_wstring(counter++) + L".log";
     DeleteFileW(log_.c_str());
     process_ = std::make_unique<bed::Process>(ProbeExe(), std::map<std::wstring, std::wstring>{},
-                                              L"--title \"" + title + L"\" --log \"" + log_ + L"\" " + options);
+                                              L"--title \"" + title + L"\" --log \"" + log_ + L"\" --parent " +
+                                                  std::to_wstring(GetCurrentProcessId()) + L" " + options);
     PumpUntil([this] { return !LinesStartingWith(L"READY").empty(); }, 10000);
     hwnd_ = process_->Window(title);
 }
