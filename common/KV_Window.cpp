@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-namespace {
-
-std::wstring TitleOf(HWND w)
+std::wstring WindowTitleOf(HWND Window)
 {
     wchar_t text[255] = {};
-    const int n = GetWindowTextW(w, text, 255);
+    const int n = GetWindowTextW(Window, text, 255);
     return std::wstring(text, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
+
+namespace {
 
 HWND FindByTitle(const std::wstring& title)
 {
@@ -22,7 +22,7 @@ void ListWindowTitles(std::vector<std::wstring>& List)
 {
     List.clear();
     for (HWND w = FindWindowW(nullptr, nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        std::wstring title = TitleOf(w);
+        std::wstring title = WindowTitleOf(w);
         if (!title.empty() && std::find(List.begin(), List.end(), title) == List.end())
             List.push_back(std::move(title));
     }
@@ -41,7 +41,7 @@ void ListVisibleWindows(std::vector<TWindowEntry>& List)
         [](HWND w, LPARAM lp) -> BOOL {
             auto* list = reinterpret_cast<std::vector<TWindowEntry>*>(lp);
             if (!IsWindowVisible(w)) return TRUE;
-            std::wstring title = TitleOf(w);
+            std::wstring title = WindowTitleOf(w);
             if (!title.empty()) list->push_back({std::move(title), w});
             return TRUE;
         },

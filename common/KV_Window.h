@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// The title of a window, at most 254 characters; empty for a window that has gone.
+std::wstring WindowTitleOf(HWND Window);
+
 // Every distinct non-empty title (at most 254 characters) of the top-level windows, hidden
 // ones included, in Z order; List is cleared first.
 void ListWindowTitles(std::vector<std::wstring>& List);

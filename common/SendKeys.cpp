@@ -1,6 +1,7 @@
 #include "common/SendKeys.h"
 
 #include "common/KV_Func.h"
+#include "common/KV_Window.h"
 
 TWindowList MatchedWindows{};
 
@@ -29,13 +30,6 @@ public:
 private:
     int delay_;
 };
-
-std::wstring TitleOf(HWND w)
-{
-    wchar_t text[255] = {};
-    const int n = GetWindowTextW(w, text, 255);
-    return std::wstring(text, n > 0 ? static_cast<std::size_t>(n) : 0);
-}
 
 HWND ToHandle(std::uintptr_t h) { return reinterpret_cast<HWND>(h); }
 
@@ -108,7 +102,7 @@ std::vector<TTopWindow> TopLevelWindows(std::size_t Count)
 {
     std::vector<TTopWindow> windows;
     for (HWND w = FindWindowW(nullptr, nullptr); w && windows.size() < Count; w = GetWindow(w, GW_HWNDNEXT))
-        windows.push_back({reinterpret_cast<std::uintptr_t>(w), TitleOf(w)});
+        windows.push_back({reinterpret_cast<std::uintptr_t>(w), WindowTitleOf(w)});
     return windows;
 }
 
