@@ -4,4 +4,3 @@
 void TForm1::IRCodeReceived(const std::wstring&, bool) {}
 void TForm1::IRShowHint(const std::wstring&) {}
 void TForm1::CloseHint() {}
-void TForm1::ExecuteFunction(const TFunctionRecord&) {}
