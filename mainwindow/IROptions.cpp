@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <intrin.h>
-
 #include <cwchar>
 
 #include "common/KV_Func.h"
@@ -13,31 +11,6 @@
 #include "ui/Registry.h"
 
 TFormOptions* FormOptions = nullptr;
-
-double MeasureCpuSpeedMHz()
-{
-    HANDLE process = GetCurrentProcess();
-    HANDLE thread = GetCurrentThread();
-    const DWORD oldClass = GetPriorityClass(process);
-    const int oldPriority = GetThreadPriority(thread);
-    SetPriorityClass(process, REALTIME_PRIORITY_CLASS);
-    SetThreadPriority(thread, THREAD_PRIORITY_TIME_CRITICAL);
-    LARGE_INTEGER frequency{}, start{}, stop{};
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    const unsigned long long cyclesBefore = __rdtsc();
-    Sleep(500);
-    const unsigned long long cyclesAfter = __rdtsc();
-    QueryPerformanceCounter(&stop);
-    if (oldClass != 0) SetPriorityClass(process, oldClass);
-    if (oldPriority != THREAD_PRIORITY_ERROR_RETURN) SetThreadPriority(thread, oldPriority);
-    const double seconds = frequency.QuadPart > 0 && stop.QuadPart > start.QuadPart
-                               ? static_cast<double>(stop.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart)
-                               : 0.5;
-    return static_cast<double>(cyclesAfter - cyclesBefore) / seconds / 1e6;
-}
-
-double (*OptionsCpuSpeed)() = MeasureCpuSpeedMHz;
 
 std::wstring FormatCpuSpeed(double MHz)
 {
@@ -241,7 +214,7 @@ void TFormOptions::FormActivate(ui::Object*)
 {
     ApplyLanguage(CurrentLanguage);
     if (CurrentLanguage <= 1) {
-        const std::wstring speed = FormatCpuSpeed(OptionsCpuSpeed()) + L" MHz";
+        const std::wstring speed = FormatCpuSpeed(GetCpuSpeed()) + L" MHz";
         CPUSpeedWarning.SetHint(LangText(CurrentLanguage, L"CPU speed = ", L"Процесора работи на ") + speed);
     } else {
         CPUSpeedWarning.SetHint(L"");

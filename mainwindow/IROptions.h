@@ -10,11 +10,6 @@
 #include "ui/Form.h"
 #include "ui/StdCtrls.h"
 
-// The processor clock in MHz, measured around a short sleep at real-time priority (about half
-// a second). A seam: tests put a fixed clock here.
-extern double (*OptionsCpuSpeed)();
-double MeasureCpuSpeedMHz();
-
 // "1234.57" with the user's decimal separator.
 std::wstring FormatCpuSpeed(double MHz);
 

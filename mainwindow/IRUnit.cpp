@@ -46,6 +46,9 @@ TForm1::TForm1()
     TimerStart.SetInterval(2000);
     TimerStart.SetOnTimer([this](ui::Object* s) { TimerStartTimer(s); });
     for (ui::Timer* t : {&Timer2, &TimerMouse, &Timer1}) t->SetEnabled(false);
+    Timer1.SetInterval(1000);
+    Timer1.SetOnTimer([this](ui::Object* s) { Timer1Timer(s); });
+    TimerMouse.SetOnTimer([this](ui::Object* s) { TimerMouseTimer(s); });
 
     OnCreate = [this](ui::Object* s) { FormCreate(s); };
     OnActivate = [this](ui::Object* s) { FormActivate(s); };
@@ -70,6 +73,8 @@ TForm1::TForm1()
     TreeView.OnChange = [this](ui::Object* s) { TreeViewChange(s); };
     ConfigTree.OnChange = [this](TTreeChange c, TNodeId n) { ConfigTreeChange(c, n); };
     RadioGroup1.OnClick = [this](ui::Object* s) { RadioGroup1Click(s); };
+    ScreenSaverOn.OnClick = [this](ui::Object* s) { ScreenSaverOnClick(s); };
+    ScreenSaverOff.OnClick = [this](ui::Object* s) { ScreenSaverOffClick(s); };
 }
 
 void TForm1::Layout()

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/SendKeys.h"
 #include "common/TrayIcon.h"
 #include "mainwindow/core/ConfigBuild.h"
 #include "mainwindow/core/ConfigTree.h"
@@ -46,6 +47,7 @@ struct TRemoteData;
 // The button and lock-up names of a remote record, as the configuration tree is built from
 // them (counts outside the tables are cut to the tables).
 TRemoteButtonNames RemoteButtonNames(const TRemoteData& Data);
+extern std::wstring MouseMotion;   // the motion command that TimerMouse repeats
 
 // A text of the program in a language: 0 English, 1 Bulgarian, any other value empty.
 inline std::wstring LangText(uint8_t lang, const wchar_t* english, const wchar_t* bulgarian)
@@ -103,6 +105,12 @@ public:
     void CloseHint();
     void ResolveFunction(int ButtonIndex, const std::wstring& ButtonName, std::wstring& HintText, TFunctionRecord& Func);
     void ExecuteFunction(const TFunctionRecord& Func);
+
+    // function execution: commands, mouse motion, the screen saver, the shutdown countdown
+    void TimerMouseTimer(ui::Object* Sender);
+    void Timer1Timer(ui::Object* Sender);
+    void ScreenSaverOnClick(ui::Object* Sender);
+    void ScreenSaverOffClick(ui::Object* Sender);
 
     // the configuration tree and its editor
     void FillCommandList();
@@ -179,6 +187,7 @@ public:
     ui::Timer Timer2;      // closes the feedback hint
     ui::Timer TimerMouse;  // steps the mouse
     ui::Timer Timer1;      // counts the shutdown down
+    TSendKey SendKey;      // sends the key sequences of the functions
 
 private:
     void Layout();
@@ -188,6 +197,9 @@ private:
 
     std::unordered_map<TNodeId, ui::TreeItem> treeItems_;  // the view's item of each node
     bool mirroring_ = false;  // the view is being changed after the model: its events are ours
+    void ExecuteCommand(const TFunctionRecord& Func);
+    void RunOrCloseApplication(const TFunctionRecord& Func);
+    void PostWindowMessage(const TFunctionRecord& Func);
 };
 
 extern TForm1* Form1;

@@ -33,12 +33,6 @@ int LastMatch(const TRemoteButton* Table, int32_t Count, std::string_view Code)
 bool ShowHintOption() { return !FormOptions || FormOptions->CheckBox1.Checked(); }
 bool ShowUnknownButtonOption() { return FormOptions && FormOptions->ShowUnknownButton.Checked(); }
 
-// The taskbar visible again (the shutdown countdown and full-screen programs may hide it).
-void ShowTaskbarWindow()
-{
-    if (HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr)) ShowWindow(tray, SW_SHOWNA);
-}
-
 }  // namespace
 
 void TForm1::IRCodeReceived(const std::wstring& Code, bool IsRepeat)
@@ -121,6 +115,6 @@ void TForm1::CloseHint()
         Form2->Label1.SetCaption(L"");
         Form2->Close();
     }
-    ShowTaskbarWindow();
+    ShowTaskbar(true);
     Timer2.SetEnabled(false);
 }

@@ -175,9 +175,7 @@ void TForm1::FormActivate(ui::Object*)
     ButtonSkins.SetEnabled(WinNameCombo.Count() > 1);
     TreeViewClick(this);
     CaptureArmed = true;
-    bool saverActive = false;
-    SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &saverActive, 0);
-    if (saverActive)
+    if (IsScreenSaverActive())
         ScreenSaverOn.SetChecked(true);
     else
         ScreenSaverOff.SetChecked(true);

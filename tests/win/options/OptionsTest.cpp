@@ -36,7 +36,7 @@ protected:
         wintest::RegDeleteTree(HKEY_CURRENT_USER, kConfigKey);
         CurrentLanguage = 0;
         ReceiverPresent = false;
-        OptionsCpuSpeed = [] { return 1234.567; };
+        SetEnvironmentVariableW(L"TAMREL_CPU_MHZ", L"1234.567");
         if (!FormOptions) FormOptions = new TFormOptions();
     }
 
@@ -208,15 +208,6 @@ TEST_F(Options, TextsReceiverGroupsAndTheProcessorHintAtActivation)
     FormOptions->FormActivate(nullptr);
     EXPECT_EQ(FormOptions->Caption(), L"Настройки") << "another language leaves the texts";
     EXPECT_EQ(FormOptions->CPUSpeedWarning.Hint(), L"");
-}
-
-TEST_F(Options, TheProcessorClockIsMeasured)
-{
-    const DWORD start = GetTickCount();
-    const double mhz = MeasureCpuSpeedMHz();
-    EXPECT_GE(GetTickCount() - start, 450u);
-    EXPECT_GT(mhz, 50.0);
-    EXPECT_LT(mhz, 100000.0);
 }
 
 }  // namespace

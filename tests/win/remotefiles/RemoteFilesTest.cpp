@@ -273,7 +273,7 @@ TEST_F(RemoteFiles, AFailedWriteIsReportedAndChangesNothing)
 TEST_F(RemoteFiles, ANewKeyTimeInTheOptionsIsWrittenIntoTheRemoteFileWithAReceiver)
 {
     if (!FormOptions) FormOptions = new TFormOptions();
-    OptionsCpuSpeed = [] { return 1000.0; };
+    SetEnvironmentVariableW(L"TAMREL_CPU_MHZ", L"1000");
     wintest::RegDeleteTree(HKEY_CURRENT_USER, L"\\Software\\Quillon\\VORazuru");
     const fs::path path = folder / L"Alpha_One.IRD";
     WriteBytes(path, BytesOf(*Record(L"Alpha", L"One")));
