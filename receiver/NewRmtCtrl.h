@@ -55,6 +55,9 @@ public:
     void AfComPortRLSDChanged(ui::Object* Sender);
     // One line change (the handler's work, for callers that hold the stamp themselves).
     void TakeLineChange(const TLineEdge& Edge);
+    // An arrival of data from a TQX/TQY receiver, stamped when it came: the same steps
+    // without the glitch filter.
+    void TakeDataArrival(std::int64_t Stamp);
     // What an edge asks for, on both input paths: the learning start or the burst timer.
     void TakeEdgeAction(TEdgeAction Action);
     // The option "ImpulseNumber" (100..500), read live.
@@ -116,6 +119,10 @@ public:
     ui::Timer Timer2;   // re-arming of the capture
     ui::Timer Timer3;   // the blinking marker
     ui::Timer TimeKey;  // lock-out between two keys of a TQX/TQY receiver
+
+private:
+    // Before an edge of either path: the option of the burst; whether learning can start.
+    bool PrepareEdge();
 };
 
 extern TMain* Main;

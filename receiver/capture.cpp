@@ -16,6 +16,11 @@ TRunValues SignalRuns;
 
 namespace {
 
+// "ImpulseNumber" of the burst in progress. The option changes only in the options dialog,
+// which stops capture, so it is read once a burst: reading a control's text on every line
+// change would cost more than all the rest of the handler.
+int BurstImpulseNumber = PulseBufferSize - 1;
+
 // An option of the options dialog within its range; Default without the dialog.
 int OptionValue(const ui::SpinEdit* Spin, int Min, int Max, int Default)
 {
@@ -67,10 +72,22 @@ void TMain::AfComPortRLSDChanged(ui::Object*)
     TakeLineChange(TLineEdge{AfComPort.EventStamp(), AfComPort.EventModemStatus()});
 }
 
+bool TMain::PrepareEdge()
+{
+    if (CaptureArmed && !Timer1.Enabled()) BurstImpulseNumber = ImpulseNumber();
+    return !CaptureArmed && Showing() && ButtonStartLearn.Enabled();
+}
+
 void TMain::TakeLineChange(const TLineEdge& Edge)
 {
-    const bool learnStart = !CaptureArmed && Showing() && ButtonStartLearn.Enabled();
-    TakeEdgeAction(Capture.LineChanged(Edge, CaptureArmed, learnStart, ImpulseNumber()));
+    const bool learnStart = PrepareEdge();
+    TakeEdgeAction(Capture.LineChanged(Edge, CaptureArmed, learnStart, BurstImpulseNumber));
+}
+
+void TMain::TakeDataArrival(std::int64_t Stamp)
+{
+    const bool learnStart = PrepareEdge();
+    TakeEdgeAction(Capture.DataArrived(Stamp, CaptureArmed, learnStart, BurstImpulseNumber));
 }
 
 void TMain::TakeEdgeAction(TEdgeAction Action)

@@ -52,6 +52,23 @@ TEST_F(Capturing, LineChangesBecomeDurations)
     EXPECT_FALSE(Main->Timer1.Enabled());
 }
 
+TEST_F(Capturing, TheReceiverDataPathTakesEveryDurationAndEndsItsBurstAlike)
+{
+    FormOptions->ImpulseNum.SetValue(100);
+    for (std::int64_t stamp : {100, 600, 1600}) Main->TakeDataArrival(stamp);
+    EXPECT_EQ(Capture.PulseCount, 2);
+    EXPECT_EQ(Capture.Pulses[1], 1000);
+    EXPECT_TRUE(Main->Timer1.Enabled());
+    for (int i = 1; i <= 98; ++i) Main->TakeDataArrival(1600 + 50 * i);  // the count restarts at 100
+    EXPECT_EQ(Capture.PulseCount, 0);
+    EXPECT_FALSE(Capture.EdgePhase);
+    Main->TakeDataArrival(20000);
+    Main->TakeDataArrival(20050);
+    ASSERT_TRUE(forms.WaitBursts(1));
+    EXPECT_EQ(forms.burstPulses[0], 1);
+    EXPECT_FALSE(Main->Timer1.Enabled());
+}
+
 TEST_F(Capturing, CountRestartsAtImpulseNumberWithinTheBurst)
 {
     const TSyntheticRemote remote = TwoLevelRemote();
