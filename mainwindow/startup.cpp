@@ -136,8 +136,8 @@ void TForm1::InitConfiguration()
     WinNameCombo.Clear();
     WinNameCombo.SetText(L"none");
     ApplicationPath.clear();
-    TreeView.Clear();
-    TreeView.AddChild(nullptr, L"New group");
+    ConfigTree.Clear();
+    RootNode = ConfigTree.AddChild(NoNode, std::wstring(NewGroupText));
     FillCommandList();
     RmtCtrl.Clear();
     std::wstring fileName;
@@ -175,9 +175,7 @@ void TForm1::FormActivate(ui::Object*)
     ButtonSkins.SetEnabled(WinNameCombo.Count() > 1);
     TreeViewClick(this);
     CaptureArmed = true;
-    bool saverActive = false;
-    SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &saverActive, 0);
-    if (saverActive)
+    if (IsScreenSaverActive())
         ScreenSaverOn.SetChecked(true);
     else
         ScreenSaverOff.SetChecked(true);
