@@ -32,6 +32,11 @@ extern uint8_t Initializing;       // 1 while InitConfiguration applies the remo
 extern uint8_t HintJustClosed;     // the next activation only clears it
 extern std::wstring RemoteFileName;
 extern uint8_t MultiLevelRemote;
+// the decoder's references of the current remote, set when a remote is loaded or learned
+extern uint8_t LevelCount;         // levels searched below the longest one (3 at start)
+extern int32_t LengthSpread;       // allowed deviation of the code length (3 at start)
+extern int32_t MinCodeLength;      // accepted body length of a frame, inclusive
+extern int32_t MaxCodeLength;
 extern std::wstring CurrentConfigName;
 extern std::wstring ConfigFileName;
 extern std::wstring ApplicationPath;

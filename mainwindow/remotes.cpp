@@ -79,7 +79,6 @@ bool TForm1::LoadRemoteFile(const std::wstring& FileName)
         return false;
     }
     MultiLevelRemote = TMain::CheckRemoteData(RemoteData) ? 1 : 0;
-    DecodeSettings.MultiLevelRemote = MultiLevelRemote;
     return true;
 }
 

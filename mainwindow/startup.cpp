@@ -84,6 +84,10 @@ void TForm1::FormCreate(ui::Object*)
     Initializing = 0;
     RemoteFileName.clear();
     ModifierReleased = 1;
+    LevelCount = 3;
+    LengthSpread = 3;
+    MaxCodeLength = 0;
+    MinCodeLength = 0;
     CurrentConfigName.clear();
     SkinsPhase = 0;
     HintJustClosed = 0;
@@ -99,6 +103,7 @@ void TForm1::FormCreate(ui::Object*)
 
     RemoteData.LastLevel = 0;
     std::fill(std::begin(RemoteData.Levels), std::end(RemoteData.Levels), 0);
+    LastButton = -1;
     NormalWidth = 667;
     InitConfiguration();
 

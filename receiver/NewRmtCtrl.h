@@ -2,6 +2,7 @@
 // program: receiver search and start-up, capture and decoding, the RX protocol, learning.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "serial/AfComPort.h"
@@ -12,6 +13,7 @@
 #include "ui/StdCtrls.h"
 #include "ui/Timer.h"
 
+#include "receiver/core/PulseCapture.h"
 #include "receiver/core/ReceiverMode.h"
 #include "receiver/core/RemoteData.h"
 
@@ -22,8 +24,18 @@ extern bool StartupInitDone;  // start-up found and initialised a receiver
 extern TReceiverMode ReceiverMode;  // where decoded codes go
 extern uint8_t MaxComPort;    // highest port that the receiver search tries
 extern std::wstring LastRemoteFile;  // the last remote file written by WriteRemoteFile
-// The decoder's bounds and level count, set from the current remote by CheckRemoteData.
-extern TDecodeSettings DecodeSettings;
+// Capture of the simple receiver: the pulse buffer (Pulses, PulseCount), the edge phase and
+// stamps, SkipNextEdge. The TQX/TQY data path fills the same buffer (DataArrived).
+extern TPulseCapture Capture;
+extern uint8_t TestRun;         // run counter of the current learning stage
+extern TRunValues SignalRuns;   // RunHeaders and RunGaps of the signal-length test
+
+// The decoder's settings as the main window's globals hold them (MultiLevelRemote,
+// LevelCount, MinCodeLength, MaxCodeLength, LengthSpread), and back into those globals.
+TDecodeSettings DecodeSettings();
+void SetDecodeSettings(const TDecodeSettings& Settings);
+// The error-correction options of the options dialog, read live (defaults without it).
+TDecodeOptions DecodeOptions();
 
 class TMain : public ui::Form {
 public:
@@ -54,6 +66,41 @@ public:
     static bool CheckRemoteData(const TRemoteData& Data);
     // Length of the common leading part of the first samples of the learned buttons.
     static std::int32_t CommonPrefixLength(const TRemoteData& Data);
+
+    // ---- capture of the simple receiver and the end of a burst ----
+    // The port's line-change event: the stamp and modem status the port took at the change.
+    void AfComPortRLSDChanged(ui::Object* Sender);
+    // One line change (the handler's work, for callers that hold the stamp themselves).
+    void TakeLineChange(const TLineEdge& Edge);
+    // An arrival of data from a TQX/TQY receiver, stamped when it came: the same steps
+    // without the glitch filter.
+    void TakeDataArrival(std::int64_t Stamp);
+    // What an edge asks for, on both input paths: the learning start or the burst timer.
+    void TakeEdgeAction(TEdgeAction Action);
+    // The option "ImpulseNumber" (100..500), read live.
+    int ImpulseNumber() const;
+    void Timer1Timer(ui::Object* Sender);  // the burst is over
+    void Timer2Timer(ui::Object* Sender);  // re-arms the capture
+    // Decodes the captured burst and hands the code to the step of ReceiverMode.
+    void ProcessBurst();
+    // Whether the captured burst is the remote's special repeat code; may clear LastButton.
+    bool IsRepeatBurst();
+    // The port group was clicked (the group switches the port after this handler).
+    void COMNameClick(ui::Object* Sender);
+    // The decoder and the signal analysis over a buffer, with the current globals.
+    void DecodeBurst(const TPulseBuffer& Pulses, int32_t PulseCount, std::wstring& Code);
+    void AnalyseSignal(const TPulseBuffer& Pulses, int32_t PulseCount, std::wstring& Code);
+    // Observer of every decoded burst, called just before the code is handed on.
+    std::function<void(const TBurstResult& Result)> OnBurstDecoded;
+
+    // ---- learning steps that receive the codes of bursts ----
+    void ButtonStartLearnClick(ui::Object* Sender);
+    void RestartLearning();
+    void SignalLengthStep(const std::wstring& Code);
+    void HoldTestStep(const std::wstring& Code);
+    void TrainButtonStep(const std::wstring& Code, bool IsRepeat);
+    // The first captured pulses (at most 20) as a sample.
+    void TakeRepeatSample(TRepeatCode& Sample);
 
     TAfComPort AfComPort;
     TAfDataDispatcher PIC;
@@ -89,6 +136,10 @@ public:
     ui::Timer Timer2;   // re-arming of the capture
     ui::Timer Timer3;   // the blinking marker
     ui::Timer TimeKey;  // lock-out between two keys of a TQX/TQY receiver
+
+private:
+    // Before an edge of either path: the option of the burst; whether learning can start.
+    bool PrepareEdge();
 };
 
 extern TMain* Main;

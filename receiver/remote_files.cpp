@@ -11,7 +11,6 @@
 #include "receiver/UnitSave.h"
 #include "ui/Application.h"
 
-TDecodeSettings DecodeSettings;
 
 namespace {
 
@@ -152,6 +151,12 @@ bool TMain::SaveLearnedRemote(std::int32_t NominalLength, const TRepeatCode& Hol
     return WriteRemoteFile(fileName, *record);
 }
 
-bool TMain::CheckRemoteData(const TRemoteData& Data) { return ::CheckRemoteData(Data, DecodeSettings); }
+bool TMain::CheckRemoteData(const TRemoteData& Data)
+{
+    TDecodeSettings settings = DecodeSettings();
+    bool multiLevel = ::CheckRemoteData(Data, settings);
+    SetDecodeSettings(settings);
+    return multiLevel;
+}
 
 std::int32_t TMain::CommonPrefixLength(const TRemoteData& Data) { return ::CommonPrefixLength(Data); }

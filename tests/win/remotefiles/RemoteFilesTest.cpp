@@ -202,8 +202,8 @@ TEST_F(RemoteFiles, TheChosenRemoteTypeBecomesTheCurrentRemote)
     EXPECT_EQ(RemoteFileName, (folder / L"Alpha_One.IRD").wstring());
     EXPECT_EQ(RemoteRecordBytes(RemoteData), BytesOf(*alpha));
     EXPECT_EQ(MultiLevelRemote, 1) << "a sample holds the digit 2";
-    EXPECT_EQ(DecodeSettings.MinCodeLength, 8);
-    EXPECT_EQ(DecodeSettings.MaxCodeLength, 8);
+    EXPECT_EQ(MinCodeLength, 8);
+    EXPECT_EQ(MaxCodeLength, 8);
     EXPECT_EQ(Main->TimeKey.Interval(), 45u) << "the key lock-out takes the remote's time between two keys";
     std::vector<std::wstring> texts;
     for (TNodeId n = Form1->ConfigTree.FirstNode(); n != NoNode; n = Form1->ConfigTree.NextNode(n))
