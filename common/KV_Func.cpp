@@ -1,5 +1,9 @@
 #include "common/KV_Func.h"
 
+#include <intrin.h>
+
+#include <cwchar>
+
 #include "common/core/AsciiText.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
@@ -108,4 +112,105 @@ int SystemPlatformId()
     if (!GetVersionExW(&info)) return 0;
 #pragma GCC diagnostic pop
     return info.dwPlatformId <= 2 ? static_cast<int>(info.dwPlatformId) : 0;
+}
+
+double GetCpuSpeed()
+{
+    wchar_t seam[32] = {};
+    const DWORD n = GetEnvironmentVariableW(L"TAMREL_CPU_MHZ", seam, 32);
+    if (n > 0 && n < 32) {
+        wchar_t* end = nullptr;
+        const double mhz = std::wcstod(seam, &end);
+        if (end != seam && *end == L'\0' && mhz >= 0) return mhz;
+    }
+    HANDLE process = GetCurrentProcess();
+    HANDLE thread = GetCurrentThread();
+    const DWORD priorityClass = GetPriorityClass(process);
+    const int threadPriority = GetThreadPriority(thread);
+    SetPriorityClass(process, REALTIME_PRIORITY_CLASS);
+    SetThreadPriority(thread, THREAD_PRIORITY_TIME_CRITICAL);
+    Sleep(10);
+    LARGE_INTEGER t0{}, t1{}, frequency{};
+    QueryPerformanceCounter(&t0);
+    const unsigned long long c0 = __rdtsc();
+    Sleep(500);
+    const unsigned long long c1 = __rdtsc();
+    QueryPerformanceCounter(&t1);
+    SetThreadPriority(thread, threadPriority);
+    if (priorityClass) SetPriorityClass(process, priorityClass);
+    // The cycles over the time that really passed (a sleep may last longer than asked), in
+    // 64 bits, so that no clock wraps.
+    double seconds = 0.5;
+    if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0 && t1.QuadPart > t0.QuadPart)
+        seconds = static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return static_cast<double>(c1 - c0) / (seconds * 1e6);
+}
+
+namespace {
+
+class TSystemPower final : public TPowerControl {
+public:
+    bool RequestExit(UINT Flags) override
+    {
+        if (SystemPlatformId() == 2) {
+            HANDLE token = nullptr;
+            if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
+                TOKEN_PRIVILEGES privileges{};
+                if (LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid)) {
+                    privileges.PrivilegeCount = 1;
+                    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+                    AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+                }
+                CloseHandle(token);
+            }
+        }
+        return ExitWindowsEx(Flags, 0) != FALSE;
+    }
+};
+
+TSystemPower systemPower;
+TPowerControl* powerControl = &systemPower;
+
+}  // namespace
+
+TPowerControl* SetPowerControl(TPowerControl* Control)
+{
+    TPowerControl* previous = powerControl;
+    powerControl = Control ? Control : &systemPower;
+    return previous;
+}
+
+bool ShutDownWindows(UINT Flags) { return powerControl->RequestExit(Flags); }
+
+void ShowTaskbar(bool Visible)
+{
+    if (HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr)) ShowWindow(taskbar, Visible ? SW_SHOW : SW_HIDE);
+}
+
+void MoveMouse(HDC DC, const std::wstring& Command)
+{
+    POINT p{};
+    if (!GetCursorPos(&p)) return;
+    const int step = MouseMotionStep;
+    if (Command == L"MouseLeftMotion") {
+        if (p.x >= step) SetCursorPos(p.x - step, p.y);
+    } else if (Command == L"MouseRightMotion") {
+        if (p.x <= GetDeviceCaps(DC, HORZRES) - step) SetCursorPos(p.x + step, p.y);
+    } else if (Command == L"MouseUpMotion") {
+        if (p.y >= step) SetCursorPos(p.x, p.y - step);
+    } else if (Command == L"MouseDownMotion") {
+        if (p.y <= GetDeviceCaps(DC, VERTRES) - step) SetCursorPos(p.x, p.y + step);
+    }
+}
+
+bool IsScreenSaverActive()
+{
+    BOOL active = FALSE;
+    SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+    return active != FALSE;
+}
+
+void SetScreenSaverActive(bool Active)
+{
+    SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, Active ? 1 : 0, nullptr, SPIF_SENDWININICHANGE);
 }

@@ -1,9 +1,13 @@
-// The program's message box with its adjustment message, and the message-pumping delay.
+// The program's message box with its adjustment message, the message-pumping delay, and the
+// small system routines: processor clock, restart and shutdown, taskbar, mouse motion, screen
+// saver; the parser of window-message functions is in the portable core.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
 #include <string>
+
+#include "common/core/KV_Func.h"
 
 namespace ui {
 class Form;
@@ -37,3 +41,37 @@ void Delay(int Milliseconds);
 // The platform id of the system (0 Win32s, 1 Windows 9x, 2 Windows NT). A test bed may name
 // another one in the environment variable TAMREL_PLATFORM_ID.
 int SystemPlatformId();
+
+// The processor clock in MHz, from the time-stamp counter over half a second at real-time
+// priority (the GUI thread is blocked meanwhile). A test bed may name the result in the
+// environment variable TAMREL_CPU_MHZ.
+double GetCpuSpeed();
+
+// What asks the system to restart or turn off (a seam: tests record the flags instead).
+class TPowerControl {
+public:
+    virtual ~TPowerControl() = default;
+    // True when the system accepted the request.
+    virtual bool RequestExit(UINT Flags) = 0;
+};
+// Replaces the power control (nullptr gives back the system's); returns the previous one.
+TPowerControl* SetPowerControl(TPowerControl* Control);
+
+// Restarts or shuts the computer down with ExitWindowsEx flags (EWX_REBOOT, EWX_SHUTDOWN |
+// EWX_FORCE), enabling the shutdown privilege first on Windows NT; true when the system
+// accepted the request.
+bool ShutDownWindows(UINT Flags);
+
+// Shows or hides the taskbar.
+void ShowTaskbar(bool Visible);
+
+// One step of continuous mouse motion: "MouseLeftMotion", "MouseRightMotion", "MouseUpMotion"
+// or "MouseDownMotion" (exactly) moves the cursor 5 pixels that way unless that leaves the
+// screen that DC gives; any other command moves nothing.
+constexpr int MouseMotionStep = 5;
+void MoveMouse(HDC DC, const std::wstring& Command);
+
+// Whether the screen saver is enabled.
+bool IsScreenSaverActive();
+// Enables or disables the screen saver and tells all top-level windows.
+void SetScreenSaverActive(bool Active);

@@ -1,50 +1,145 @@
 #include "mainwindow/IROptions.h"
 
+#include <windows.h>
+
+#include <cwchar>
+
+#include "common/KV_Func.h"
+#include "mainwindow/IRUnit.h"
 #include "mainwindow/core/ProgramNames.h"
+#include "receiver/NewRmtCtrl.h"
 #include "ui/Registry.h"
 
 TFormOptions* FormOptions = nullptr;
 
+std::wstring FormatCpuSpeed(double MHz)
+{
+    wchar_t digits[64] = {};
+    std::swprintf(digits, 64, L"%.2f", MHz);
+    wchar_t separator[8] = {};
+    std::wstring text = digits;
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) > 0) {
+        const size_t dot = text.find(L'.');
+        if (dot != std::wstring::npos) text.replace(dot, 1, separator);
+    }
+    return text;
+}
+
 TFormOptions::TFormOptions()
 {
-    SetCaption(L"Настройки");
     SetBorderStyle(ui::BorderStyle::Dialog);
-    SetClientSize(577, 420);
     SetPosition(ui::Position::MainFormCenter);
+    SetHelp(L"Настройки", HelpFileName);
+    InstallAdjustMsgBoxHandler(*this, CurrentLanguage);
+    Layout();
+    ApplyLanguage(1);
+    // The design keeps some texts in English.
+    GroupBox1.SetCaption(L"Skins");
+    GroupBox2.SetCaption(L"Application");
+    GroupBox3.SetCaption(L"Remote Control");
+    GroupBox4.SetCaption(L"SendKey function");
+    GroupBox5.SetCaption(L"MouseMotion function");
+    GroupBox6.SetCaption(L"Аdditional settings");
+    GroupBox7.SetCaption(L"Error Correction");
+    Button2.SetCaption(L"Default");
+    Label28.SetCaption(L"Maximum number of the different impulses: ");
+
     for (const Option& o : Table()) {
         if (o.spin) {
             o.spin->SetMinValue(o.min);
             o.spin->SetMaxValue(o.max);
             o.spin->SetValue(o.def);
+            o.spin->OnChange = [this](ui::Object*) { MarkChangedValues(); };
         } else {
             o.check->SetChecked(o.def != 0);
         }
     }
     KeyTime.SetValue(100);
-    Button1.ModalResult = 1;
-    Button1.OnClick = [this](ui::Object*) { SaveOptions(); };
+    for (ui::CheckBox* c : {&CheckBox1, &ShowUnknownButton, &LookforTQX})
+        c->OnClick = [this](ui::Object* s) { CheckBox1Click(s); };
+    Label28.SetHint(L"2 -> 0101010101\r\n3 -> 0120120120\r\n4 -> 0123012301");
+    Label28.SetShowHint(true);
+    CPUSpeedWarning.SetShowHint(true);
+
+    Button1.ModalResult = ui::mrOk;
+    Button1.OnClick = [this](ui::Object* s) { Button1Click(s); };
+    Button2.OnClick = [this](ui::Object* s) { Button2Click(s); };
+    ButtonHelp.OnClick = [this](ui::Object* s) { ButtonHelpClick(s); };
+    DefaultButton = &Button1;
+    OnActivate = [this](ui::Object* s) { FormActivate(s); };
+    // Closed without OK: what was edited is not used, the stored values stay in force.
+    OnClose = [this](ui::Object*, ui::CloseAction&) {
+        if (ModalResult() != ui::mrOk) LoadOptions();
+    };
+}
+
+void TFormOptions::Layout()
+{
+    SetClientSize(660, 392);
+    // A value row: its label at the left, the spin edit at x, the unit label after it.
+    auto row = [](ui::Label& label, ui::SpinEdit& spin, ui::Label* unit, int y, int x) {
+        label.SetBounds(10, y + 4, 10, 13);
+        spin.SetBounds(x, y, 56, 21);
+        if (unit) {
+            unit->SetBounds(x + 60, y + 4, 10, 13);
+            unit->AdjustSize();
+        }
+    };
+    GroupBox2.SetBounds(8, 6, 314, 74);
+    row(Label5, StartApplicationValue, &Label6, 18, 226);
+    row(Label7, StartWindowsValue, &Label8, 45, 226);
+    GroupBox1.SetBounds(8, 84, 314, 74);
+    row(Label1, StartTimeValue, &Label2, 18, 226);
+    row(Label3, CloseTimeValue, &Label4, 45, 226);
+    GroupBox3.SetBounds(8, 162, 314, 74);
+    row(Label9, SignalLen, &Label10, 18, 226);
+    row(Label11, ImpulseNum, nullptr, 45, 226);
+    GroupBox4.SetBounds(8, 240, 314, 48);
+    row(Label13, KeyTime, &Label14, 18, 226);
+    GroupBox5.SetBounds(8, 292, 314, 48);
+    row(Label17, MouseStep, &Label18, 18, 226);
+
+    GroupBox6.SetBounds(330, 6, 322, 132);
+    CheckBox1.SetBounds(10, 18, 304, 17);
+    row(Label15, ShowTime, &Label19, 38, 226);
+    Label15.SetLeft(26);
+    ShowUnknownButton.SetBounds(10, 64, 304, 17);
+    LookforTQX.SetBounds(10, 86, 304, 17);
+    CPUSpeedWarning.SetBounds(10, 108, 304, 17);
+    GroupBox7.SetBounds(330, 142, 322, 128);
+    row(Label21, StartError, &Label22, 18, 246);
+    row(Label23, MaxValueError, &Label25, 45, 246);
+    row(Label26, ImpDiv, nullptr, 72, 246);
+    Label27.SetBounds(236, 76, 8, 13);
+    Label27.AdjustSize();
+    row(Label28, DiffImp, nullptr, 99, 246);
+
+    Button1.SetBounds(330, 350, 100, 30);
+    Button2.SetBounds(441, 350, 100, 30);
+    ButtonHelp.SetBounds(552, 350, 100, 30);
 }
 
 std::vector<TFormOptions::Option> TFormOptions::Table()
 {
     return {
-        {L"StartTime", &StartTimeValue, nullptr, 1, 10, 5},
-        {L"CloseTime", &CloseTimeValue, nullptr, 1, 10, 1},
-        {L"StartApplication", &StartApplicationValue, nullptr, 1, 10, 5},
-        {L"StartWindow(s)", &StartWindowsValue, nullptr, 1, 10, 3},
-        {L"SignalLength", &SignalLen, nullptr, 50, 500, 250},
-        {L"ImpulseNumber", &ImpulseNum, nullptr, 100, 500, 500},
-        {L"KeysDelay", &KeyTime, nullptr, 1, 300, 1},
-        {L"MouseStep", &MouseStep, nullptr, 10, 500, 50},
-        {L"ShowHint", nullptr, &CheckBox1, 0, 1, 1},
-        {L"ShowUnknownButton", nullptr, &ShowUnknownButton, 0, 1, 0},
-        {L"LookForTQX", nullptr, &LookforTQX, 0, 1, 1},
-        {L"CPUSpeedWarning", nullptr, &CPUSpeedWarning, 0, 1, 1},
-        {L"ShowHintTime", &ShowTime, nullptr, 1, 5, 2},
-        {L"StartError", &StartError, nullptr, 20, 60, 20},
-        {L"MaxValueError", &MaxValueError, nullptr, 20, 40, 30},
-        {L"ImpulseDiv", &ImpDiv, nullptr, 0, 5, 3},
-        {L"DifferentImp", &DiffImp, nullptr, 2, 4, 3},
+        {L"StartTime", &StartTimeValue, nullptr, 1, 10, 5, &Label1},
+        {L"CloseTime", &CloseTimeValue, nullptr, 1, 10, 1, &Label3},
+        {L"StartApplication", &StartApplicationValue, nullptr, 1, 10, 5, &Label5},
+        {L"StartWindow(s)", &StartWindowsValue, nullptr, 1, 10, 3, &Label7},
+        {L"SignalLength", &SignalLen, nullptr, 50, 500, 250, &Label9},
+        {L"ImpulseNumber", &ImpulseNum, nullptr, 100, 500, 500, &Label11},
+        // the key time follows the remote in use with a receiver: it is not marked
+        {L"KeysDelay", &KeyTime, nullptr, 1, 300, 1, nullptr},
+        {L"MouseStep", &MouseStep, nullptr, 10, 500, 50, &Label17},
+        {L"ShowHint", nullptr, &CheckBox1, 0, 1, 1, nullptr},
+        {L"ShowUnknownButton", nullptr, &ShowUnknownButton, 0, 1, 0, nullptr},
+        {L"LookForTQX", nullptr, &LookforTQX, 0, 1, 1, nullptr},
+        {L"CPUSpeedWarning", nullptr, &CPUSpeedWarning, 0, 1, 1, nullptr},
+        {L"ShowHintTime", &ShowTime, nullptr, 1, 5, 2, &Label15},
+        {L"StartError", &StartError, nullptr, 20, 60, 20, &Label21},
+        {L"MaxValueError", &MaxValueError, nullptr, 20, 40, 30, &Label23},
+        {L"ImpulseDiv", &ImpDiv, nullptr, 0, 5, 3, &Label26},
+        {L"DifferentImp", &DiffImp, nullptr, 2, 4, 3, &Label28},
     };
 }
 
@@ -52,10 +147,10 @@ void TFormOptions::SaveOptions()
 {
     ui::Registry reg;
     if (!reg.OpenKey(ConfigKey, true)) return;
-    for (const Option& o : Table()) {
-        bool ok = o.spin ? reg.WriteInteger(o.name, o.spin->Value()) : reg.WriteInteger(o.name, o.check->Checked() ? 1 : 0);
-        if (!ok) return;
-    }
+    // Each value on its own: one that cannot be written leaves the others to be written.
+    // A value typed beyond its range is stored as the control keeps it, within the range.
+    for (const Option& o : Table())
+        reg.WriteInteger(o.name, o.spin ? o.spin->CheckValue(o.spin->Value()) : (o.check->Checked() ? 1 : 0));
 }
 
 void TFormOptions::LoadOptions()
@@ -66,17 +161,105 @@ void TFormOptions::LoadOptions()
         values.push_back(o.def);
         if (o.check) o.check->SetChecked(o.def != 0);
     }
-    ui::Registry reg;
-    if (reg.OpenKey(ConfigKey, true)) {
-        for (size_t i = 0; i < table.size(); ++i) {
-            auto v = reg.ReadInteger(table[i].name);
-            if (!v) continue;
-            if (table[i].check)
-                table[i].check->SetChecked(*v != 0);
-            else
-                values[i] = *v;
+    {
+        ui::Registry reg;
+        if (reg.OpenKey(ConfigKey, true)) {
+            for (size_t i = 0; i < table.size(); ++i) {
+                auto v = reg.ReadInteger(table[i].name);
+                if (!v) continue;
+                if (table[i].check)
+                    table[i].check->SetChecked(*v != 0);
+                else
+                    values[i] = *v;
+            }
         }
     }
     for (size_t i = 0; i < table.size(); ++i)
         if (table[i].spin) table[i].spin->SetValue(values[i]);
+}
+
+void TFormOptions::MarkChangedValues()
+{
+    for (const Option& o : Table())
+        if (o.spin && o.marked) o.marked->SetFontColor(o.spin->Value() == o.def ? ui::clBlack : ui::clRed);
+}
+
+void TFormOptions::CheckBox1Click(ui::Object*)
+{
+    const bool on = CheckBox1.Checked();
+    Label15.SetEnabled(on);
+    ShowTime.SetEnabled(on);
+    Label19.SetEnabled(on);
+}
+
+void TFormOptions::Button1Click(ui::Object*) { SaveOptions(); }
+
+void TFormOptions::Button2Click(ui::Object*)
+{
+    for (const Option& o : Table()) {
+        if (o.spin)
+            o.spin->SetValue(o.def);
+        else
+            o.check->SetChecked(o.def != 0);
+    }
+}
+
+void TFormOptions::ButtonHelpClick(ui::Object*)
+{
+    // The help file opens on this dialog's topic (HelpKeyword) once the program's help
+    // system exists.
+}
+
+void TFormOptions::FormActivate(ui::Object*)
+{
+    ApplyLanguage(CurrentLanguage);
+    if (CurrentLanguage <= 1) {
+        const std::wstring speed = FormatCpuSpeed(GetCpuSpeed()) + L" MHz";
+        CPUSpeedWarning.SetHint(LangText(CurrentLanguage, L"CPU speed = ", L"Процесора работи на ") + speed);
+    } else {
+        CPUSpeedWarning.SetHint(L"");
+    }
+    CheckBox1Click(this);
+    MarkChangedValues();
+    const bool receiver = ReceiverPresent;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             &GroupBox3, &Label9, &SignalLen, &Label10, &Label11, &ImpulseNum, &Label21, &StartError, &Label22,
+             &Label23, &MaxValueError, &Label25, &Label28, &DiffImp})
+        c->SetEnabled(!receiver);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&GroupBox4, &Label13, &KeyTime, &Label14})
+        c->SetEnabled(receiver);
+}
+
+void TFormOptions::ApplyLanguage(uint8_t Lang)
+{
+    if (Lang > 1) return;
+    auto pick = [Lang](const wchar_t* en, const wchar_t* bg) { return std::wstring(Lang == 0 ? en : bg); };
+    Button1.SetCaption(pick(L"Ok", L"Да"));
+    Button2.SetCaption(pick(L"Default", L"Първоначални"));
+    SetCaption(pick(L"Options", L"Настройки"));
+    GroupBox2.SetCaption(pick(L"Application", L"Приложение"));
+    GroupBox1.SetCaption(L"Skins");
+    Label1.SetCaption(pick(L"Time for starting application: ", L"Време за стартиране на приложението: "));
+    Label5.SetCaption(Label1.Caption());
+    Label7.SetCaption(pick(L"Time for window(s) starting: ", L"Време за инициализиране на прозорците: "));
+    Label3.SetCaption(pick(L"Time for closing application: ", L"Време за затваряне на приложението: "));
+    GroupBox3.SetCaption(pick(L"Remote Control", L"Дистанционно Управление"));
+    GroupBox4.SetCaption(pick(L"Function \"Send Key(s)\"", L"Функция \"Клавиш\""));
+    GroupBox5.SetCaption(pick(L"Function \"MouseMotion\"", L"Функция \"Движение на мишката\""));
+    GroupBox6.SetCaption(pick(L"Аdditional settings", L"Допълнителни настройки"));
+    Label9.SetCaption(pick(L"Signal length: ", L"Продължителност на сигнала: "));
+    Label11.SetCaption(pick(L"Max number of impulse: ", L"Максимален брой на импулсите: "));
+    Label13.SetCaption(pick(L"Time between two keys : ", L"Време между два клавиша : "));
+    Label17.SetCaption(pick(L"Time for mouse step : ", L"Време за изпълнение на стъпката : "));
+    CheckBox1.SetCaption(pick(L"Show current function", L"Показване на текущата функция"));
+    ShowUnknownButton.SetCaption(pick(L"Show \" ** Unknown key ** \"", L"Показване на \" ** Непознат бутон ** \""));
+    LookforTQX.SetCaption(pick(L"Search for TQX / TQY  receiver at startup", L"Търсене за TQX / TQY  приемник при стартиране"));
+    CPUSpeedWarning.SetCaption(pick(L"CPU low speed warning", L"Предупреждение за ниска скорост на CPU"));
+    Label15.SetCaption(pick(L"Hide window after : ", L"Скриване на прозореца след : "));
+    GroupBox7.SetCaption(pick(L"Error Correction", L"Корекция на грешките"));
+    Label21.SetCaption(pick(L"Difference between 2 values: ", L"Разлика между 2 стойности: "));
+    Label23.SetCaption(pick(L"Diversion of maximum value: ", L"Отклонение от максималната стойност: "));
+    Label26.SetCaption(pick(L"Diversion from nominal number of impulses: ", L"Откл. от номиналния брой на импулсите: "));
+    Label28.SetCaption(pick(L"Maximum number of the different impulses: ", L"Максимален брой на различните импулси: "));
+    ButtonHelp.SetCaption(pick(L"Help", L"Помощ"));
 }

@@ -14,6 +14,10 @@ uint8_t Initializing = 0;
 uint8_t HintJustClosed = 0;
 std::wstring RemoteFileName;
 uint8_t MultiLevelRemote = 0;
+uint8_t LevelCount = 3;
+int32_t LengthSpread = 3;
+int32_t MinCodeLength = 0;
+int32_t MaxCodeLength = 0;
 std::wstring CurrentConfigName;
 std::wstring ConfigFileName;
 std::wstring ApplicationPath;
@@ -46,6 +50,9 @@ TForm1::TForm1()
     TimerStart.SetInterval(2000);
     TimerStart.SetOnTimer([this](ui::Object* s) { TimerStartTimer(s); });
     for (ui::Timer* t : {&Timer2, &TimerMouse, &Timer1}) t->SetEnabled(false);
+    Timer1.SetInterval(1000);
+    Timer1.SetOnTimer([this](ui::Object* s) { Timer1Timer(s); });
+    TimerMouse.SetOnTimer([this](ui::Object* s) { TimerMouseTimer(s); });
 
     OnCreate = [this](ui::Object* s) { FormCreate(s); };
     OnActivate = [this](ui::Object* s) { FormActivate(s); };
@@ -60,6 +67,18 @@ TForm1::TForm1()
     Button6.OnClick = [this](ui::Object* s) { Button6Click(s); };
     COMName.OnExit = [this](ui::Object* s) { COMNameExit(s); };
     TreeView.OnClick = [this](ui::Object* s) { TreeViewClick(s); };
+    RmtCtrl.OnChange = [this](ui::Object* s) { RmtCtrlChange(s); };
+    BitBtn2.OnClick = [this](ui::Object* s) { BitBtn2Click(s); };
+    Timer2.SetOnTimer([this](ui::Object*) { CloseHint(); });
+    TreeView.OnEnter = [this](ui::Object* s) { TreeViewClick(s); };
+    TreeView.OnKeyUp = [this](ui::Object* s, WORD& k, UINT sh) { TreeViewKeyUp(s, k, sh); };
+    TreeView.OnDblClick = [this](ui::Object* s) { TreeViewDblClick(s); };
+    TreeView.OnKeyPress = [this](ui::Object* s, wchar_t& k) { TreeViewKeyPress(s, k); };
+    TreeView.OnChange = [this](ui::Object* s) { TreeViewChange(s); };
+    ConfigTree.OnChange = [this](TTreeChange c, TNodeId n) { ConfigTreeChange(c, n); };
+    RadioGroup1.OnClick = [this](ui::Object* s) { RadioGroup1Click(s); };
+    ScreenSaverOn.OnClick = [this](ui::Object* s) { ScreenSaverOnClick(s); };
+    ScreenSaverOff.OnClick = [this](ui::Object* s) { ScreenSaverOffClick(s); };
     BindReceiverLabels();
 }
 

@@ -4,11 +4,17 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_map>
 
+#include "common/SendKeys.h"
 #include "common/TrayIcon.h"
-#include "serial/AfPortRadioGroup.h"
+#include "mainwindow/core/ConfigBuild.h"
+#include "mainwindow/core/ConfigTree.h"
+#include "mainwindow/core/GroupKeys.h"
 #include "mainwindow/core/NodeText.h"
+#include "serial/AfPortRadioGroup.h"
 #include "ui/ComCtrls.h"
 #include "ui/Form.h"
 #include "ui/StdCtrls.h"
@@ -26,12 +32,27 @@ extern uint8_t Initializing;       // 1 while InitConfiguration applies the remo
 extern uint8_t HintJustClosed;     // the next activation only clears it
 extern std::wstring RemoteFileName;
 extern uint8_t MultiLevelRemote;
+// the decoder's references of the current remote, set when a remote is loaded or learned
+extern uint8_t LevelCount;         // levels searched below the longest one (3 at start)
+extern int32_t LengthSpread;       // allowed deviation of the code length (3 at start)
+extern int32_t MinCodeLength;      // accepted body length of a frame, inclusive
+extern int32_t MaxCodeLength;
 extern std::wstring CurrentConfigName;
 extern std::wstring ConfigFileName;
 extern std::wstring ApplicationPath;
 extern uint8_t SkinsPhase;
 extern uint8_t ModifierReleased;
 extern bool KeyCaptureToggle;
+extern std::wstring LastCode;      // the code being recognised, at most 255 characters
+extern int32_t LastButton;         // button of the last button-table match; -1 none
+extern TNodeId RootNode;            // the root that BuildConfigTree hung the buttons under
+extern TGroupContext GroupContext;  // the group stack of the engine, for the whole process
+
+struct TRemoteData;
+// The button and lock-up names of a remote record, as the configuration tree is built from
+// them (counts outside the tables are cut to the tables).
+TRemoteButtonNames RemoteButtonNames(const TRemoteData& Data);
+extern std::wstring MouseMotion;   // the motion command that TimerMouse repeats
 
 // A text of the program in a language: 0 English, 1 Bulgarian, any other value empty.
 inline std::wstring LangText(uint8_t lang, const wchar_t* english, const wchar_t* bulgarian)
@@ -73,7 +94,11 @@ public:
 
     // remote types and the COM port
     void ScanRemoteFiles(const std::wstring& Key, std::wstring& FileName);
+    // Reads a remote file into RemoteData; false (RemoteData untouched) when the file is
+    // missing or damaged, a damaged file being reported once and left on disk.
+    bool LoadRemoteFile(const std::wstring& FileName);
     void RmtCtrlChange(ui::Object* Sender);
+    void BitBtn2Click(ui::Object* Sender);
     void LoadCOMPort(ui::Object* Sender);
     void SaveCOMPort(ui::Object* Sender);
     void LoadSettings(int Mode);
@@ -99,10 +124,35 @@ public:
     void ResolveFunction(int ButtonIndex, const std::wstring& ButtonName, std::wstring& HintText, TFunctionRecord& Func);
     void ExecuteFunction(const TFunctionRecord& Func);
 
+    // function execution: commands, mouse motion, the screen saver, the shutdown countdown
+    void TimerMouseTimer(ui::Object* Sender);
+    void Timer1Timer(ui::Object* Sender);
+    void ScreenSaverOnClick(ui::Object* Sender);
+    void ScreenSaverOffClick(ui::Object* Sender);
+
     // the configuration tree and its editor
     void FillCommandList();
     void TreeViewClick(ui::Object* Sender);
     void HotKeysEnableClick(ui::Object* Sender);
+    // Decodes a node text into Func and shows it in the editor controls, the window and
+    // program coming from the context of the selected node.
+    void DecodeNodeText(const std::wstring& NodeText, TFunctionRecord& Func);
+    void BuildConfigTree(ui::Object* Sender);
+    void NewConfiguration(ui::Object* Sender);
+    void UpdateAddRemoveButtons(ui::Object* Sender);
+    void RadioGroup1Click(ui::Object* Sender);
+    void TreeViewDblClick(ui::Object* Sender);
+    void TreeViewKeyPress(ui::Object* Sender, wchar_t& Key);
+    void TreeViewKeyUp(ui::Object* Sender, WORD& Key, UINT Shift);
+    // The model node an item of TreeView shows, and back (NoNode / nullptr when none).
+    TNodeId NodeOfItem(ui::TreeItem Item) const;
+    ui::TreeItem ItemOfNode(TNodeId Node) const;
+    // Called with the record a test run from the tree hands to ExecuteFunction.
+    std::function<void(const TFunctionRecord&)> OnTestRunExecute;
+
+    // The configuration: the engine, the editor and the files work on this model; TreeView
+    // mirrors it, selection included.
+    TConfigTree ConfigTree;
 
     // ---- components ----
     ui::GroupBox GroupBox1{*this, L"Remote Control type"};
@@ -155,11 +205,20 @@ public:
     ui::Timer Timer2;      // closes the feedback hint
     ui::Timer TimerMouse;  // steps the mouse
     ui::Timer Timer1;      // counts the shutdown down
+    TSendKey SendKey;      // sends the key sequences of the functions
 
 private:
     void Layout();
     void BindReceiverLabels();
     void HideToTray();
+    void ConfigTreeChange(TTreeChange Change, TNodeId Node);
+    void TreeViewChange(ui::Object* Sender);
+
+    std::unordered_map<TNodeId, ui::TreeItem> treeItems_;  // the view's item of each node
+    bool mirroring_ = false;  // the view is being changed after the model: its events are ours
+    void ExecuteCommand(const TFunctionRecord& Func);
+    void RunOrCloseApplication(const TFunctionRecord& Func);
+    void PostWindowMessage(const TFunctionRecord& Func);
 };
 
 extern TForm1* Form1;

@@ -1,33 +1,190 @@
-// Remote types and the COM port of the simple receiver.
+// Remote types (the remote files of the remote folder) and the COM port of the simple receiver.
 #include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <vector>
 
 #include "common/KV_COM.h"
 #include "common/KV_Func.h"
+#include "common/core/AsciiText.h"
+#include "common/core/KV_Str.h"
+#include "mainwindow/IROptions.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/ProgramNames.h"
+#include "receiver/IR_PIC.h"
 #include "receiver/NewRmtCtrl.h"
+#include "receiver/P10_16.h"
 #include "ui/Application.h"
 #include "ui/Registry.h"
 
+namespace {
+
+bool HasRemoteExtension(const std::wstring& name)
+{
+    return name.size() > 4 && SameTextAscii(std::wstring_view(name).substr(name.size() - 4), L".ird");
+}
+
+std::wstring NameWithoutFolder(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// Reads a remote file's bytes into Data (untouched on an error). Identity names the file's
+// present state (path, size and time), so that one damaged state is reported once.
+TRecordError ReadRemoteFile(const std::wstring& FileName, TRemoteData& Data, std::wstring& Identity)
+{
+    Identity = FileName;
+    HANDLE file = CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return TRecordError::reWrongSize;
+    TRecordError error = TRecordError::reWrongSize;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(file, &info)) {
+        Identity += L"|" + std::to_wstring(info.nFileSizeLow) + L"|" + std::to_wstring(info.nFileSizeHigh) + L"|" +
+                    std::to_wstring(info.ftLastWriteTime.dwLowDateTime) + L"|" +
+                    std::to_wstring(info.ftLastWriteTime.dwHighDateTime);
+        if (info.nFileSizeHigh == 0 && info.nFileSizeLow == RemoteDataSize) {
+            std::vector<std::uint8_t> bytes(RemoteDataSize);
+            DWORD read = 0;
+            if (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size())
+                error = ReadRemoteRecord(bytes, Data);
+        }
+    }
+    CloseHandle(file);
+    return error;
+}
+
+// The damaged file states already reported in this run.
+std::set<std::wstring>& ReportedDamagedFiles()
+{
+    static std::set<std::wstring> reported;
+    return reported;
+}
+
+}  // namespace
+
+bool TForm1::LoadRemoteFile(const std::wstring& FileName)
+{
+    const DWORD attributes = GetFileAttributesW(FileName.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    std::wstring identity;
+    if (ReadRemoteFile(FileName, RemoteData, identity) != TRecordError::reNone) {
+        // A damaged file is left out and kept as it is: the user may still repair or replace it.
+        if (ReportedDamagedFiles().insert(identity).second)
+            ShowMessageBox(Handle(), CurrentLanguage, DamagedFileMessage(NameWithoutFolder(FileName), CurrentLanguage),
+                           mkError, MB_OK);
+        return false;
+    }
+    MultiLevelRemote = TMain::CheckRemoteData(RemoteData) ? 1 : 0;
+    return true;
+}
+
 void TForm1::ScanRemoteFiles(const std::wstring& Key, std::wstring& FileName)
 {
+    auto match = std::make_unique<TRemoteData>();
+    std::vector<std::wstring> items = RmtCtrl.Items();
+    const std::wstring folder = TMain::GetRemoteFolder();
+    WIN32_FIND_DATAW found{};
+    HANDLE search = folder.empty() ? INVALID_HANDLE_VALUE : FindFirstFileW((folder + L"\\*.ird").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !HasRemoteExtension(name)) continue;
+            const std::wstring path = folder + L"\\" + name;
+            if (!LoadRemoteFile(path)) continue;
+            const std::wstring type = RemoteTypeOf(RemoteData);
+            if (Key == type) {
+                std::memcpy(match.get(), &RemoteData, sizeof RemoteData);
+                FileName = path;  // a later match wins
+            }
+            if (Key.empty()) {
+                FileName.clear();
+                if (AddUniqueString(type, items)) RmtCtrl.AddItem(type);
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
     if (Key.empty()) {
-        FileName.clear();
         RmtCtrl.SetItemIndex(RmtCtrl.Count() > 0 ? 0 : -1);
+        BuildConfigTree(this);  // on the remote the scan read last
+    } else {
+        std::memcpy(&RemoteData, match.get(), sizeof RemoteData);
     }
 }
 
 void TForm1::RmtCtrlChange(ui::Object*)
 {
+    const uint8_t current = ReceiverT != 0 ? ReceiverT : 32;
+    if (Main && Main->TimeKey.Interval() == 0) Main->TimeKey.SetInterval(1);
     SetCaption(L"Tamrel");
     WinNameCombo.Clear();
     WinNameCombo.SetText(L"none");
-    RunApplication.SetCaption(CurrentLanguage == 1 ? L"Приложение" : L"Application");
+    if (CurrentLanguage <= 1) RunApplication.SetCaption(LangText(CurrentLanguage, L"Application", L"Приложение"));
     std::wstring fileName;
     ScanRemoteFiles(RmtCtrl.Text(), fileName);
     RemoteFileName = fileName;
-    if (TreeView.FirstRoot()) TreeView.Select(TreeView.FirstRoot());
+    if (ConfigTree.Count() > 0) ConfigTree.Select(ConfigTree.FirstNode());
+    if (RemoteFileName.empty() || !LoadRemoteFile(RemoteFileName)) {
+        // The editor's controls follow the tree here once TForm1::UpdateEditorControls exists.
+        return;
+    }
+    BuildConfigTree(this);
+    if (!RmtCtrl.Text().empty()) RunApplication.SetEnabled(true);
+    // The editor's controls follow a first node "New group" here once
+    // TForm1::UpdateEditorControls exists.
+    if (ConfigTree.Count() > 0) ConfigTree.Select(ConfigTree.FirstNode());
+
+    if (RemoteData.Version == RemoteDataVersion) {
+        // A receiver present is set to the remote's parameter when it is another one within
+        // what the receiver takes.
+        const uint8_t stored = RemoteData.ReceiverT;
+        if (Main && ReceiverPresent && stored != current && stored >= 32 && stored <= 125) {
+            Main->TimeKey.SetInterval(static_cast<UINT>(std::clamp(RemoteData.KeyDelay, 1, 300)));
+            Main->InitReceiver(stored);
+        }
+    } else if (ReceiverPresent && ReceiverMode == rmNormal && !Initializing) {
+        const std::wstring type = RmtCtrl.Text();
+        const std::wstring question =
+            LangText(CurrentLanguage, (L"\"" + type + L"\": Old data found! Correcting data?").c_str(),
+                     (L"Данните за ДУ \"" + type + L"\" не са пълни!\r\nЖелаете ли да се извърши корекция на данните?")
+                         .c_str());
+        if (ShowMessageBox(Handle(), CurrentLanguage, question, mkWarning, MB_YESNO) == IDYES && Form3) {
+            ReceiverMode = rmCorrection;
+            CaptureArmed = true;
+            Form3->ShowModal();
+        }
+        ReceiverMode = rmNormal;
+    }
+
     UpdateReceiverLabels();
+    // The key lock-out takes the remote's time between two keys, kept within the option's range.
+    if (Main) Main->TimeKey.SetInterval(static_cast<UINT>(std::clamp(RemoteData.KeyDelay, 1, 300)));
+}
+
+void TForm1::BitBtn2Click(ui::Object*)
+{
+    if (!FormOptions) return;
+    CaptureArmed = false;
+    struct Rearm {
+        ~Rearm() { CaptureArmed = true; }
+    } rearm;
+    if (ReceiverPresent && Main) {
+        FormOptions->KeyTime.SetValue(static_cast<int>(Main->TimeKey.Interval()));
+        FormOptions->SaveOptions();
+    }
+    FormOptions->LoadOptions();
+    FormOptions->ShowModal();
+    const int keyTime = FormOptions->KeyTime.CheckValue(FormOptions->KeyTime.Value());
+    if (ReceiverPresent && Main && keyTime != static_cast<int>(Main->TimeKey.Interval())) {
+        RemoteData.KeyDelay = keyTime;
+        Main->TimeKey.SetInterval(static_cast<UINT>(RemoteData.KeyDelay));
+        if (!RemoteFileName.empty() && GetFileAttributesW(RemoteFileName.c_str()) != INVALID_FILE_ATTRIBUTES)
+            TMain::WriteRemoteFile(RemoteFileName, RemoteData);
+    }
 }
 
 void TForm1::LoadCOMPort(ui::Object*)

@@ -85,6 +85,10 @@ void TForm1::FormCreate(ui::Object*)
     Initializing = 0;
     RemoteFileName.clear();
     ModifierReleased = 1;
+    LevelCount = 3;
+    LengthSpread = 3;
+    MaxCodeLength = 0;
+    MinCodeLength = 0;
     CurrentConfigName.clear();
     SkinsPhase = 0;
     HintJustClosed = 0;
@@ -100,6 +104,7 @@ void TForm1::FormCreate(ui::Object*)
 
     RemoteData.LastLevel = 0;
     std::fill(std::begin(RemoteData.Levels), std::end(RemoteData.Levels), 0);
+    LastButton = -1;
     NormalWidth = 667;
     InitConfiguration();
 
@@ -137,8 +142,8 @@ void TForm1::InitConfiguration()
     WinNameCombo.Clear();
     WinNameCombo.SetText(L"none");
     ApplicationPath.clear();
-    TreeView.Clear();
-    TreeView.AddChild(nullptr, L"New group");
+    ConfigTree.Clear();
+    RootNode = ConfigTree.AddChild(NoNode, std::wstring(NewGroupText));
     FillCommandList();
     RmtCtrl.Clear();
     std::wstring fileName;
@@ -176,9 +181,7 @@ void TForm1::FormActivate(ui::Object*)
     ButtonSkins.SetEnabled(WinNameCombo.Count() > 1);
     TreeViewClick(this);
     CaptureArmed = true;
-    bool saverActive = false;
-    SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &saverActive, 0);
-    if (saverActive)
+    if (IsScreenSaverActive())
         ScreenSaverOn.SetChecked(true);
     else
         ScreenSaverOff.SetChecked(true);

@@ -102,6 +102,11 @@ TMain::TMain()
     for (ui::Timer* t : {&Timer1, &Timer2, &Timer3, &TimeKey}) t->SetEnabled(false);
     Timer1.SetInterval(250);
     TimeKey.SetInterval(1);
+    Timer2.SetInterval(500);
+    Timer1.SetOnTimer([this](ui::Object* s) { Timer1Timer(s); });
+    Timer2.SetOnTimer([this](ui::Object* s) { Timer2Timer(s); });
+    AfComPort.OnRLSDChanged = [this](ui::Object* s) { AfComPortRLSDChanged(s); };
+    COMName.OnClick = [this](ui::Object* s) { COMNameClick(s); };
 
     BindReceiverEvents();
     OnCreate = [this](ui::Object* s) { FormCreate(s); };

@@ -18,6 +18,7 @@
 #include "receiver/core/PulseCapture.h"
 #include "receiver/core/ReceiverLines.h"
 #include "receiver/core/ReceiverMode.h"
+#include "receiver/core/RemoteData.h"
 
 // State of the receiver side (the program's globals of this module).
 extern bool CaptureArmed;     // remote input is taken only while set
@@ -25,15 +26,24 @@ extern bool ReceiverPresent;  // a TQX/TQY receiver answers on the port
 extern bool StartupInitDone;  // start-up found and initialised a receiver
 extern TReceiverMode ReceiverMode;  // where decoded codes go
 extern uint8_t MaxComPort;    // highest port that the receiver search tries
-extern std::wstring LastRemoteFile;
+extern std::wstring LastRemoteFile;  // the last remote file written by WriteRemoteFile
+// Capture of the simple receiver: the pulse buffer (Pulses, PulseCount), the edge phase and
+// stamps, SkipNextEdge. The TQX/TQY data path fills the same buffer (DataArrived).
+extern TPulseCapture Capture;
+extern uint8_t TestRun;         // run counter of the current learning stage
+extern TRunValues SignalRuns;   // RunHeaders and RunGaps of the signal-length test
 extern std::string& ReceiverVersion;   // the receiver's 18-character identification
 extern std::optional<int32_t> SavedKeyTime;  // "Time between two keys" to restore after learning
 extern uint8_t CodeTopWidth;          // highest width level of the last code line taken for a test
 extern uint8_t FailureCount;          // rejections in a row while learning
 extern int32_t HoldSampleIndex;       // ring index of the hold-test samples of the simple receiver
 
-// The processor clock in MHz, measured for about 500 ms (a seam: tests give their own).
-extern double (*ReceiverCpuSpeed)();
+// The decoder's settings as the main window's globals hold them (MultiLevelRemote,
+// LevelCount, MinCodeLength, MaxCodeLength, LengthSpread), and back into those globals.
+TDecodeSettings DecodeSettings();
+void SetDecodeSettings(const TDecodeSettings& Settings);
+// The error-correction options of the options dialog, read live (defaults without it).
+TDecodeOptions DecodeOptions();
 
 class TMain : public ui::Form {
 public:
@@ -49,6 +59,48 @@ public:
     // Empties the two grids and writes their header rows.
     void InitGrids();
 
+    // ---- the remote record and its files ----
+    // Writes Data as the whole content of FileName: into a temporary file beside it that then
+    // replaces the old file. A failure is reported to the user, leaves the old file as it was
+    // and gives false; LastRemoteFile becomes FileName only on success.
+    static bool WriteRemoteFile(const std::wstring& FileName, const TRemoteData& Data);
+    // Saves the remote just learned: the record assembled from the grids SG and SGError, the
+    // save dialog's producer and model, the learning results given here, the key time of
+    // TimeKey and the timing fields of RemoteData. False when the user keeps an existing file
+    // or the file could not be written (each reported), true when it was written.
+    bool SaveLearnedRemote(std::int32_t NominalLength, const TRepeatCode& HoldTestRepeatCode,
+                           std::uint8_t ReceiverT);
+    // Sets DecodeSettings from the samples of Data; true for a multi-level remote.
+    static bool CheckRemoteData(const TRemoteData& Data);
+    // Length of the common leading part of the first samples of the learned buttons.
+    static std::int32_t CommonPrefixLength(const TRemoteData& Data);
+
+    // ---- capture of the simple receiver and the end of a burst ----
+    // The port's line-change event: the stamp and modem status the port took at the change.
+    void AfComPortRLSDChanged(ui::Object* Sender);
+    // One line change (the handler's work, for callers that hold the stamp themselves).
+    void TakeLineChange(const TLineEdge& Edge);
+    // An arrival of data from a TQX/TQY receiver, stamped when it came: the same steps
+    // without the glitch filter.
+    void TakeDataArrival(std::int64_t Stamp);
+    // What an edge asks for, on both input paths: the learning start or the burst timer.
+    void TakeEdgeAction(TEdgeAction Action);
+    // The option "ImpulseNumber" (100..500), read live.
+    int ImpulseNumber() const;
+    void Timer1Timer(ui::Object* Sender);  // the burst is over
+    void Timer2Timer(ui::Object* Sender);  // re-arms the capture
+    // Decodes the captured burst and hands the code to the step of ReceiverMode.
+    void ProcessBurst();
+    // Whether the captured burst is the remote's special repeat code; may clear LastButton.
+    bool IsRepeatBurst();
+    // The port group was clicked (the group switches the port after this handler).
+    void COMNameClick(ui::Object* Sender);
+    // The decoder and the signal analysis over a buffer, with the current globals.
+    void DecodeBurst(const TPulseBuffer& Pulses, int32_t PulseCount, std::wstring& Code);
+    void AnalyseSignal(const TPulseBuffer& Pulses, int32_t PulseCount, std::wstring& Code);
+    // Observer of every decoded burst, called just before the code is handed on.
+    std::function<void(const TBurstResult& Result)> OnBurstDecoded;
+
     // ---- the receivers' text protocol (rx_protocol.cpp) ----
     void PICDataReceived(ui::Object* Sender);
     // Complete lines of received text, one after another.
@@ -60,6 +112,7 @@ public:
     // Shows Text in the feedback hint window at the bottom right of the screen.
     void ShowReceiverHint(const std::wstring& Text);
     void TimeKeyTimer(ui::Object* Sender);
+    // The port's data arrival: its time feeds the capture while a TQX/TQY receiver is present.
     void AfComPortDataRecived(ui::Object* Sender);
     // Observer of every code handed to the main window (Code, IsRepeat), before it is handed.
     std::function<void(const std::wstring&, bool)> OnCodeToMainWindow;
@@ -77,18 +130,17 @@ public:
     void AfComPortPortOpen(ui::Object* Sender);
     void FormActivate(ui::Object* Sender);
     void Button3Click(ui::Object* Sender);
-    void Timer2Timer(ui::Object* Sender);
 
-    // ---- steps of learning (learning_steps.cpp) ----
+    // ---- learning steps that receive the codes of bursts ----
     void LoadLearnSettings();
-    void RestartLearning();
     void StartTraining();
-    void TrainButtonStep(const std::wstring& Code, bool IsRepeat);
-    void SignalLengthStep(const std::wstring& Code);
     void ButtonStartLearnClick(ui::Object* Sender);
-
-    // The capture of the simple receiver, also fed by the arrivals of the TQX/TQY receivers.
-    TPulseCapture Capture;
+    void RestartLearning();
+    void SignalLengthStep(const std::wstring& Code);
+    void HoldTestStep(const std::wstring& Code);
+    void TrainButtonStep(const std::wstring& Code, bool IsRepeat);
+    // The first captured pulses (at most 20) as a sample.
+    void TakeRepeatSample(TRepeatCode& Sample);
 
     TAfComPort AfComPort;
     TAfDataDispatcher PIC;
@@ -126,6 +178,8 @@ public:
     ui::Timer TimeKey;  // lock-out between two keys of a TQX/TQY receiver
 
 private:
+    // Before an edge of either path: the option of the burst; whether learning can start.
+    bool PrepareEdge();
     // Connects the handlers of the receiver side to the port, the timers and the labels.
     void BindReceiverEvents();
     // The hint text in the hint window, sized and placed at the bottom right of the screen.

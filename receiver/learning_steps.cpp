@@ -1,46 +1,45 @@
-// The steps of learning and of the old-data correction that the receiver side hands codes to.
-// They are built later with the learning procedure and the correction dialog; until then each
-// one writes what reached it into the learning log, so that the routing can be followed.
+// PLACEHOLDERS: the learning procedure is built later. Until then each step that the burst
+// dispatch or the port group calls only writes what it received into the learning log
+// (Memo1), so that the routing can be seen and tested. Replace these bodies, do not extend them.
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/P10_16.h"
 
 namespace {
 
-void Trace(const std::wstring& step, const std::wstring& detail = L"")
-{
-    if (Main) Main->Memo1.AddLine(step + (detail.empty() ? L"" : L" " + detail));
-}
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring RepeatText(bool IsRepeat) { return IsRepeat ? L" repeat" : L""; }
 
 }  // namespace
 
-// Built later: the learn settings of the registry (button names, the simple receiver's port).
-void TMain::LoadLearnSettings() {}
+void TMain::ButtonStartLearnClick(ui::Object*) { Memo1.AddLine(L"[learning not built] ButtonStartLearnClick"); }
 
-// Built later: the signal-length test begins again.
-void TMain::RestartLearning() { Trace(L"RestartLearning"); }
+void TMain::RestartLearning() { Memo1.AddLine(L"[learning not built] RestartLearning"); }
 
-// Built later: the training of the buttons after the hold test.
-void TMain::StartTraining() { Trace(L"StartTraining"); }
+void TMain::SignalLengthStep(const std::wstring& Code)
+{
+    Memo1.AddLine(L"[learning not built] SignalLengthStep " + Code);
+}
 
-// Built later: one press of the button being trained.
+void TMain::HoldTestStep(const std::wstring& Code) { Memo1.AddLine(L"[learning not built] HoldTestStep " + Code); }
+
 void TMain::TrainButtonStep(const std::wstring& Code, bool IsRepeat)
 {
-    Trace(L"TrainButtonStep", Code + (IsRepeat ? L" repeat" : L""));
+    Memo1.AddLine(L"[learning not built] TrainButtonStep " + Code + RepeatText(IsRepeat));
 }
 
-// Built later: one press of the signal-length test.
-void TMain::SignalLengthStep(const std::wstring& Code) { Trace(L"SignalLengthStep", Code); }
+void TMain::StartTraining() { Memo1.AddLine(L"[learning not built] StartTraining"); }
 
-// Built later: the start of learning.
-void TMain::ButtonStartLearnClick(ui::Object*) { Trace(L"ButtonStartLearnClick"); }
+// The learn settings of the registry (button names, the simple receiver's port): nothing yet.
+void TMain::LoadLearnSettings() {}
 
-// Built later: one press of the correction dialog.
+// PLACEHOLDERS of the old-data correction dialog, built with it.
 void TForm3::CorrectionStep(TCodeLineInfo Info)
 {
-    Trace(L"CorrectionStep", Wide(Info.Code) + L" top " + std::to_wstring(Info.TopWidth));
+    if (Main)
+        Main->Memo1.AddLine(L"[correction not built] CorrectionStep " + std::wstring(Info.Code.begin(), Info.Code.end()) +
+                            L" top " + std::to_wstring(Info.TopWidth));
 }
 
-// Built later: the corrected record is written back.
-void TForm3::UpdateCorrectedRecord() { Trace(L"UpdateCorrectedRecord"); }
+void TForm3::UpdateCorrectedRecord()
+{
+    if (Main) Main->Memo1.AddLine(L"[correction not built] UpdateCorrectedRecord");
+}

@@ -2,7 +2,6 @@
 // initialisation and restart, the receiver labels of both windows, and the fallback to the
 // simple receiver on the port of the settings.
 #include <windows.h>
-#include <intrin.h>
 
 #include <cwchar>
 
@@ -27,29 +26,6 @@ uint8_t FailureCount = 0;
 int32_t HoldSampleIndex = 0;
 
 namespace {
-
-// The time-stamp counter around a 500 ms sleep at real-time priority, against the performance
-// counter.
-double MeasureCpuSpeed()
-{
-    HANDLE process = GetCurrentProcess();
-    HANDLE thread = GetCurrentThread();
-    const DWORD oldClass = GetPriorityClass(process);
-    const int oldPriority = GetThreadPriority(thread);
-    SetPriorityClass(process, REALTIME_PRIORITY_CLASS);
-    SetThreadPriority(thread, THREAD_PRIORITY_TIME_CRITICAL);
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    const unsigned long long cyclesStart = __rdtsc();
-    Sleep(500);
-    const unsigned long long cycles = __rdtsc() - cyclesStart;
-    QueryPerformanceCounter(&end);
-    if (oldClass) SetPriorityClass(process, oldClass);
-    SetThreadPriority(thread, oldPriority);
-    const double seconds = frequency.QuadPart > 0 ? double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart) : 0;
-    return seconds > 0 ? double(cycles) / seconds / 1e6 : 0;
-}
 
 // "%f MHz) " with two decimals and the system's decimal separator.
 std::wstring SpeedText(double mhz)
@@ -76,15 +52,12 @@ constexpr TReceiverMode kNoMode = static_cast<TReceiverMode>(0xFF);
 
 }  // namespace
 
-double (*ReceiverCpuSpeed)() = MeasureCpuSpeed;
-
 void TMain::BindReceiverEvents()
 {
     PIC.OnDataReceived = [this](ui::Object* s) { PICDataReceived(s); };
     AfComPort.OnDataRecived = [this](ui::Object* s) { AfComPortDataRecived(s); };
     AfComPort.OnPortOpen = [this](ui::Object* s) { AfComPortPortOpen(s); };
     TimeKey.SetOnTimer([this](ui::Object* s) { TimeKeyTimer(s); });
-    Timer2.SetOnTimer([this](ui::Object* s) { Timer2Timer(s); });
     Label1.OnClick = [this](ui::Object* s) { Label1Click(s); };
     Label9.OnClick = [this](ui::Object* s) { Label9Click(s); };
     Label1.OnMouseEnter = [this](ui::Object* s) { Label1MouseEnter(s); };
@@ -144,8 +117,8 @@ void TMain::FormCreate(ui::Object*)
                 Form1->LoadSettings(4);
             }
         } else if (FormOptions->CPUSpeedWarning.Checked()) {
-            const double speed = ReceiverCpuSpeed();
-            const std::wstring s = SpeedText(ReceiverCpuSpeed());
+            const double speed = GetCpuSpeed();
+            const std::wstring s = SpeedText(GetCpuSpeed());
             const std::wstring text = LangText(
                 CurrentLanguage,
                 (L"CPU speed (" + s + L" too low!\r\nMinimum CPU speed for \"IR receiver\" must be 1000 MHz.\r\n"
@@ -198,7 +171,7 @@ bool TMain::SearchReceiver(uint8_t& Port)
                         (L"Търсене на \"TQX/TQY приемник\" на COM" + com).c_str());
     };
     PlaceHint(searchText(1));
-    if (Form2) Form2->Show();
+    if (Form2) Form2->ShowInFront();
 
     ReceiverPresent = false;
     int n = 1;
@@ -454,10 +427,4 @@ void TMain::Button3Click(ui::Object*)
     Memo1.SetColor(ui::clWindow);
     ButtonStartLearn.SetEnabled(false);
     ButtonOk.SetEnabled(false);
-}
-
-void TMain::Timer2Timer(ui::Object*)
-{
-    Timer2.SetEnabled(false);
-    CaptureArmed = true;
 }

@@ -144,12 +144,7 @@ void TMain::SendRecalibration()
 
 void TMain::PlaceHint(const std::wstring& Text)
 {
-    if (!Form2) return;
-    Form2->Label1.SetCaption(Text);
-    const int width = Form2->Label1.Width() + 20;
-    const int height = Form2->Label1.Height() + 20;
-    Form2->Label1.SetBounds(10, 10, Form2->Label1.Width(), Form2->Label1.Height());
-    Form2->SetBounds(ui::Screen.Width() - width - 10, ui::Screen.Height() - height - 30, width, height);
+    if (Form2) Form2->PlaceText(Text);
 }
 
 void TMain::ShowReceiverHint(const std::wstring& Text)
@@ -157,7 +152,7 @@ void TMain::ShowReceiverHint(const std::wstring& Text)
     if (!Form2) return;
     if (Form1 && Form1->Timer2.Enabled()) Form1->Timer2.SetEnabled(false);
     PlaceHint(Text);
-    Form2->Show();
+    Form2->ShowInFront();
     if (Form1) Form1->Timer2.SetEnabled(true);
 }
 
@@ -172,18 +167,7 @@ void TMain::AfComPortDataRecived(ui::Object*)
     if (!ReceiverPresent) return;
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    const bool learnStart = Visible() && ButtonStartLearn.Enabled();
-    const int impulses = FormOptions ? FormOptions->ImpulseNum.Value() : 500;
-    switch (Capture.DataArrived(now.QuadPart, CaptureArmed, learnStart, impulses)) {
-    case TEdgeAction::eaStartLearning:
-        ButtonStartLearnClick(this);
-        break;
-    case TEdgeAction::eaRecorded:
-        Timer1.SetEnabled(true);
-        break;
-    default:
-        break;
-    }
+    TakeDataArrival(now.QuadPart);
 }
 
 void TMain::AskOldDataCorrection()

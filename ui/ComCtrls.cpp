@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cwchar>
 
+#include <windowsx.h>
+
 #include "ui/Dpi.h"
 
 namespace ui {
@@ -151,10 +153,19 @@ bool TreeView::HandleNotify(NMHDR* header, LRESULT& result)
     case TVN_SELCHANGEDA:
         Fire(OnChange, this);
         return true;
-    case NM_CLICK:
+    case NM_CLICK: {
+        // The control selects a clicked item only after this notification: select it first,
+        // so that OnClick sees the item the user clicked.
+        DWORD pos = GetMessagePos();
+        TVHITTESTINFO hit{};
+        hit.pt = {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+        ScreenToClient(hwnd_, &hit.pt);
+        if (TreeItem item = TreeView_HitTest(hwnd_, &hit); item && (hit.flags & TVHT_ONITEM) && item != Selected())
+            Select(item);
         Fire(OnClick, this);
         result = 0;
         return true;
+    }
     case NM_DBLCLK:
         Fire(OnDblClick, this);
         result = 0;

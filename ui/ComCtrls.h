@@ -13,7 +13,8 @@ namespace ui {
 
 using TreeItem = HTREEITEM;
 
-// A tree of text items. Selecting an item (by the user or from code) fires OnChange.
+// A tree of text items. Selecting an item (by the user or from code) fires OnChange; a click
+// on an item selects it before OnClick fires.
 class TreeView : public Control {
 public:
     explicit TreeView(WinControl& parent);

@@ -79,7 +79,7 @@ private:
     std::uint32_t Mapped(char modifier) const
     {
         const std::uint8_t key = KeyOf(modifier);
-        return layout_.MapVirtualKey(key, modifier == 's' ? 0 : 2);
+        return layout_.MapKeyCode(key, modifier == 's' ? 0 : 2);
     }
 
     void Press(char modifier)
@@ -112,11 +112,11 @@ private:
 
     void TypeChar(wchar_t ch)
     {
-        const std::int16_t scan = layout_.VkKeyScan(ch);
+        const std::int16_t scan = layout_.KeyForChar(ch);
         const std::uint8_t key = static_cast<std::uint8_t>(scan & 0xFF);
         if (scan == -1 || key == 0xFF)
             return;  // no key of the layout types this character
-        Stroke(key, layout_.MapVirtualKey(key, 0));
+        Stroke(key, layout_.MapKeyCode(key, 0));
     }
 
     void SendNamedKey(std::wstring_view name)
@@ -129,7 +129,7 @@ private:
         const bool toggle = out_.IsNumLockOn() != wantOn;
         if (toggle)
             out_.ToggleNumLock();
-        Stroke(row->VirtualKey, layout_.MapVirtualKey(row->VirtualKey, 2));
+        Stroke(row->VirtualKey, layout_.MapKeyCode(row->VirtualKey, 2));
         if (toggle)
             out_.ToggleNumLock();
     }
@@ -219,7 +219,7 @@ void SendKeySequence(std::wstring_view Keys, const TKeyboardLayout& Layout, TKey
 
 std::vector<TKeyEvent> NumLockToggleEvents(const TKeyboardLayout& Layout)
 {
-    const std::uint8_t scan = ScanByte(Layout.MapVirtualKey(VK_NUMLOCK_KEY, 0));
+    const std::uint8_t scan = ScanByte(Layout.MapKeyCode(VK_NUMLOCK_KEY, 0));
     return {{VK_NUMLOCK_KEY, scan, false, 0}, {VK_NUMLOCK_KEY, scan, true, 0}};
 }
 
@@ -266,8 +266,8 @@ TTargetChoice ChooseTargetWindow(std::wstring_view Title, std::span<const TTopWi
             return choice;
         }
     }
-    // All steps used with windows still there: found, though nothing comes to the foreground.
-    choice.Found = Windows.size() > static_cast<std::size_t>(MaxWindowSteps);
+    // No window matched, whether the windows ran out or the steps did: nothing is found, so
+    // nothing is typed into whatever window happens to have the focus.
     return choice;
 }
 

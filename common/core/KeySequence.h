@@ -14,16 +14,17 @@
 #include <string_view>
 #include <vector>
 
-// The system's keyboard layout, as the interpreter needs it.
+// The system's keyboard layout, as the interpreter needs it. (The names differ from the system
+// routines behind them, which windows.h turns into macros.)
 class TKeyboardLayout {
 public:
     virtual ~TKeyboardLayout() = default;
     // VkKeyScan: low byte the virtual-key code, high byte the shift state; -1 when no key of the
     // layout types ch.
-    virtual std::int16_t VkKeyScan(wchar_t Ch) const = 0;
+    virtual std::int16_t KeyForChar(wchar_t Ch) const = 0;
     // MapVirtualKey: MapType 0 gives the scan code, 2 the unshifted character (0 for most
     // non-character keys).
-    virtual std::uint32_t MapVirtualKey(std::uint32_t Code, std::uint32_t MapType) const = 0;
+    virtual std::uint32_t MapKeyCode(std::uint32_t Code, std::uint32_t MapType) const = 0;
 };
 
 // One synthetic key event: the arguments of keybd_event (flags: KEYEVENTF_KEYUP when KeyUp).
@@ -113,7 +114,7 @@ struct TTargetChoice {
 // Steps 3 to 5 of ActivateTargetWindow, after FindWindow found no window of exactly that title.
 // Windows: the top-level windows in Z order from the first (as GetWindow with GW_HWNDNEXT walks
 // them), with their whole titles; pass at most MaxWindowSteps + 1 of them (more are not looked
-// at; when that many are passed and none matched, the result is Found with nothing to activate).
+// at). When no window matches, also when the steps ran out, nothing is found.
 // "Contains" and "equals" ignore the case of the ASCII letters.
 TTargetChoice ChooseTargetWindow(std::wstring_view Title, std::span<const TTopWindow> Windows);
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "common/core/AsciiText.h"
 #include "common/core/Cp1251.h"
 
 static_assert(std::is_trivially_copyable_v<TRemoteData> && std::is_standard_layout_v<TRemoteData>);
@@ -126,6 +127,11 @@ std::wstring DamagedFileMessage(std::wstring_view FileName, std::uint8_t Languag
     const std::wstring name(FileName);
     return ByLanguage(Language, L"Error in file: " + name + L" \r\n\r\nRestart Tamrel !",
                       L"Грешка във файла: " + name + L" \r\n\r\nРестартирайте Tamrel !");
+}
+
+std::wstring RemoteTypeOf(const TRemoteData& Data)
+{
+    return AsciiUpper(GetText(Data.Producer)) + L"  " + GetText(Data.Model);
 }
 
 std::wstring RemoteFolderOf(std::wstring_view ProgramFolder)
@@ -323,7 +329,7 @@ TAssembleError AssembleLearnedRemote(const TLearnedRemote& Learned, const TRemot
 TRememberLimit CheckRememberLimit(int LearnedCount, int LockPairs, bool Collides)
 {
     if (LearnedCount >= MaxLearnedButtons) return TRememberLimit::rlButtonsFull;
-    if (Collides && LockPairs >= MaxLockPairs) return TRememberLimit::rlLockPairsFull;
+    if (Collides && LockPairs >= MaxLockPairs) return TRememberLimit::rlRememberWithoutPair;
     return TRememberLimit::rlOk;
 }
 
@@ -332,11 +338,11 @@ std::wstring RememberLimitMessage(TRememberLimit Limit, std::uint8_t Language)
     if (Limit == TRememberLimit::rlButtonsFull)
         return ByLanguage(Language, L"A remote holds at most 98 buttons!\r\nSave the remote now.",
                           L"Дистанционното може да има най-много 98 бутона!\r\nЗапишете данните сега.");
-    if (Limit == TRememberLimit::rlLockPairsFull)
+    if (Limit == TRememberLimit::rlRememberWithoutPair)
         return ByLanguage(Language,
                           L"This button's code equals the code of another button, and no more such "
-                          L"pairs can be stored (at most 49)!\r\nThe button is not remembered.",
+                          L"pairs can be stored (at most 49)!\r\nThe button is remembered without the pair.",
                           L"Кодът на бутона съвпада с кода на друг бутон, а повече такива двойки "
-                          L"не могат да се запишат (най-много 49)!\r\nБутонът не е запомнен.");
+                          L"не могат да се запишат (най-много 49)!\r\nБутонът е запомнен без двойката.");
     return {};
 }

@@ -176,6 +176,10 @@ std::vector<std::uint8_t> RemoteRecordBytes(const TRemoteData& Data);
 // other value gives an empty text). FileName is given without its folder.
 std::wstring DamagedFileMessage(std::wstring_view FileName, std::uint8_t Language);
 
+// The remote type that names the remote of a record: its producer in upper case (only A-Z
+// change), two blanks, its model as stored.
+std::wstring RemoteTypeOf(const TRemoteData& Data);
+
 // The remote folder beside the program: ProgramFolder + "\" (unless it ends with one) + "VIZidUvir".
 std::wstring RemoteFolderOf(std::wstring_view ProgramFolder);
 // Folder + "\" + producer + "_" + model + ".IRD", the texts taken whole.
@@ -236,9 +240,14 @@ enum class TAssembleError : std::uint8_t {
 TAssembleError AssembleLearnedRemote(const TLearnedRemote& Learned, const TRemoteData& Working,
                                      TRemoteData& Out);
 
-// Whether "Remember" may add one more button: LearnedCount buttons and LockPairs pairs stored,
+// What "Remember" does with one more button: LearnedCount buttons and LockPairs pairs stored,
 // Collides when the new button's samples collide with an earlier button (it needs a pair).
-enum class TRememberLimit : std::uint8_t { rlOk, rlButtonsFull, rlLockPairsFull };
+enum class TRememberLimit : std::uint8_t {
+    rlOk,                   // remember it (with its pair when it collides)
+    rlButtonsFull,          // the record holds 98 buttons: refuse it
+    rlRememberWithoutPair,  // the pair table is full: remember the button, add no pair
+};
 TRememberLimit CheckRememberLimit(int LearnedCount, int LockPairs, bool Collides);
-// The message for a refused button (empty for rlOk or a language other than 0 and 1).
+// The message for a refused button or a pair left out (empty for rlOk or a language other
+// than 0 and 1).
 std::wstring RememberLimitMessage(TRememberLimit Limit, std::uint8_t Language);

@@ -10,7 +10,7 @@ namespace {
 // A US keyboard: letters and digits, a few punctuation keys; no key for anything else.
 class TFakeUsLayout final : public TKeyboardLayout {
 public:
-    std::int16_t VkKeyScan(wchar_t ch) const override
+    std::int16_t KeyForChar(wchar_t ch) const override
     {
         if (ch >= L'a' && ch <= L'z')
             return static_cast<std::int16_t>(ch - L'a' + 'A');
@@ -33,7 +33,7 @@ public:
         default: return -1;
         }
     }
-    std::uint32_t MapVirtualKey(std::uint32_t code, std::uint32_t mapType) const override
+    std::uint32_t MapKeyCode(std::uint32_t code, std::uint32_t mapType) const override
     {
         if (mapType == 0) {
             switch (code) {
@@ -211,10 +211,18 @@ TEST(TargetWindow, StepLimits)
     std::vector<TTopWindow> windows;
     for (std::uintptr_t i = 1; i <= MaxWindowSteps + 1; ++i)
         windows.push_back({i, L"Window " + std::to_wstring(i)});
-    // Every step used with windows left: found, nothing activated.
+    // Every step used with windows left: not found, so nothing is sent anywhere.
     const TTargetChoice none = ChooseTargetWindow(L"absent", windows);
-    EXPECT_TRUE(none.Found);
+    EXPECT_FALSE(none.Found);
     EXPECT_EQ(none.Activate, 0u);
+    // A match beyond the last step is not looked at; one at the last step is found.
+    windows.push_back({5000, L"absent"});
+    EXPECT_FALSE(ChooseTargetWindow(L"absent", windows).Found);
+    windows.pop_back();
+    windows.back().Title = L"the absent one";
+    const TTargetChoice last = ChooseTargetWindow(L"absent", windows);
+    EXPECT_TRUE(last.Found);
+    EXPECT_EQ(last.Activate, static_cast<std::uintptr_t>(MaxWindowSteps + 1));
     windows.pop_back();
     EXPECT_FALSE(ChooseTargetWindow(L"absent", windows).Found);
 

@@ -253,6 +253,16 @@ TEST(RemoteRecord, Messages)
               L"C:\\T\\VIZidUvir\\" + producer + L"_Beta-1.IRD");
 }
 
+TEST(RemoteRecord, RemoteTypeUpperCasesOnlyTheLatinLettersOfTheProducer)
+{
+    auto d = NewRecord();
+    SetText(d->Producer, L"sony-тв");
+    SetText(d->Model, L"rm-Ed0");
+    EXPECT_EQ(RemoteTypeOf(*d), L"SONY-тв  rm-Ed0");
+    ClearRemoteData(*d);
+    EXPECT_EQ(RemoteTypeOf(*d), L"  ");
+}
+
 // ---- Evaluations -------------------------------------------------------------------------
 
 namespace {
@@ -475,16 +485,59 @@ TEST(LearnedRemote, RecordLimits)
     }
 }
 
-TEST(LearnedRemote, RememberStopsAtTheRecordLimits)
+TEST(LearnedRemote, RememberRefusesThe99thButtonAndKeepsButtonsBeyondTheLastPair)
 {
-    EXPECT_EQ(CheckRememberLimit(97, 49, false), TRememberLimit::rlOk);
-    EXPECT_EQ(CheckRememberLimit(98, 0, false), TRememberLimit::rlButtonsFull);
-    EXPECT_EQ(CheckRememberLimit(50, 48, true), TRememberLimit::rlOk);
-    EXPECT_EQ(CheckRememberLimit(50, 49, true), TRememberLimit::rlLockPairsFull);
-    for (TRememberLimit l : {TRememberLimit::rlButtonsFull, TRememberLimit::rlLockPairsFull}) {
+    struct Case { int learned, pairs; bool collides; TRememberLimit limit; };
+    const Case cases[] = {
+        {0, 0, false, TRememberLimit::rlOk},
+        {97, 49, false, TRememberLimit::rlOk},
+        {50, 48, true, TRememberLimit::rlOk},
+        {50, 49, true, TRememberLimit::rlRememberWithoutPair},
+        {97, 49, true, TRememberLimit::rlRememberWithoutPair},
+        {98, 0, false, TRememberLimit::rlButtonsFull},
+        {98, 49, true, TRememberLimit::rlButtonsFull},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckRememberLimit(c.learned, c.pairs, c.collides), c.limit) << c.learned << " " << c.pairs;
+
+    // Every new button collides with the one before it: the grids grow as "Remember" grows
+    // them under the verdict, and what they hold always fits the record.
+    TGridRows sg(1, {L"№"}), sgError(1, {L"№"});
+    int learned = 0, pairs = 0;
+    for (int press = 1; press <= 120; ++press) {
+        const TRememberLimit limit = CheckRememberLimit(learned, pairs, learned > 0);
+        if (limit == TRememberLimit::rlButtonsFull) continue;
+        ++learned;
+        sg.push_back(Row(std::to_wstring(learned), L"B" + std::to_wstring(learned), L"0101"));
+        if (learned > 1 && limit == TRememberLimit::rlOk) {
+            sgError.push_back(sg[learned - 1]);
+            sgError.push_back(sg[learned]);
+            ++pairs;
+        }
+    }
+    EXPECT_EQ(learned, 98);
+    EXPECT_EQ(pairs, 49);
+    sg.push_back({});
+    sgError.push_back({});
+    TLearnedRemote remote = ThreeButtons();
+    remote.SG = sg;
+    remote.SGError = sgError;
+    auto working = Working();
+    auto out = NewRecord();
+    ASSERT_EQ(AssembleLearnedRemote(remote, *working, *out), TAssembleError::aeNone);
+    EXPECT_EQ(out->ButtonCount, 99);
+    EXPECT_EQ(out->LockCount, 99);
+    EXPECT_EQ(out->LockButtons[97].Number, 49);
+    EXPECT_EQ(out->LockButtons[98].Number, 50);
+    EXPECT_EQ(GetText(out->Buttons[98].Name), L"B98") << "buttons after the last pair are kept";
+    EXPECT_EQ(ValidateRemoteRecord(*out), TRecordError::reNone);
+
+    for (TRememberLimit l : {TRememberLimit::rlButtonsFull, TRememberLimit::rlRememberWithoutPair}) {
         EXPECT_NE(RememberLimitMessage(l, 0), L"");
         EXPECT_NE(RememberLimitMessage(l, 1), L"");
         EXPECT_EQ(RememberLimitMessage(l, 2), L"");
     }
+    EXPECT_NE(RememberLimitMessage(TRememberLimit::rlRememberWithoutPair, 0).find(L"remembered without"),
+              std::wstring::npos);
     EXPECT_EQ(RememberLimitMessage(TRememberLimit::rlOk, 0), L"");
 }

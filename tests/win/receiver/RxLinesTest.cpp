@@ -69,13 +69,13 @@ TEST_F(ReceiverAtWork, APressReachesTheMainWindowOnceASecondInsideTheKeyTimeIsDr
         return Main->Memo1.Lines();
     };
     using Lines = std::vector<std::wstring>;
-    EXPECT_EQ(pressIn(rmTraining), (Lines{L"TrainButtonStep 0110100101101001"}));
-    EXPECT_EQ(pressIn(rmLengthTest), (Lines{L"SignalLengthStep 0110100101101001"}));
+    EXPECT_EQ(pressIn(rmTraining), (Lines{L"[learning not built] TrainButtonStep 0110100101101001"}));
+    EXPECT_EQ(pressIn(rmLengthTest), (Lines{L"[learning not built] SignalLengthStep 0110100101101001"}));
     EXPECT_EQ(CodeTopWidth, 95);
     // the correction dialog takes them only while it shows
     EXPECT_EQ(pressIn(rmCorrection), Lines{});
     Form3->Show();
-    EXPECT_EQ(pressIn(rmCorrection), (Lines{L"CorrectionStep 0110100101101001 top 95"}));
+    EXPECT_EQ(pressIn(rmCorrection), (Lines{L"[correction not built] CorrectionStep 0110100101101001 top 95"}));
     Form3->Hide();
     EXPECT_TRUE(codes.empty());
 
@@ -90,7 +90,7 @@ TEST_F(ReceiverAtWork, APressReachesTheMainWindowOnceASecondInsideTheKeyTimeIsDr
     // (the arrival of the data and the line each act as the click)
     const Lines log = Main->Memo1.Lines();
     ASSERT_FALSE(log.empty());
-    for (const std::wstring& line : log) EXPECT_EQ(line, L"ButtonStartLearnClick");
+    for (const std::wstring& line : log) EXPECT_EQ(line, L"[learning not built] ButtonStartLearnClick");
     EXPECT_TRUE(codes.empty());
 }
 
@@ -112,7 +112,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     EXPECT_TRUE(MemoHas(Main->Memo1, L"This is a remote with special repeat code."));
     EXPECT_TRUE(MemoHas(Main->Memo1, L"Max \"Time between two keys\" = 18ms"));
     EXPECT_TRUE(MemoHas(Main->Memo1, L"\"Time between two keys\" = 15ms"));
-    EXPECT_TRUE(MemoHas(Main->Memo1, L"StartTraining"));
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"[learning not built] StartTraining"));
     // 126 - 80 = 46, 40 % of it 18, with a special repeat pattern 20 % less
     EXPECT_EQ(Main->TimeKey.Interval(), 15u);
     EXPECT_EQ(FormOptions->KeyTime.Value(), 15);
@@ -138,7 +138,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     Main->Memo1.Clear();
     ASSERT_EQ(sim->Tell("repeat none"), "ok");
     ASSERT_EQ(sim->Tell(std::string("hold ") + kCode + " 10", 20000), "ok");
-    ASSERT_TRUE(wintest::PumpUntil([&] { return MemoHas(Main->Memo1, L"StartTraining"); }, 5000));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return MemoHas(Main->Memo1, L"[learning not built] StartTraining"); }, 5000));
     EXPECT_TRUE(MemoHas(Main->Memo1, L"This is a remote with no special repeat code."));
     EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 0);
 }

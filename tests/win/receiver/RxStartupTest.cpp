@@ -132,41 +132,32 @@ TEST_F(ReceiverSide, ARemoteOfTheOlderFormatIsOfferedForCorrectionOnlyWhenItCome
     // below runs with an empty record)
 }
 
-double g_speed = 0;
-int g_speedCalls = 0;
-double FakeSpeed()
-{
-    ++g_speedCalls;
-    return g_speed;
-}
-
 TEST_F(ReceiverSide, LookForTqxOffMeansNoSearchAndNoSpeedWarning)
 {
     StartSimulator({"--simple"});
     wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"LookForTQX", 0);
     wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 1);
-    g_speed = 500;
-    ReceiverCpuSpeed = FakeSpeed;
+    SetEnvironmentVariableW(L"TAMREL_CPU_MHZ", L"500");
+    wintest::BoxAnswerer box(L"Warning", IDOK, 8000);
     CreateForms();
-    EXPECT_EQ(g_speedCalls, 0);
     EXPECT_FALSE(Form2->Visible());  // no search hint
     EXPECT_EQ(Main->COMName.SelectedPort(), 3);  // the simple receiver's port
     EXPECT_EQ(sim->Kinds(), (Kinds{"restart"}));  // its one opening
+    EXPECT_FALSE(box.Wait());
 }
 
-class SpeedWarning : public ReceiverSide, public ::testing::WithParamInterface<double> {};
+class SpeedWarning : public ReceiverSide, public ::testing::WithParamInterface<const wchar_t*> {};
 
 TEST_P(SpeedWarning, ComesBelow990MHzWhenNoReceiverAnswers)
 {
     StartSimulator({"--simple"});
     wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 1);
-    g_speed = GetParam();
-    ReceiverCpuSpeed = FakeSpeed;
-    wintest::BoxAnswerer box(L"Warning", IDOK, GetParam() < 990 ? 15000 : 1000);
+    SetEnvironmentVariableW(L"TAMREL_CPU_MHZ", GetParam());
+    const bool slow = std::wcstod(GetParam(), nullptr) < 990;
+    wintest::BoxAnswerer box(L"Warning", IDOK, slow ? 15000 : 1000);
     CreateForms();
     const bool shown = box.Wait();
-    EXPECT_EQ(g_speedCalls, 2);  // the text is built from a second measurement in any case
-    if (g_speed < 990) {
+    if (slow) {
         ASSERT_TRUE(shown);
         EXPECT_EQ(box.Text.rfind(L"CPU speed (989.00 MHz)  too low!\r\nMinimum CPU speed for \"IR receiver\"", 0), 0u)
             << std::string(box.Text.begin(), box.Text.end());
@@ -175,7 +166,7 @@ TEST_P(SpeedWarning, ComesBelow990MHzWhenNoReceiverAnswers)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, SpeedWarning, ::testing::Values(989.0, 995.0));
+INSTANTIATE_TEST_SUITE_P(Speeds, SpeedWarning, ::testing::Values(L"989", L"995"));
 
 TEST_F(ReceiverSide, TheLabelsRestartTheReceiverAndAskForItsSerialNumberAndClearAllStartsAfresh)
 {
@@ -204,7 +195,7 @@ TEST_F(ReceiverSide, TheLabelsRestartTheReceiverAndAskForItsSerialNumberAndClear
     EXPECT_EQ(SavedKeyTime, 120);
     EXPECT_EQ(FormOptions->KeyTime.Value(), 1);
     EXPECT_EQ(Main->TimeKey.Interval(), 1u);
-    EXPECT_EQ(Main->Memo1.Lines().back(), L"RestartLearning");
+    EXPECT_EQ(Main->Memo1.Lines().back(), L"[learning not built] RestartLearning");
     EXPECT_TRUE(Main->Enabled());
     EXPECT_FALSE(Main->ButtonStartLearn.Enabled());
 

@@ -1,0 +1,156 @@
+#include "common/SendKeys.h"
+
+#include "common/KV_Func.h"
+#include "common/KV_Window.h"
+
+TWindowList MatchedWindows{};
+
+namespace {
+
+class TSystemLayout final : public TKeyboardLayout {
+public:
+    std::int16_t KeyForChar(wchar_t Ch) const override { return static_cast<std::int16_t>(::VkKeyScanW(Ch)); }
+    std::uint32_t MapKeyCode(std::uint32_t Code, std::uint32_t MapType) const override
+    {
+        return ::MapVirtualKeyW(Code, MapType);
+    }
+};
+
+class TSystemOutput final : public TKeyOutput {
+public:
+    explicit TSystemOutput(int delay) : delay_(delay) {}
+    void SendKeyEvent(const TKeyEvent& e) override
+    {
+        keybd_event(e.VirtualKey, e.ScanByte, e.KeyUp ? KEYEVENTF_KEYUP : 0, e.ExtraInfo);
+    }
+    bool IsNumLockOn() override { return IsLockKeyOn(lkNumLock); }
+    void ToggleNumLock() override { ::ToggleNumLock(); }
+    void StepDone() override { ::Delay(delay_); }
+
+private:
+    int delay_;
+};
+
+HWND ToHandle(std::uintptr_t h) { return reinterpret_cast<HWND>(h); }
+
+// The window comes to the foreground; the keys follow only once its thread has taken the
+// activation (or after a short while), so that the first key strokes do not land in the window
+// that had the focus before.
+void BringForward(HWND w)
+{
+    SetForegroundWindow(w);
+    BringWindowToTop(w);
+    const DWORD thread = GetWindowThreadProcessId(w, nullptr);
+    if (thread == 0 || thread == GetCurrentThreadId())
+        return;
+    for (int waited = 0; waited < 250; waited += 5) {
+        GUITHREADINFO info{sizeof(info)};
+        if (GetGUIThreadInfo(thread, &info) && info.hwndActive == w)
+            return;
+        Sleep(5);
+    }
+}
+
+// Before the next window comes forward, the one that got the keys takes what is still queued
+// for it; key strokes left in its queue would be lost when it loses the focus.
+void LetWindowTakeItsInput(HWND w)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == 0 || pid == GetCurrentProcessId())
+        return;
+    if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid)) {
+        WaitForInputIdle(process, 250);
+        CloseHandle(process);
+    }
+}
+
+}  // namespace
+
+const TKeyboardLayout& SystemKeyboardLayout()
+{
+    static const TSystemLayout layout;
+    return layout;
+}
+
+bool IsLockKeyOn(TLockKey Key)
+{
+    static constexpr int keys[] = {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL};
+    if (Key > lkScrollLock)
+        return false;
+    return GetKeyState(keys[Key]) != 0;
+}
+
+void ToggleNumLock()
+{
+    BYTE state[256] = {};
+    if (GetKeyboardState(state)) {
+        state[VK_NUMLOCK] ^= 1;
+        SetKeyboardState(state);
+    }
+    for (const TKeyEvent& e : NumLockToggleEvents(SystemKeyboardLayout()))
+        keybd_event(e.VirtualKey, e.ScanByte, e.KeyUp ? KEYEVENTF_KEYUP : 0, e.ExtraInfo);
+}
+
+void SendKeySequence(const std::wstring& Keys, int Delay)
+{
+    TSystemOutput output(Delay);
+    SendKeySequence(std::wstring_view(Keys), SystemKeyboardLayout(), output);
+}
+
+std::vector<TTopWindow> TopLevelWindows(std::size_t Count)
+{
+    std::vector<TTopWindow> windows;
+    for (HWND w = FindWindowW(nullptr, nullptr); w && windows.size() < Count; w = GetWindow(w, GW_HWNDNEXT))
+        windows.push_back({reinterpret_cast<std::uintptr_t>(w), WindowTitleOf(w)});
+    return windows;
+}
+
+void CollectMatchingWindows(const std::wstring& Title, TWindowList& List)
+{
+    List.fill(nullptr);
+    const auto windows = TopLevelWindows(static_cast<std::size_t>(MaxWindowSteps) + 1);
+    const auto found = CollectMatchingWindows(std::wstring_view(Title), windows);
+    for (std::size_t i = 0; i < found.size() && i + 1 < List.size(); ++i)
+        List[i] = ToHandle(found[i]);
+}
+
+bool ActivateTargetWindow(const std::wstring& Title)
+{
+    MatchedWindows.fill(nullptr);
+    if (HWND exact = FindWindowW(nullptr, Title.c_str())) {
+        if (IsIconic(exact))
+            ShowWindow(exact, SW_RESTORE);
+        BringForward(exact);
+        return true;
+    }
+    const auto windows = TopLevelWindows(static_cast<std::size_t>(MaxWindowSteps) + 1);
+    const TTargetChoice choice = ChooseTargetWindow(Title, windows);
+    for (std::size_t i = 0; i < choice.MatchedWindows.size() && i + 1 < MatchedWindows.size(); ++i)
+        MatchedWindows[i] = ToHandle(choice.MatchedWindows[i]);
+    if (choice.Activate)
+        BringForward(ToHandle(choice.Activate));
+    return choice.Found;
+}
+
+void TSendKey::execute()
+{
+    if (TitleText.empty())
+        return;
+    if (!ActivateTargetWindow(TitleText))
+        return;
+    if (MatchedWindows[0] == nullptr) {
+        SendKeySequence(Keys, Delay);
+        return;
+    }
+    for (std::size_t i = 0; i + 1 < MatchedWindows.size() && MatchedWindows[i]; ++i) {
+        // A window that has closed since the search gets nothing, and neither does the window
+        // that happens to have the focus instead.
+        if (!IsWindow(MatchedWindows[i]))
+            continue;
+        BringForward(MatchedWindows[i]);
+        SendKeySequence(Keys, Delay);
+        if (i + 2 < MatchedWindows.size() && MatchedWindows[i + 1])
+            LetWindowTakeItsInput(MatchedWindows[i]);
+    }
+}

@@ -1,0 +1,162 @@
+// The remote record of the IR Learn window: remote files written whole, the record of a remote
+// just learned, and the evaluations the decoder takes from a record.
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "common/KV_Func.h"
+#include "mainwindow/IRUnit.h"
+#include "receiver/NewRmtCtrl.h"
+#include "receiver/UnitSave.h"
+#include "ui/Application.h"
+
+
+namespace {
+
+std::wstring NameWithoutFolder(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring FolderOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
+}
+
+// The form that owns a message of the record routines: the IR Learn window while it shows,
+// else the main window.
+HWND MessageOwner()
+{
+    if (Main && Main->Visible()) return Main->Handle();
+    if (Form1) return Form1->Handle();
+    return ui::Application.Handle();
+}
+
+bool WriteWhole(HANDLE file, const std::vector<std::uint8_t>& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(bytes.size() - done);
+        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
+        done += written;
+    }
+    return FlushFileBuffers(file) != 0;
+}
+
+// Writes the bytes to a new temporary file in Folder and moves it over FileName.
+bool ReplaceFile(const std::wstring& FileName, const std::vector<std::uint8_t>& bytes)
+{
+    wchar_t temp[MAX_PATH + 1] = {};
+    if (GetTempFileNameW(FolderOf(FileName).c_str(), L"ird", 0, temp) == 0) return false;
+    HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool ok = file != INVALID_HANDLE_VALUE;
+    if (ok) {
+        ok = WriteWhole(file, bytes);
+        ok = CloseHandle(file) && ok;
+    }
+    ok = ok && MoveFileExW(temp, FileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) DeleteFileW(temp);
+    return ok;
+}
+
+// Producer and model become a file name: no folder separators or other characters that a file
+// name cannot hold, so the file stays in the remote folder.
+bool FitsFileName(const std::wstring& text)
+{
+    for (wchar_t ch : text)
+        if (ch < L' ' || std::wstring_view(L"\\/:*?\"<>|").find(ch) != std::wstring_view::npos) return false;
+    return true;
+}
+
+std::wstring AssembleErrorMessage(TAssembleError error)
+{
+    switch (error) {
+    case TAssembleError::aeTooManyButtons:
+        return RememberLimitMessage(TRememberLimit::rlButtonsFull, CurrentLanguage);
+    case TAssembleError::aeTooManyPairs:
+        return LangText(CurrentLanguage, L"A remote holds at most 49 lock-up pairs!",
+                        L"Дистанционното може да има най-много 49 заключени двойки!");
+    case TAssembleError::aeBadLockNumber:
+        return LangText(CurrentLanguage, L"The lock-up table names a button that was not learned!",
+                        L"Таблицата на заключените бутони съдържа ненаучен бутон!");
+    case TAssembleError::aeNone:
+        break;
+    }
+    return {};
+}
+
+// The cells of a learn grid, row by row.
+TGridRows GridRows(const ui::StringGrid& grid)
+{
+    TGridRows rows(static_cast<size_t>(grid.RowCount()));
+    for (int r = 0; r < grid.RowCount(); ++r)
+        for (int c = 0; c < grid.ColCount(); ++c) rows[static_cast<size_t>(r)].push_back(grid.Cell(c, r));
+    return rows;
+}
+
+}  // namespace
+
+bool TMain::WriteRemoteFile(const std::wstring& FileName, const TRemoteData& Data)
+{
+    if (!ReplaceFile(FileName, RemoteRecordBytes(Data))) {
+        const std::wstring name = NameWithoutFolder(FileName);
+        const std::wstring text = CurrentLanguage == 0   ? L"The file " + name + L" could not be written!"
+                                  : CurrentLanguage == 1 ? L"Файлът " + name + L" не може да бъде записан!"
+                                                         : std::wstring();
+        ShowMessageBox(MessageOwner(), CurrentLanguage, text, mkError, MB_OK);
+        return false;
+    }
+    LastRemoteFile = FileName;
+    return true;
+}
+
+bool TMain::SaveLearnedRemote(std::int32_t NominalLength, const TRepeatCode& HoldTestRepeatCode,
+                              std::uint8_t ReceiverT)
+{
+    if (!FormSave) return false;
+    TLearnedRemote learned;
+    learned.Producer = FormSave->RemCtrlType.Text();
+    learned.Model = FormSave->RemCtrlModel.Text();
+    if (!FitsFileName(learned.Producer) || !FitsFileName(learned.Model)) {
+        ShowMessageBox(Handle(), CurrentLanguage,
+                       LangText(CurrentLanguage,
+                                L"The producer and the model may not hold any of the characters \\ / : * ? \" < > |",
+                                L"Производителят и моделът не могат да съдържат знаците \\ / : * ? \" < > |"),
+                       mkError, MB_OK);
+        return false;
+    }
+    const std::wstring fileName = LearnedRemoteFileName(GetRemoteFolder(), learned.Producer, learned.Model);
+    if (GetFileAttributesW(fileName.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        ShowMessageBox(Handle(), CurrentLanguage, OverwriteQuestion(NameWithoutFolder(fileName), CurrentLanguage),
+                       mkConfirmation, MB_OKCANCEL) != IDOK)
+        return false;
+
+    learned.SG = GridRows(SG);
+    learned.SGError = GridRows(SGError);
+    learned.NominalLength = NominalLength;
+    learned.HoldTestRepeatCode = HoldTestRepeatCode;
+    learned.ReceiverPresent = ReceiverPresent;
+    learned.ReceiverT = ReceiverT;
+    learned.KeyDelay = static_cast<std::int32_t>(TimeKey.Interval());
+    auto record = std::make_unique<TRemoteData>();
+    const TAssembleError error = AssembleLearnedRemote(learned, RemoteData, *record);
+    if (error != TAssembleError::aeNone) {
+        ShowMessageBox(Handle(), CurrentLanguage, AssembleErrorMessage(error), mkError, MB_OK);
+        return false;
+    }
+    return WriteRemoteFile(fileName, *record);
+}
+
+bool TMain::CheckRemoteData(const TRemoteData& Data)
+{
+    TDecodeSettings settings = DecodeSettings();
+    bool multiLevel = ::CheckRemoteData(Data, settings);
+    SetDecodeSettings(settings);
+    return multiLevel;
+}
+
+std::int32_t TMain::CommonPrefixLength(const TRemoteData& Data) { return ::CommonPrefixLength(Data); }

@@ -1,0 +1,90 @@
+// A remote's burst on the real carrier-detect line: the bed's modem emulation (TAMREL_MODEM_DIR)
+// toggles the carrier bit of the pseudo-terminal behind COM1 at a slowed time scale, the port's
+// worker thread stamps each change, and the IR Learn window decodes the burst into the code that
+// the main window receives.
+#include <cstdio>
+#include <sstream>
+#include <thread>
+
+#include "tests/win/capture/CaptureForms.h"
+
+namespace {
+
+constexpr int kDsr = 256;  // TIOCM_DSR: the receiver's constant line, so that no status word is 0
+
+std::string ModemDir()
+{
+    const std::wstring dir = testbed::EnvironmentValue(L"TAMREL_MODEM_DIR");
+    return std::string(dir.begin(), dir.end());
+}
+
+// A shell script that toggles the carrier of the pty behind `link` once, then after each of the
+// durations (milliseconds) once more, holding the state file's lock throughout.
+std::string CarrierScript(const std::string& dir, const std::string& link, const std::vector<int>& ms)
+{
+    std::ostringstream s;
+    s << "dir=" << testbed::ShellQuote(dir) << "\n"
+      << "pty=$(readlink -f " << testbed::ShellQuote(link) << ") || exit 1\n"
+      << "f=\"$dir/pts-${pty##*/}\"\n"
+      << "exec 9>\"$f.lock\" && flock 9 || exit 1\n"
+      << "state=$(cat \"$f\" 2>/dev/null); state=${state:-0}\n"
+      << "edge() { state=$((state ^ 64)); printf '%d\\n' $state > \"$f.tmp.$$\" && mv \"$f.tmp.$$\" \"$f\"; }\n"
+      << "edge\n";
+    for (int d : ms) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%d.%03d", d / 1000, d % 1000);
+        s << "sleep " << seconds << "; edge\n";
+    }
+    return s.str();
+}
+
+}  // namespace
+
+TEST(CarrierPath, ARemoteButtonOnTheCarrierLineReachesTheMainWindow)
+{
+    if (ModemDir().empty()) {
+        // the emulation must be in the unix environment of the process from its start
+        const std::string dir = testbed::NewScratchDir("modem");
+        EXPECT_EQ(testbed::RunCurrentTestWithEnvironment(L"TAMREL_MODEM_DIR", std::wstring(dir.begin(), dir.end())), 0)
+            << "the test failed in its child process (see its output above)";
+        testbed::RemoveScratchDir(dir);
+        return;
+    }
+    const std::string dir = ModemDir();
+    CaptureForms forms;
+    forms.Start([&](const std::string& ptyPath) {
+        // the carrier off and DSR on before the port opens
+        ASSERT_TRUE(testbed::ModemCommand(dir, ptyPath, "set " + std::to_string(kDsr)));
+    });
+    if (testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(Main->AfComPort.LineEventsAvailable());
+
+    // A two-level remote at a slowed time scale: levels of 60 and 180 ms, a 240 ms header and a
+    // 500 ms gap between two frames. Every duration has about 50 ms of room on either side.
+    LARGE_INTEGER frequency;
+    ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
+    const std::int64_t perMs = frequency.QuadPart / 1000;
+    const std::vector<int> levelsMs = {60, 180};
+    const int headerMs = 240, gapMs = 500;
+    TSyntheticRemote remote{headerMs * perMs, {levelsMs[0] * perMs, levelsMs[1] * perMs}, 1, 0, gapMs * perMs};
+    const std::wstring code = L"1011";
+    CaptureForms::UseRemote(remote, code, false);
+    std::vector<int> ms;
+    for (std::int64_t d : remote.Burst(code, 2)) ms.push_back(static_cast<int>(d / perMs));
+    int total = 0;
+    for (int d : ms) total += d;
+    Main->Timer1.SetInterval(static_cast<UINT>(total + 2500));  // the burst timer at the same time scale
+
+    int rc = -2;
+    std::thread carrier([&] { rc = testbed::RunUnixScript(CarrierScript(dir, forms.pty->PortPath(), ms), 60000); });
+    const bool decoded = forms.WaitBursts(1, total + 20000);
+    carrier.join();
+    ASSERT_EQ(rc, 0);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(forms.delivered, static_cast<int>(ms.size()) + 1) << "one line change per carrier edge";
+    EXPECT_EQ(forms.burstPulses[0], static_cast<int32_t>(ms.size()));
+    EXPECT_EQ(forms.bursts[0].Step, TBurstStep::bsIRCodeReceived);
+    EXPECT_EQ(forms.bursts[0].Code, remote.BodyDigits(code));
+    EXPECT_FALSE(forms.bursts[0].IsRepeat);
+    forms.Stop();
+}

@@ -1,0 +1,113 @@
+// Sibling paths, file lists, deletion of folder trees, special folders.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "common/Get_Dir.h"
+#include "common/KV_File.h"
+#include "tests/win/support/WinTest.h"
+
+namespace {
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void Touch(const std::wstring& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL)
+{
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE) << testing::PrintToString(path);
+    DWORD written = 0;
+    WriteFile(f, "x", 1, &written, nullptr);
+    CloseHandle(f);
+}
+
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        wintest::EnsureApplication();
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        root = std::wstring(temp) + L"kvfile-" + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(root.c_str(), nullptr);
+    }
+    void TearDown() override { DeleteFolderTree(root, false); }
+    std::wstring root;
+};
+
+TEST_F(Files, SiblingPath)
+{
+    Touch(root + L"\\Tamrel.exe");
+    EXPECT_EQ(SiblingPath(root + L"\\Tamrel.exe", L"VIZidUvir"), root + L"\\VIZidUvir");
+    EXPECT_EQ(SiblingPath(root + L"\\Missing.exe", L"VIZidUvir"), L"");
+    EXPECT_EQ(SiblingPath(root, L"VIZidUvir"), L"");  // a folder is not a file
+    EXPECT_EQ(SiblingPath(L"", L"VIZidUvir"), L"");
+}
+
+TEST_F(Files, ListFileNames)
+{
+    std::vector<std::wstring> list;
+    ListFileNames(root + L"\\*.kcn", 63, list);
+    EXPECT_EQ(list, std::vector<std::wstring>{L""});  // nothing matches: one empty name
+
+    Touch(root + L"\\Music.kcn");
+    Touch(root + L"\\Video.kcn");
+    Touch(root + L"\\Hidden.kcn", FILE_ATTRIBUTE_HIDDEN);
+    Touch(root + L"\\Other.vuz");
+    CreateDirectoryW((root + L"\\Folder.kcn").c_str(), nullptr);
+
+    list = {L"kept"};
+    ListFileNames(root + L"\\*.kcn", 0, list);  // normal files only
+    std::sort(list.begin() + 1, list.end());
+    EXPECT_EQ(list, (std::vector<std::wstring>{L"kept", L"Music.kcn", L"Video.kcn"}));
+
+    list.clear();
+    ListFileNames(root + L"\\*.kcn", 63, list);  // any file, folders too
+    std::sort(list.begin(), list.end());
+    EXPECT_EQ(list, (std::vector<std::wstring>{L"Folder.kcn", L"Hidden.kcn", L"Music.kcn", L"Video.kcn"}));
+}
+
+TEST_F(Files, DeleteFolderTree)
+{
+    const std::wstring tree = root + L"\\tree";
+    CreateDirectoryW(tree.c_str(), nullptr);
+    CreateDirectoryW((tree + L"\\sub").c_str(), nullptr);
+    Touch(tree + L"\\sub\\a.txt");
+    Touch(tree + L"\\b.txt");
+    EXPECT_TRUE(DeleteFolderTree(tree, false));
+    EXPECT_FALSE(Exists(tree));
+
+    // Refused without touching anything: relative, climbing, too long.
+    wchar_t cwd[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, cwd);
+    SetCurrentDirectoryW(root.c_str());
+    CreateDirectoryW((root + L"\\keep").c_str(), nullptr);
+    EXPECT_FALSE(DeleteFolderTree(L"keep", false));
+    EXPECT_FALSE(DeleteFolderTree(root + L"\\keep\\..", false));
+    EXPECT_FALSE(DeleteFolderTree(L"", false));
+    SetCurrentDirectoryW(cwd);
+    EXPECT_TRUE(Exists(root + L"\\keep"));
+    std::wstring deep = root;
+    while (deep.size() <= MaxDeleteTreePath) deep += L"\\d";
+    EXPECT_FALSE(DeleteFolderTree(deep, false));
+
+    // What the shell cannot delete is reported.
+    EXPECT_FALSE(DeleteFolderTree(root + L"\\never-there", false));
+}
+
+TEST_F(Files, SpecialFolders)
+{
+    for (const std::wstring& dir : {GetProgramsDir(), GetDesktopDir(), GetWindowsDir()}) {
+        ASSERT_FALSE(dir.empty());
+        EXPECT_NE(dir.back(), L'\\') << testing::PrintToString(dir);
+        const DWORD attributes = GetFileAttributesW(dir.c_str());
+        EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            << testing::PrintToString(dir);
+    }
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    EXPECT_EQ(std::wstring(system).rfind(GetWindowsDir() + L"\\", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The key sender end to end: key sequences typed into probe windows found by their title, with
+// the system's keyboard layout (Num Lock off at the start of every test).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/SendKeys.h"
+#include "common/core/AsciiText.h"
+#include "tests/win/support/Probe.h"
+#include "tests/win/support/WinTest.h"
+
+namespace {
+
+void SetNumLock(bool on)
+{
+    if (IsLockKeyOn(lkNumLock) != on) ToggleNumLock();
+    wintest::PumpFor(50);
+}
+
+void Send(const std::wstring& title, const std::wstring& keys)
+{
+    TSendKey sender;
+    sender.TitleText = title;
+    sender.Keys = keys;
+    sender.Delay = 5;
+    sender.execute();
+}
+
+// The key lines a probe got from one send.
+std::wstring TraceOfSend(const wintest::ProbeWindow& probe, const std::wstring& title, const std::wstring& keys)
+{
+    const std::wstring before = probe.KeyTrace();
+    Send(title, keys);
+    probe.WaitQuiet();
+    std::wstring after = probe.KeyTrace();
+    after.erase(0, before.size());
+    if (!after.empty() && after.front() == L' ') after.erase(0, 1);
+    return after;
+}
+
+// Puts the windows into this Z order, the first on top (below any topmost window).
+void StackInOrder(const std::vector<HWND>& windows)
+{
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        SetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    wintest::PumpFor(100);
+}
+
+std::vector<HWND> Matched()
+{
+    std::vector<HWND> list;
+    for (HWND w : MatchedWindows) {
+        if (!w) break;
+        list.push_back(w);
+    }
+    return list;
+}
+
+class KeySender : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        wintest::EnsureApplication();
+        SetNumLock(false);
+    }
+    void TearDown() override { SetNumLock(false); }
+};
+
+TEST_F(KeySender, SequencesArriveAsTheirKeyStrokes)
+{
+    wintest::ProbeWindow probe(L"Probe Keys");
+    ASSERT_TRUE(probe.Handle());
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        // a capital through a Shift group; a lone modifier is pressed and released alone
+        {L"!{a}", L"KEYDOWN 16 KEYDOWN 65 CHAR 65 KEYUP 65 KEYUP 16"},
+        {L"!a", L"KEYDOWN 16 KEYUP 16 KEYDOWN 65 CHAR 97 KEYUP 65"},
+        // shifted punctuation: Shift held around the key of the US layout
+        {L"%", L"KEYDOWN 16 KEYDOWN 53 CHAR 37 KEYUP 53 KEYUP 16"},
+        // a group never closed is released at the end
+        {L"^{c", L"KEYDOWN 17 KEYDOWN 67 CHAR 3 KEYUP 67 KEYUP 17"},
+        {L"&{x}", L"SYSKEYDOWN 18 SYSKEYDOWN 88 SYSCHAR 120 SYSKEYUP 88 KEYUP 18"},
+        {L"}}{", L""},
+        {L"[ RETURN ]", L"KEYDOWN 13 CHAR 13 KEYUP 13"},
+        {L"[return]", L"KEYDOWN 13 CHAR 13 KEYUP 13"},
+        {L"[Foo]", L""},
+        // a keypad digit switches Num Lock on around itself
+        {L"[NumPad5]", L"KEYDOWN 144 KEYUP 144 KEYDOWN 101 CHAR 53 KEYUP 101 KEYDOWN 144 KEYUP 144"},
+        // a character that no key of the layout types is skipped
+        {L"a\u0436b", L"KEYDOWN 65 CHAR 97 KEYUP 65 KEYDOWN 66 CHAR 98 KEYUP 66"},
+    };
+    for (const auto& [keys, trace] : cases)
+        EXPECT_EQ(TraceOfSend(probe, probe.Title(), keys), trace) << testing::PrintToString(std::wstring(keys));
+    EXPECT_FALSE(IsLockKeyOn(lkNumLock));
+
+    // Any other key wants Num Lock off: switched off around it and on again.
+    SetNumLock(true);
+    probe.WaitQuiet();
+    EXPECT_EQ(TraceOfSend(probe, probe.Title(), L"[Home]"),
+              L"KEYDOWN 144 KEYUP 144 KEYDOWN 36 KEYUP 36 KEYDOWN 144 KEYUP 144");
+    EXPECT_TRUE(IsLockKeyOn(lkNumLock));
+    EXPECT_EQ(TraceOfSend(probe, probe.Title(), L"[NumPad5]"), L"KEYDOWN 101 CHAR 53 KEYUP 101");
+}
+
+TEST_F(KeySender, PartOfATitleReachesEveryMatchingWindowInZOrder)
+{
+    wintest::ProbeWindow alpha(L"Alpha Notes"), beta(L"Beta notes"), gamma(L"NOTES gamma");
+    wintest::ProbeWindow own(L"Tamrel notes"), other(L"Calculator");
+    ASSERT_TRUE(alpha.Handle() && beta.Handle() && gamma.Handle() && own.Handle() && other.Handle());
+    StackInOrder({other.Handle(), beta.Handle(), own.Handle(), alpha.Handle(), gamma.Handle()});
+    // The topmost window must not match for this case.
+    const auto windows = TopLevelWindows(MaxWindowSteps + 1);
+    ASSERT_FALSE(windows.empty());
+    ASSERT_EQ(AsciiLower(windows.front().Title).find(L"notes"), std::wstring::npos);
+
+    Send(L"notes", L"x");
+    for (auto* p : {&alpha, &beta, &gamma, &own, &other}) p->WaitQuiet();
+    EXPECT_EQ(Matched(), (std::vector<HWND>{beta.Handle(), alpha.Handle(), gamma.Handle()}));
+    for (auto* p : {&alpha, &beta, &gamma}) EXPECT_EQ(p->KeyTrace(), L"KEYDOWN 88 CHAR 120 KEYUP 88") << p->Title();
+    EXPECT_EQ(own.KeyTrace(), L"");    // Tamrel's own windows never match by part of the title
+    EXPECT_EQ(other.KeyTrace(), L"");
+
+    // An exact title sends once, to that window only, and leaves no list behind.
+    Send(L"Beta notes", L"y");
+    for (auto* p : {&alpha, &beta, &gamma}) p->WaitQuiet();
+    EXPECT_TRUE(Matched().empty());
+    EXPECT_EQ(beta.KeyTrace(), L"KEYDOWN 88 CHAR 120 KEYUP 88 KEYDOWN 89 CHAR 121 KEYUP 89");
+    EXPECT_EQ(alpha.KeyTrace(), L"KEYDOWN 88 CHAR 120 KEYUP 88");
+    // Case and the own-name rule do not apply to a whole title.
+    Send(L"TAMREL NOTES", L"z");
+    own.WaitQuiet();
+    EXPECT_EQ(own.KeyTrace(), L"KEYDOWN 90 CHAR 122 KEYUP 90");
+}
+
+TEST_F(KeySender, TopmostMatchAloneGetsTheKeys)
+{
+    wintest::ProbeWindow a(L"Notes one"), b(L"Notes two"), top(L"Notes on top", L"--topmost");
+    ASSERT_TRUE(a.Handle() && b.Handle() && top.Handle());
+    SetWindowPos(top.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    wintest::PumpFor(100);
+    ASSERT_EQ(FindWindowW(nullptr, nullptr), top.Handle());
+
+    Send(L"notes", L"q");
+    for (auto* p : {&a, &b, &top}) p->WaitQuiet();
+    EXPECT_EQ(top.KeyTrace(), L"KEYDOWN 81 CHAR 113 KEYUP 81");
+    EXPECT_EQ(a.KeyTrace(), L"");
+    EXPECT_EQ(b.KeyTrace(), L"");
+    EXPECT_TRUE(Matched().empty());
+}
+
+TEST_F(KeySender, NoMatchTypesNothingAnywhere)
+{
+    wintest::ProbeWindow bystander(L"Bystander"), own(L"Tamrel  [TV]");
+    ASSERT_TRUE(bystander.Handle() && own.Handle());
+    SetForegroundWindow(bystander.Handle());
+    ASSERT_TRUE(wintest::PumpUntil([&] { return GetForegroundWindow() == bystander.Handle(); }));
+    bystander.WaitQuiet();
+
+    EXPECT_FALSE(ActivateTargetWindow(L"no such window"));
+    Send(L"no such window", L"abc");
+    Send(L"[TV]", L"abc");  // only part of Tamrel's own title
+    Send(L"", L"abc");
+    bystander.WaitQuiet();
+    own.WaitQuiet();
+    EXPECT_EQ(bystander.KeyTrace(), L"");
+    EXPECT_EQ(own.KeyTrace(), L"");
+}
+
+TEST_F(KeySender, MinimisedWindowOfTheExactTitleIsRestored)
+{
+    wintest::ProbeWindow probe(L"Probe Minimised", L"--minimized");
+    ASSERT_TRUE(probe.Handle());
+    ASSERT_TRUE(IsIconic(probe.Handle()));
+    Send(probe.Title(), L"m");
+    probe.WaitQuiet();
+    EXPECT_FALSE(IsIconic(probe.Handle()));
+    EXPECT_EQ(probe.KeyTrace(), L"KEYDOWN 77 CHAR 109 KEYUP 77");
+}
+
+}  // namespace

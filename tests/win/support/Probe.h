@@ -1,0 +1,45 @@
+// The probe program of the build (tools/probe): a window with a given title in a process of its
+// own, which logs the keys, characters, mouse buttons and messages it receives.
+#pragma once
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/win/support/Bed.h"
+
+namespace wintest {
+
+class ProbeWindow {
+public:
+    // Starts the probe and waits for its window. Options: "--topmost", "--minimized".
+    explicit ProbeWindow(const std::wstring& title, const std::wstring& options = L"");
+    ~ProbeWindow();
+
+    HWND Handle() const { return hwnd_; }
+    const std::wstring& Title() const { return title_; }
+    bed::Process& Process() { return *process_; }
+
+    // Every line of the log so far.
+    std::vector<std::wstring> Lines() const;
+    // The lines of the keyboard only (KEYDOWN, KEYUP, SYSKEY*, CHAR, SYSCHAR), joined by
+    // blanks, as "KEYDOWN 16 KEYDOWN 65 CHAR 65 KEYUP 65 KEYUP 16".
+    std::wstring KeyTrace() const;
+    // The lines that begin with Prefix.
+    std::vector<std::wstring> LinesStartingWith(const std::wstring& prefix) const;
+    // Waits (pumping messages) until a line begins with Prefix.
+    bool WaitForLine(const std::wstring& prefix, int timeoutMs = 5000) const;
+    // Waits until the keyboard log has not grown for quietMs.
+    void WaitQuiet(int quietMs = 300, int timeoutMs = 5000) const;
+
+private:
+    std::wstring title_;
+    std::wstring log_;
+    std::unique_ptr<bed::Process> process_;
+    HWND hwnd_ = nullptr;
+};
+
+std::wstring ProbeExe();
+
+}  // namespace wintest
