@@ -153,6 +153,8 @@ TEST_F(Capturing, ABurstThatArrivesWhileTheLastOneIsProcessed)
 
 TEST_F(Capturing, TheReArmTimerKeepsCaptureOffUntilItFires)
 {
+    // a learning step starts the re-arm timer (the main window's recognition re-arms by itself)
+    ReceiverMode = rmLengthTest;
     forms.inside = [&](const TBurstResult&) { Main->Timer2.SetEnabled(true); };
     forms.Feed({10000, 20000});
     ASSERT_TRUE(forms.WaitBursts(1));
