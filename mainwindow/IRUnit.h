@@ -216,6 +216,7 @@ private:
 
     std::unordered_map<TNodeId, ui::TreeItem> treeItems_;  // the view's item of each node
     bool mirroring_ = false;  // the view is being changed after the model: its events are ours
+    bool activatedOnce_ = false;  // the window's first activation always runs whole
     void ExecuteCommand(const TFunctionRecord& Func);
     void RunOrCloseApplication(const TFunctionRecord& Func);
     void PostWindowMessage(const TFunctionRecord& Func);

@@ -163,10 +163,13 @@ bool TForm1::SideWindowShowing() const
 
 void TForm1::FormActivate(ui::Object*)
 {
+    // A hint closed before the window was ever active (the receiver search at start-up shows
+    // one) must not swallow the first activation: it stores the options and sets the timers.
     if (HintJustClosed) {
         HintJustClosed = 0;
-        return;
+        if (activatedOnce_) return;
     }
+    activatedOnce_ = true;
     if (ReceiverPresent) COMName.SetEnabled(false);
     NormalWidth = 667;
     if (FormOptions) {
