@@ -79,6 +79,7 @@ TForm1::TForm1()
     RadioGroup1.OnClick = [this](ui::Object* s) { RadioGroup1Click(s); };
     ScreenSaverOn.OnClick = [this](ui::Object* s) { ScreenSaverOnClick(s); };
     ScreenSaverOff.OnClick = [this](ui::Object* s) { ScreenSaverOffClick(s); };
+    BindReceiverLabels();
 }
 
 void TForm1::Layout()

@@ -104,6 +104,19 @@ public:
     void LoadSettings(int Mode);
     void COMNameExit(ui::Object* Sender);
 
+    // the receiver labels (receiver_labels.cpp)
+    void Label1Click(ui::Object* Sender);
+    void Label2Click(ui::Object* Sender);
+    void Label1MouseEnter(ui::Object* Sender);
+    void Label1MouseLeave(ui::Object* Sender);
+    void Label2MouseEnter(ui::Object* Sender);
+    void Label2MouseLeave(ui::Object* Sender);
+    // Shows or hides the two labels (with the receiver's model and version) and sizes the
+    // port group for them.
+    void ShowReceiverLabels(bool Present);
+    // The labels and both port groups as the presence of a receiver says.
+    void UpdateReceiverLabels();
+
     // the run-time engine: recognition, resolution, execution
     void IRCodeReceived(const std::wstring& Code, bool IsRepeat);
     void IRShowHint(const std::wstring& Text);
@@ -196,12 +209,14 @@ public:
 
 private:
     void Layout();
+    void BindReceiverLabels();
     void HideToTray();
     void ConfigTreeChange(TTreeChange Change, TNodeId Node);
     void TreeViewChange(ui::Object* Sender);
 
     std::unordered_map<TNodeId, ui::TreeItem> treeItems_;  // the view's item of each node
     bool mirroring_ = false;  // the view is being changed after the model: its events are ours
+    bool activatedOnce_ = false;  // the window's first activation always runs whole
     void ExecuteCommand(const TFunctionRecord& Func);
     void RunOrCloseApplication(const TFunctionRecord& Func);
     void PostWindowMessage(const TFunctionRecord& Func);

@@ -14,6 +14,7 @@
 #include "mainwindow/IROptions.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/ProgramNames.h"
+#include "receiver/IR_PIC.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/P10_16.h"
 #include "ui/Application.h"
@@ -117,6 +118,7 @@ void TForm1::ScanRemoteFiles(const std::wstring& Key, std::wstring& FileName)
 
 void TForm1::RmtCtrlChange(ui::Object*)
 {
+    const uint8_t current = ReceiverT != 0 ? ReceiverT : 32;
     if (Main && Main->TimeKey.Interval() == 0) Main->TimeKey.SetInterval(1);
     SetCaption(L"Tamrel");
     WinNameCombo.Clear();
@@ -137,8 +139,13 @@ void TForm1::RmtCtrlChange(ui::Object*)
     if (ConfigTree.Count() > 0) ConfigTree.Select(ConfigTree.FirstNode());
 
     if (RemoteData.Version == RemoteDataVersion) {
-        // A receiver present is set to the remote's parameter here (a parameter other than
-        // the one in use, within 32..125) once the receiver start-up routines exist.
+        // A receiver present is set to the remote's parameter when it is another one within
+        // what the receiver takes.
+        const uint8_t stored = RemoteData.ReceiverT;
+        if (Main && ReceiverPresent && stored != current && stored >= 32 && stored <= 125) {
+            Main->TimeKey.SetInterval(static_cast<UINT>(std::clamp(RemoteData.KeyDelay, 1, 300)));
+            Main->InitReceiver(stored);
+        }
     } else if (ReceiverPresent && ReceiverMode == rmNormal && !Initializing) {
         const std::wstring type = RmtCtrl.Text();
         const std::wstring question =
@@ -153,22 +160,7 @@ void TForm1::RmtCtrlChange(ui::Object*)
         ReceiverMode = rmNormal;
     }
 
-    if (ReceiverPresent) {
-        COMName.SetWidth(175);
-        COMName.SetEnabled(false);
-        for (ui::Label* l : {&Label1, &Label2}) {
-            l->SetEnabled(true);
-            l->SetVisible(true);
-        }
-        if (Main) Main->COMName.SetEnabled(false);
-    } else {
-        for (ui::Label* l : {&Label1, &Label2}) {
-            l->SetVisible(false);
-            l->SetEnabled(false);
-        }
-        COMName.SetWidth(247);
-        COMName.SetEnabled(true);
-    }
+    UpdateReceiverLabels();
     // The key lock-out takes the remote's time between two keys, kept within the option's range.
     if (Main) Main->TimeKey.SetInterval(static_cast<UINT>(std::clamp(RemoteData.KeyDelay, 1, 300)));
 }

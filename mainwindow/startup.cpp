@@ -12,6 +12,7 @@
 #include "mainwindow/IROptions.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/ProgramNames.h"
+#include "receiver/IR_PIC.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/core/RemoteData.h"
 #include "ui/Application.h"
@@ -162,10 +163,13 @@ bool TForm1::SideWindowShowing() const
 
 void TForm1::FormActivate(ui::Object*)
 {
+    // A hint closed before the window was ever active (the receiver search at start-up shows
+    // one) must not swallow the first activation: it stores the options and sets the timers.
     if (HintJustClosed) {
         HintJustClosed = 0;
-        return;
+        if (activatedOnce_) return;
     }
+    activatedOnce_ = true;
     if (ReceiverPresent) COMName.SetEnabled(false);
     NormalWidth = 667;
     if (FormOptions) {
@@ -197,6 +201,7 @@ void TForm1::FormActivate(ui::Object*)
 void TForm1::FormClose(ui::Object*, ui::CloseAction&)
 {
     SetEnabled(false);
+    if (ReceiverPresent && Main) SendStopCommand(Main->PIC);
     SaveLanguage(CurrentLanguage);
     SaveCOMPort(this);
     SaveSettings();

@@ -108,6 +108,7 @@ TMain::TMain()
     AfComPort.OnRLSDChanged = [this](ui::Object* s) { AfComPortRLSDChanged(s); };
     COMName.OnClick = [this](ui::Object* s) { COMNameClick(s); };
 
+    BindReceiverEvents();
     OnCreate = [this](ui::Object* s) { FormCreate(s); };
 }
 
@@ -159,20 +160,4 @@ std::wstring TMain::GetRemoteFolder()
     size_t slash = p.find_last_of(L"\\/");
     if (slash == std::wstring::npos) return {};
     return p.substr(0, slash + 1) + DataFolderName;
-}
-
-void TMain::FormCreate(ui::Object*)
-{
-    CaptureArmed = false;
-    ReceiverMode = rmNormal;
-    CaptureArmed = true;
-    std::wstring folder = GetRemoteFolder();
-    if (!folder.empty() && GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
-        CreateDirectoryW(folder.c_str(), nullptr);
-    ButtonName.SetEnabled(false);
-    ButtonOk.SetEnabled(false);
-    Button3.SetEnabled(false);
-    LabelCheck.SetVisible(false);
-    if (!ReceiverPresent) Form1->LoadCOMPort(this);
-    Form1->TimerStart.SetEnabled(true);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "serial/AfComPort.h"
@@ -13,7 +14,9 @@
 #include "ui/StdCtrls.h"
 #include "ui/Timer.h"
 
+#include "receiver/core/CodeLines.h"
 #include "receiver/core/PulseCapture.h"
+#include "receiver/core/ReceiverLines.h"
 #include "receiver/core/ReceiverMode.h"
 #include "receiver/core/RemoteData.h"
 
@@ -29,6 +32,11 @@ extern std::wstring LastRemoteFile;  // the last remote file written by WriteRem
 extern TPulseCapture Capture;
 extern uint8_t TestRun;         // run counter of the current learning stage
 extern TRunValues SignalRuns;   // RunHeaders and RunGaps of the signal-length test
+extern std::string& ReceiverVersion;   // the receiver's 18-character identification
+extern std::optional<int32_t> SavedKeyTime;  // "Time between two keys" to restore after learning
+extern uint8_t CodeTopWidth;          // highest width level of the last code line taken for a test
+extern uint8_t FailureCount;          // rejections in a row while learning
+extern int32_t HoldSampleIndex;       // ring index of the hold-test samples of the simple receiver
 
 // The decoder's settings as the main window's globals hold them (MultiLevelRemote,
 // LevelCount, MinCodeLength, MaxCodeLength, LengthSpread), and back into those globals.
@@ -93,7 +101,39 @@ public:
     // Observer of every decoded burst, called just before the code is handed on.
     std::function<void(const TBurstResult& Result)> OnBurstDecoded;
 
+    // ---- the receivers' text protocol (rx_protocol.cpp) ----
+    void PICDataReceived(ui::Object* Sender);
+    // Complete lines of received text, one after another.
+    void ProcessReceiverText(const TReceivedText& Text);
+    // One line without its CR LF; Result is its result text. Returns what the line was.
+    TReceiverLineResult ParseReceiverLine(const std::string& Line, std::string& Result);
+    void AddCalibrationLine(const std::string& Line);
+    void SendRecalibration();
+    // Shows Text in the feedback hint window at the bottom right of the screen.
+    void ShowReceiverHint(const std::wstring& Text);
+    void TimeKeyTimer(ui::Object* Sender);
+    // The port's data arrival: its time feeds the capture while a TQX/TQY receiver is present.
+    void AfComPortDataRecived(ui::Object* Sender);
+    // Observer of every code handed to the main window (Code, IsRepeat), before it is handed.
+    std::function<void(const std::wstring&, bool)> OnCodeToMainWindow;
+
+    // ---- receiver search, start-up and restart (receiver_startup.cpp) ----
+    bool SearchReceiver(uint8_t& Port);
+    bool InitReceiver(uint8_t T);
+    void ShowReceiverState(bool Present);
+    void Label9Click(ui::Object* Sender);
+    void Label1Click(ui::Object* Sender);
+    void Label1MouseEnter(ui::Object* Sender);
+    void Label1MouseLeave(ui::Object* Sender);
+    void Label9MouseEnter(ui::Object* Sender);
+    void Label9MouseLeave(ui::Object* Sender);
+    void AfComPortPortOpen(ui::Object* Sender);
+    void FormActivate(ui::Object* Sender);
+    void Button3Click(ui::Object* Sender);
+
     // ---- learning steps that receive the codes of bursts ----
+    void LoadLearnSettings();
+    void StartTraining();
     void ButtonStartLearnClick(ui::Object* Sender);
     void RestartLearning();
     void SignalLengthStep(const std::wstring& Code);
@@ -140,6 +180,23 @@ public:
 private:
     // Before an edge of either path: the option of the burst; whether learning can start.
     bool PrepareEdge();
+    // Connects the handlers of the receiver side to the port, the timers and the labels.
+    void BindReceiverEvents();
+    // The hint text in the hint window, sized and placed at the bottom right of the screen.
+    void PlaceHint(const std::wstring& Text);
+    // The hold-test outcome of one line: its log, and the time between two keys on a verdict.
+    void ReceiverHoldOutcome(const THoldTestOutcome& Outcome, ui::Memo* Log);
+    // The question whether to correct a remote of the older format, and the correction.
+    void AskOldDataCorrection();
+    // Selects the port in both port groups; an opening error is shown. True when it opened.
+    bool SelectPortInGroups(int Port);
+    void Log(const std::wstring& Line);
+
+    int InitRunning = 0;                    // initialisations in progress (they may nest)
+    TReceiverMode LastLineMode = rmNormal;  // mode of the line parsed before
 };
 
 extern TMain* Main;
+
+// A receiver label under the mouse is blue and bold, else maroon and regular.
+void HighlightReceiverLabel(ui::Label& Label, bool On);

@@ -1,21 +1,97 @@
 #!/usr/bin/env bash
 # Builds Tamrel and starts it under Wine (on the X display of the caller, or on Xvfb when there
-# is none), with a pseudo-terminal receiver on COM3. Tamrel runs until its window is closed.
+# is none), with the receiver simulator as its receiver on COM3: a TQX1.0 by default.
+#
+#   bash tools/start.sh [--model TQX1.0|TQY1.0] [--simple] [--no-simulator] [--com N=DEVICE]...
+#
+#   --model NAME     the model the simulator identifies itself as
+#   --simple         the simulator plays the simple receiver: it answers no command and drives
+#                    the carrier-detect line (commands carrier-press, carrier-hold ...)
+#   --no-simulator   no receiver on COM3
+#   --com N=DEVICE   COMn is DEVICE, e.g. --com 1=/dev/ttyUSB0 for a real receiver (the bed
+#                    hides the machine's serial devices otherwise; with a real one Tamrel runs
+#                    without the bed's modem emulation)
+#
+# When this terminal is interactive it becomes the simulator's prompt ("rxsim> "): type
+# "press 0110100101101001", "hold 0110100101101001 10", "status", "help" is the README
+# (tools/simulator/README.md). Otherwise the prompt reads the FIFO build/win/winebed/run/rxsim.in
+# and answers into build/win/winebed/run/rxsim.out, so another terminal can drive it:
+#   echo "press 0110100101101001" > build/win/winebed/run/rxsim.in
+# The simulator's command log is build/win/winebed/run/rxsim.log. Closing Tamrel ends it all.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
+
+model=TQX1.0
+simple=()
+simulator=1
+real_ports=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --model) model=${2:?--model NAME}; shift 2 ;;
+        --simple) simple=(--simple); shift ;;
+        --no-simulator) simulator=0; shift ;;
+        --com) real_ports+=("${2:?--com N=DEVICE}"); shift 2 ;;
+        *) echo "start.sh: unknown argument '$1'" >&2; exit 2 ;;
+    esac
+done
+
 bash tools/deps.sh
 bash tools/build.sh
 bed=$top/build/win/winebed/run
 bash tools/winebed/bed.sh "$bed" up
 eval "$(bash tools/winebed/bed.sh "$bed" env)"
 echo "Tamrel runs on display $DISPLAY"
-link=$bed/receiver-pty
-rm -f "$link" "$link.peer"
-socat pty,raw,echo=0,link="$link" pty,raw,echo=0,link="$link.peer" &
-socat_pid=$!
-trap 'kill $socat_pid 2>/dev/null || true' EXIT
-for _ in $(seq 1 50); do [ -e "$link" ] && break; sleep 0.1; done
+
 bash tools/winebed/bed.sh "$bed" ports-reset
-bash tools/winebed/bed.sh "$bed" port 3 "$link"
-wine build/win/bin/Tamrel.exe
+modem=$bed/modem
+mkdir -p "$modem"
+wine_env=(TAMREL_MODEM_DIR="$modem")
+for mapping in "${real_ports[@]}"; do
+    n=${mapping%%=*}
+    device=${mapping#*=}
+    case "$n" in [1-9]) ;; *) echo "start.sh: --com takes N=DEVICE with N from 1 to 9" >&2; exit 2 ;; esac
+    bash tools/winebed/bed.sh "$bed" port "$n" "$device"
+    # the bed's preload library hides real serial devices: Tamrel runs without it
+    wine_env=(-u LD_PRELOAD)
+done
+
+link=$bed/rx-com3
+fifo=$bed/rxsim.in
+pidfile=$bed/rxsim.pid
+rm -f "$fifo" "$pidfile"
+sim=(env -u LD_PRELOAD -u TAMREL_MODEM_DIR "$top/build/native/bin/tamrel-rxsim" --link "$link"
+     --log "$bed/rxsim.log" --model "$model" --modem-dir "$modem" "${simple[@]}")
+
+run_tamrel() {
+    if [ "$simulator" = 1 ]; then
+        for _ in $(seq 1 100); do [ -L "$link" ] && break; sleep 0.1; done
+        [ -L "$link" ] || { echo "start.sh: the receiver simulator did not start" >&2; return 1; }
+        bash tools/winebed/bed.sh "$bed" port 3 "$link"
+    fi
+    env "${wine_env[@]}" wine build/win/bin/Tamrel.exe || true
+}
+
+stop_simulator() {
+    [ -f "$pidfile" ] && kill "$(cat "$pidfile")" 2>/dev/null || true
+    rm -f "$pidfile" "$fifo"
+}
+
+if [ "$simulator" = 0 ]; then
+    run_tamrel
+elif [ -t 0 ]; then
+    # Tamrel in the background; this terminal is the simulator's prompt until Tamrel closes.
+    ( run_tamrel; stop_simulator ) &
+    tamrel_job=$!
+    echo "The receiver simulator's prompt (see tools/simulator/README.md); closing Tamrel ends it."
+    sh -c 'echo $$ > "$1"; shift; exec "$@"' sh "$pidfile" "${sim[@]}" --prompt || true
+    wait "$tamrel_job" || true
+else
+    mkfifo "$fifo"
+    # The simulator holds its FIFO open for writing too: it never reads an end of input.
+    "${sim[@]}" 0<> "$fifo" > "$bed/rxsim.out" 2>&1 &
+    echo $! > "$pidfile"
+    trap stop_simulator EXIT
+    echo "Simulator commands: echo COMMAND > $fifo (answers in $bed/rxsim.out)"
+    run_tamrel
+fi

@@ -153,6 +153,20 @@ LRESULT Control::ControlProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled)
             OnMouseUp(this, msg == WM_LBUTTONUP ? mbLeft : mbRight, CurrentShiftState(),
                       ToLogical(GET_X_LPARAM(lp)), ToLogical(GET_Y_LPARAM(lp)));
         break;
+    case WM_MOUSEMOVE:
+        if (!mouseInside_ && (OnMouseEnter || OnMouseLeave)) {
+            mouseInside_ = true;
+            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
+            TrackMouseEvent(&track);
+            Fire(OnMouseEnter, this);
+        }
+        break;
+    case WM_MOUSELEAVE:
+        if (mouseInside_) {
+            mouseInside_ = false;
+            Fire(OnMouseLeave, this);
+        }
+        break;
     case WM_SETCURSOR:
         if (cursor_ != Cursor::Default && LOWORD(lp) == HTCLIENT) {
             ::SetCursor(LoadCursor(nullptr, cursor_ == Cursor::HandPoint ? IDC_HAND : IDC_WAIT));

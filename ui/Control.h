@@ -127,6 +127,9 @@ public:
     KeyPressEvent OnKeyPress;
     MouseEvent OnMouseDown;
     MouseEvent OnMouseUp;
+    // The mouse pointer came over the control / left it (a subclassed control).
+    NotifyEvent OnMouseEnter;
+    NotifyEvent OnMouseLeave;
 
     // The object behind a window of ours, or nullptr.
     static Control* FromHandle(HWND hwnd);
@@ -160,6 +163,7 @@ protected:
     std::wstring hint_;
     bool showHint_ = false;
     bool subclassed_ = false;
+    bool mouseInside_ = false;
 
 private:
     friend class WinControl;

@@ -163,6 +163,30 @@ std::string Receiver::CodeLine(const std::string& digits, std::string& error) co
     return line;
 }
 
+std::vector<int> Receiver::CarrierBurst(const std::string& digits, std::string& error) const
+{
+    if (digits.empty()) {
+        error = "a code needs at least 1 digit";
+        return {};
+    }
+    std::vector<int> frame{S.CarrierHeader};
+    for (char d : digits) {
+        const int level = d - '0';
+        if (level < 0 || level >= static_cast<int>(S.CarrierLevels.size())) {
+            error = std::string("digit ") + d + " has no carrier level (levels: " +
+                    std::to_string(S.CarrierLevels.size()) + ")";
+            return {};
+        }
+        frame.push_back(S.CarrierLevels[level]);
+    }
+    std::vector<int> burst;
+    for (int f = 0; f < std::max(S.CarrierFrames, 1); ++f) {
+        if (f > 0) burst.push_back(S.CarrierGap);
+        burst.insert(burst.end(), frame.begin(), frame.end());
+    }
+    return burst;
+}
+
 std::string Receiver::RepeatFrame() const { return std::string(S.Repeat.begin(), S.Repeat.end()); }
 
 std::vector<std::string> Receiver::ErrorBurst(int lines) const

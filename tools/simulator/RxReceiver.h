@@ -30,6 +30,15 @@ struct Settings {
     std::vector<uint8_t> Levels = {45, 95};   // width of the digits 0, 1, ... of a code
     std::vector<uint8_t> Repeat = {80, 40};   // widths of the repeat frame; empty: none
     int HoldGap = 108;                        // between the frames of a held button
+
+    // The simple receiver: how long each level of the demodulator's output lasts, in ms of a
+    // slowed time scale (Wine sees a level of 20 ms and more reliably).
+    int CarrierHeader = 75;                   // opens every frame
+    std::vector<int> CarrierLevels = {25, 50};  // the durations of the digits 0, 1, ...
+    int CarrierGap = 150;                     // between the frames of one burst
+    int CarrierFrames = 1;                    // frames per burst
+    std::vector<int> CarrierRepeat;           // the repeat burst of a held button; empty: the code again
+    int CarrierHoldGap = 300;                 // from the end of one burst of a held button to the next
 };
 
 // One write to the line, Delay ms after the moment it was asked for.
@@ -77,6 +86,9 @@ public:
     std::string CodeLine(const std::string& digits, std::string& error) const;
     std::string RepeatFrame() const;
     std::vector<std::string> ErrorBurst(int lines) const;
+    // The durations of a burst of the simple receiver for a code (one duration per digit after
+    // each frame's header); empty with Error set when a digit has no level.
+    std::vector<int> CarrierBurst(const std::string& digits, std::string& error) const;
     std::string Identification() const { return "IR Receiver " + S.Model + " ...Ok"; }
 
     // How lines go out: one write each, split, or merged, as the settings say.

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "RxModem.h"
 #include "RxReceiver.h"
 #include "RxScript.h"
 
@@ -36,6 +37,8 @@ struct Options {
     std::string Script;
     std::string Model = "TQX1.0";
     std::string Serial;
+    std::string ModemDir;  // the bed's modem emulation (default: $TAMREL_MODEM_DIR)
+    bool Simple = false;   // play only the simple receiver: the text commands get no answer
     bool Prompt = false;
     bool NoStdin = false;
     bool Verbose = false;
@@ -43,7 +46,8 @@ struct Options {
 
 const char* const Usage =
     "usage: tamrel-rxsim --link PATH [--model TQX1.0|TQY1.0] [--log FILE] [--script FILE]\n"
-    "                    [--serial TEXT] [--prompt] [--no-stdin] [--verbose]\n";
+    "                    [--serial TEXT] [--modem-dir DIR] [--simple] [--prompt] [--no-stdin]\n"
+    "                    [--verbose]\n";
 
 bool ParseInt(const std::string& word, int low, int high, int& value)
 {
@@ -74,6 +78,7 @@ public:
     {
         S.Model = options.Model;
         if (!options.Serial.empty()) S.Serial = options.Serial;
+        S.Mute = options.Simple;
     }
 
     ~Simulator()
@@ -102,6 +107,8 @@ private:
     void LogLine(const std::string& kind, int value, const std::string& bytes, Clock::time_point at, double span);
     Clock::time_point Enqueue(Clock::time_point base, const std::vector<TimedWrite>& writes);
     void SendAndWait(const std::vector<TimedWrite>& writes);
+    // Toggles the carrier-detect line at the start and after each duration.
+    std::string PlayCarrier(const std::vector<int>& durations);
     double Since(Clock::time_point t) const
     {
         return std::chrono::duration<double, std::milli>(t - Begin).count();
@@ -124,6 +131,9 @@ private:
     std::condition_variable CommandSeen;
     std::map<std::string, int> Seen, Expected;
     int Commands = 0;
+
+    ModemLines Modem;
+    std::mutex ModemMu;  // one carrier train at a time
 
     std::mutex OutMu;
     std::condition_variable OutWork, OutDone;
@@ -173,6 +183,14 @@ bool Simulator::Setup(std::string& error)
         error = "cannot link " + Opt.Link + ": " + std::strerror(errno);
         unlink(temp.c_str());
         return false;
+    }
+    if (!Opt.ModemDir.empty()) {
+        // The receiver is powered from the port: DSR and CTS are on, the carrier off.
+        const int pts = std::atoi(SlaveName.c_str() + std::strlen("/dev/pts/"));
+        if (!Modem.Setup(Opt.ModemDir, pts, error) || !Modem.Set(LineDsr | LineCts, true)) {
+            if (error.empty()) error = "cannot write the modem state of " + SlaveName;
+            return false;
+        }
     }
     if (!Opt.Log.empty()) {
         Log = std::fopen(Opt.Log.c_str(), "w");
@@ -417,9 +435,80 @@ std::string Simulator::Execute(const std::vector<std::string>& w, bool& quit)
         return "ok";
     }
 
-    // Lines to the host. (Frames of the simple receiver, which toggles the carrier-detect line
-    // instead of sending text, belong next to press and hold once the test bed can emulate the
-    // modem lines of a pseudo-terminal; they are not built yet.)
+    // The simple receiver: settings of the carrier train and its frames.
+    auto durations = [&](std::size_t from, std::vector<int>& out) {
+        out.clear();
+        for (std::size_t i = from; i < w.size(); ++i) {
+            int v = 0;
+            if (!ParseInt(w[i], 1, 600000, v)) return false;
+            out.push_back(v);
+        }
+        return true;
+    };
+    struct CarrierTiming {
+        const char* name;
+        int Settings::*field;
+        int low;
+    };
+    static const CarrierTiming carrierTimings[] = {{"carrier-header", &Settings::CarrierHeader, 1},
+                                                   {"carrier-gap", &Settings::CarrierGap, 1},
+                                                   {"carrier-frames", &Settings::CarrierFrames, 1},
+                                                   {"carrier-hold-gap", &Settings::CarrierHoldGap, 0}};
+    for (const CarrierTiming& t : carrierTimings)
+        if (cmd == t.name) {
+            if (!number(1, t.low, 600000, n)) return "error: " + cmd + " takes a number";
+            std::lock_guard<std::mutex> lock(Mu);
+            S.*t.field = n;
+            return "ok";
+        }
+    if (cmd == "carrier-levels" && args >= 1 && args <= 10) {
+        std::vector<int> levels;
+        if (!durations(1, levels)) return "error: carrier-levels are milliseconds";
+        std::lock_guard<std::mutex> lock(Mu);
+        S.CarrierLevels = levels;
+        return "ok";
+    }
+    if (cmd == "carrier-repeat" && args >= 1 && args <= 20) {
+        std::vector<int> burst;
+        if (!(args == 1 && w[1] == "none") && !durations(1, burst)) return "error: carrier-repeat MS ... | none";
+        std::lock_guard<std::mutex> lock(Mu);
+        S.CarrierRepeat = burst;
+        return "ok";
+    }
+    if (cmd == "carrier" && args == 1 && (w[1] == "on" || w[1] == "off")) {
+        std::lock_guard<std::mutex> lock(ModemMu);
+        if (!Modem.Ready()) return "error: no modem emulation (--modem-dir or TAMREL_MODEM_DIR)";
+        return Modem.Set(LineCd, w[1] == "on") ? "ok" : "error: the modem state cannot be written";
+    }
+    if (cmd == "carrier-pulses" && args >= 1) {
+        std::vector<int> train;
+        if (!durations(1, train)) return "error: carrier-pulses are milliseconds";
+        return PlayCarrier(train);
+    }
+    if (cmd == "carrier-press" || cmd == "carrier-hold") {
+        int bursts = 0;
+        if (args < 1 || (cmd == "carrier-hold" && !number(2, 0, 100000, bursts)))
+            return "error: carrier-press CODE | carrier-hold CODE N";
+        std::string error;
+        std::vector<int> first, repeat;
+        int holdGap = 0;
+        {
+            std::lock_guard<std::mutex> lock(Mu);
+            first = Rx.CarrierBurst(w[1], error);
+            repeat = S.CarrierRepeat.empty() ? first : S.CarrierRepeat;
+            holdGap = S.CarrierHoldGap;
+        }
+        if (!error.empty()) return "error: " + error;
+        // One train: the bursts of a held button are joined by the quiet time between them.
+        std::vector<int> train = first;
+        for (int k = 0; k < bursts; ++k) {
+            train.push_back(holdGap);
+            train.insert(train.end(), repeat.begin(), repeat.end());
+        }
+        return PlayCarrier(train);
+    }
+
+    // Lines to the host.
     std::vector<TimedWrite> writes;
     if (cmd == "press" || cmd == "hold") {
         int frames = 0;
@@ -486,6 +575,11 @@ std::string Simulator::Execute(const std::vector<std::string>& w, bool& quit)
         ++used;
         return "ok";
     }
+    if (cmd == "forget" && args == 0) {
+        std::lock_guard<std::mutex> lock(Mu);
+        Expected = Seen;
+        return "ok";
+    }
     if (cmd == "status" && args == 0) {
         std::lock_guard<std::mutex> lock(Mu);
         return "ok open=" + std::to_string(Open.load()) + " started=" + std::to_string(Rx.Started) +
@@ -496,6 +590,22 @@ std::string Simulator::Execute(const std::vector<std::string>& w, bool& quit)
         return "ok";
     }
     return "error: unknown command or wrong arguments: " + cmd;
+}
+
+std::string Simulator::PlayCarrier(const std::vector<int>& durations)
+{
+    std::lock_guard<std::mutex> lock(ModemMu);
+    if (!Modem.Ready()) return "error: no modem emulation (--modem-dir or TAMREL_MODEM_DIR)";
+    // Edges at fixed times from the first one, so that the time a write takes is not added up.
+    Clock::time_point at = Clock::now();
+    bool carrier = (Modem.Current() & LineCd) != 0;
+    for (std::size_t i = 0; i <= durations.size() && !Stopping; ++i) {
+        std::this_thread::sleep_until(at);
+        carrier = !carrier;
+        if (!Modem.Set(LineCd, carrier)) return "error: the modem state cannot be written";
+        if (i < durations.size()) at += std::chrono::milliseconds(durations[i]);
+    }
+    return "ok";
 }
 
 std::string Simulator::RunLine(const std::string& line, bool& quit)
@@ -561,6 +671,8 @@ int main(int argc, char** argv)
         else if (a == "--script") ok = value(opt.Script);
         else if (a == "--model") ok = value(opt.Model);
         else if (a == "--serial") ok = value(opt.Serial);
+        else if (a == "--modem-dir") ok = value(opt.ModemDir);
+        else if (a == "--simple") opt.Simple = true;
         else if (a == "--prompt") opt.Prompt = true;
         else if (a == "--no-stdin") opt.NoStdin = true;
         else if (a == "--verbose") opt.Verbose = true;
@@ -574,6 +686,8 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    if (opt.ModemDir.empty())
+        if (const char* dir = std::getenv("TAMREL_MODEM_DIR")) opt.ModemDir = dir;
     if (opt.Link.empty()) {
         std::fputs(rxsim::Usage, stderr);
         return 2;

@@ -42,7 +42,13 @@ protected:
             dup2(out[1], 1);
             close(in[1]);
             close(out[0]);
-            execl(RXSIM_PROGRAM, "tamrel-rxsim", "--link", link.c_str(), "--log", log.c_str(), nullptr);
+            std::vector<std::string> args = {"tamrel-rxsim", "--link", link, "--log", log};
+            for (const std::string& a : ExtraArgs()) args.push_back(a);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            unsetenv("TAMREL_MODEM_DIR");
+            execv(RXSIM_PROGRAM, argv.data());
             _exit(127);
         }
         close(in[0]);
@@ -75,6 +81,8 @@ protected:
         if (fromSim >= 0) close(fromSim);
         fs::remove_all(dir);
     }
+
+    virtual std::vector<std::string> ExtraArgs() { return {}; }
 
     // A line that the simulator prints on its standard output.
     std::string ReplyLine(int timeoutMs)
@@ -199,6 +207,111 @@ TEST_F(RxSim, MutedReceiverRecordsButDoesNotAnswer)
     EXPECT_EQ(Receive(1, 400), "");
     EXPECT_EQ(Tell("expect stop 1000"), "ok");
     EXPECT_EQ(Field(LogLines().back(), "cmd"), "stop");
+}
+
+// The simple receiver through the bed's modem emulation: the state file of the pty's number.
+class RxSimCarrier : public RxSim {
+protected:
+    std::vector<std::string> ExtraArgs() override { return {"--modem-dir", (dir / "modem").string(), "--simple"}; }
+
+    std::string StateFile()
+    {
+        char target[256] = {};
+        const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+        const std::string pts(target, n > 0 ? n : 0);
+        return (dir / "modem" / ("pts-" + pts.substr(pts.rfind('/') + 1))).string();
+    }
+
+    static int Read(const std::string& file)
+    {
+        std::ifstream in(file);
+        int v = -1;
+        in >> v;
+        return v;
+    }
+
+    struct Level {
+        int bits;
+        double ms;  // when it was first seen, from the first change
+    };
+
+    // The states of the file while Command runs (polled every 0.2 ms).
+    std::vector<Level> Watch(const std::string& command, int expectedChanges)
+    {
+        const std::string file = StateFile();
+        std::vector<Level> seen{{Read(file), 0}};
+        const std::string line = command + "\n";
+        EXPECT_EQ(write(toSim, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        std::chrono::steady_clock::time_point first{};
+        while (static_cast<int>(seen.size()) <= expectedChanges && std::chrono::steady_clock::now() < end) {
+            const int bits = Read(file);
+            const auto now = std::chrono::steady_clock::now();
+            if (bits != seen.back().bits) {
+                if (seen.size() == 1) first = now;
+                seen.push_back({bits, std::chrono::duration<double, std::milli>(now - first).count()});
+            }
+            std::this_thread::sleep_for(200us);
+        }
+        EXPECT_EQ(ReplyLine(5000), "ok");
+        return seen;
+    }
+};
+
+TEST_F(RxSimCarrier, APressDrivesTheCarrierWithTheSlowedDurationsAndKeepsTheProgramsLines)
+{
+    const std::string file = StateFile();
+    EXPECT_EQ(Read(file), 0x100 | 0x20);  // DSR and CTS on: the receiver is powered
+    // the program's DTR and RTS in the same file stay as they are
+    {
+        std::ofstream out(file + ".tmp");
+        out << (0x100 | 0x20 | 0x2 | 0x4) << "\n";
+    }
+    fs::rename(file + ".tmp", file);
+
+    EXPECT_EQ(Tell("carrier-header 60"), "ok");
+    EXPECT_EQ(Tell("carrier-levels 25 50"), "ok");
+    // header, then one level per digit: six changes of the carrier
+    const std::vector<Level> seen = Watch("carrier-press 01101", 6);
+    ASSERT_EQ(seen.size(), 7u);
+    const double expected[] = {0, 60, 85, 135, 185, 210};
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].bits & 0x40, i % 2 ? 0x40 : 0) << "change " << i;
+        EXPECT_EQ(seen[i].bits & ~0x40, 0x100 | 0x20 | 0x2 | 0x4) << "change " << i;
+        EXPECT_NEAR(seen[i].ms, expected[i - 1], 8.0) << "change " << i;
+    }
+    // the lines of the log file are commands only: a carrier train is none
+    EXPECT_EQ(LogLines().size(), 1u);  // the port's opening
+}
+
+TEST_F(RxSimCarrier, HeldButtonRepeatsItsBurstAndTextCommandsGetNoAnswer)
+{
+    EXPECT_EQ(Tell("carrier-frames 2"), "ok");
+    EXPECT_EQ(Tell("carrier-gap 40"), "ok");
+    EXPECT_EQ(Tell("carrier-repeat 90 30"), "ok");
+    EXPECT_EQ(Tell("carrier-hold-gap 100"), "ok");
+    // two frames of header and 2 digits with their gap, the hold gap, then the repeat burst:
+    // 10 durations, 11 changes
+    const std::vector<Level> seen = Watch("carrier-hold 10 1", 11);
+    ASSERT_EQ(seen.size(), 12u);
+    EXPECT_NEAR(seen.back().ms, 75 + 50 + 25 + 40 + 75 + 50 + 25 + 100 + 90 + 30, 10.0);
+    EXPECT_EQ(Tell("carrier-press 2"), "error: digit 2 has no carrier level (levels: 2)");
+    SendSlowly("RX>Rt");
+    EXPECT_EQ(Receive(1, 400), "");  // a simple receiver speaks no protocol
+}
+
+TEST(RxSimNoModem, CarrierCommandsNeedTheEmulation)
+{
+    const fs::path dir = fs::temp_directory_path() / ("rxsim-nomodem-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string link = (dir / "com").string();
+    const std::string script = (dir / "script").string();
+    std::ofstream(script) << "carrier-press 0101\n";
+    const std::string command = "env -u TAMREL_MODEM_DIR " RXSIM_PROGRAM " --no-stdin --link " + link +
+                                " --script " + script + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);  // the script command failed
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+// The main window's two receiver labels: "Receiver" asks for the serial number, the version
+// label restarts the receiver. They show only while a TQX/TQY receiver is present.
+#include "mainwindow/IRUnit.h"
+#include "receiver/IR_PIC.h"
+#include "receiver/NewRmtCtrl.h"
+#include "receiver/core/ReceiverLines.h"
+
+void TForm1::BindReceiverLabels()
+{
+    Label1.OnClick = [this](ui::Object* s) { Label1Click(s); };
+    Label2.OnClick = [this](ui::Object* s) { Label2Click(s); };
+    Label1.OnMouseEnter = [this](ui::Object* s) { Label1MouseEnter(s); };
+    Label1.OnMouseLeave = [this](ui::Object* s) { Label1MouseLeave(s); };
+    Label2.OnMouseEnter = [this](ui::Object* s) { Label2MouseEnter(s); };
+    Label2.OnMouseLeave = [this](ui::Object* s) { Label2MouseLeave(s); };
+}
+
+void TForm1::Label1Click(ui::Object*)
+{
+    if (Main) SendSerialNumberCommand(Main->PIC);
+}
+
+void TForm1::Label2Click(ui::Object* Sender)
+{
+    if (Main) Main->Label9Click(Sender);
+}
+
+void TForm1::Label1MouseEnter(ui::Object*) { HighlightReceiverLabel(Label1, true); }
+void TForm1::Label1MouseLeave(ui::Object*) { HighlightReceiverLabel(Label1, false); }
+void TForm1::Label2MouseEnter(ui::Object*) { HighlightReceiverLabel(Label2, true); }
+void TForm1::Label2MouseLeave(ui::Object*) { HighlightReceiverLabel(Label2, false); }
+
+void TForm1::ShowReceiverLabels(bool Present)
+{
+    COMName.SetWidth(Present ? 175 : 247);
+    if (Present) {
+        const std::string version = ReceiverVersionCharacters(ReceiverVersion);
+        Label2.SetCaption(std::wstring(version.begin(), version.end()));
+    }
+    for (ui::Label* label : {&Label1, &Label2}) {
+        label->SetEnabled(Present);
+        label->SetVisible(Present);
+    }
+}
+
+void TForm1::UpdateReceiverLabels()
+{
+    ShowReceiverLabels(ReceiverPresent);
+    COMName.SetEnabled(!ReceiverPresent);
+    if (!Main) return;
+    Main->ShowReceiverState(ReceiverPresent);
+    if (ReceiverPresent) Main->COMName.SetEnabled(false);
+}

@@ -1,0 +1,188 @@
+// The receiving side of the TQX/TQY receivers' text protocol in the IR Learn window: received
+// text is cut into lines, each line is recognised and acted on, and code lines go where the
+// receiver mode sends them.
+#include <windows.h>
+
+#include "common/KV_Func.h"
+#include "mainwindow/HintForm.h"
+#include "mainwindow/IROptions.h"
+#include "mainwindow/IRUnit.h"
+#include "receiver/IR_PIC.h"
+#include "receiver/NewRmtCtrl.h"
+#include "receiver/P10_16.h"
+#include "ui/Application.h"
+
+namespace {
+
+// Code strings and log texts of the wire are ASCII digits, blanks and widths in decimal.
+std::wstring WideCode(const std::string& code) { return std::wstring(code.begin(), code.end()); }
+
+uint64_t NowMs() { return GetTickCount64(); }
+
+bool IsHoldMode(TReceiverMode mode) { return mode == rmHoldTest || mode == rmCorrectionHold; }
+
+}  // namespace
+
+void TMain::PICDataReceived(ui::Object*)
+{
+    const std::string chunk = PIC.ReadString();
+    // The lines are taken out of the line buffer here: a nested delivery inside one of the
+    // waits below only sees what came after them.
+    const TReceivedText text = ReceiverLink.DataReceived(chunk, ReceiverMode, NowMs());
+    if (!text.Lines.empty()) ProcessReceiverText(text);
+}
+
+void TMain::ProcessReceiverText(const TReceivedText& Text)
+{
+    bool present = true;
+    TReceiverLineResult last;
+    for (const std::string& line : Text.Lines) {
+        // A hold test starts afresh when its first line comes.
+        if (IsHoldMode(ReceiverMode) && LastLineMode != ReceiverMode) CodeLineState.ResetHoldTest();
+        LastLineMode = ReceiverMode;
+        if (IsHoldMode(ReceiverMode)) {
+            CodeLineState.PulseScale = PulseScaleFor(Text.Length, line.size());
+            Delay(1);
+        }
+        std::string result;
+        last = ParseReceiverLine(line, result);
+
+        if (IsFoundResult(result)) {
+            // The answer to a restart (or a receiver not known yet) is initialised; while an
+            // initialisation runs, it answers the identification itself.
+            const bool first = !ReceiverPresent || IdentificationAwaited;
+            IdentificationAwaited = false;
+            if (first && InitRunning == 0) {
+                ReceiverPresent = true;
+                present = InitReceiver(ReceiverT);
+                if (present && RemoteData.Version != RemoteDataVersion) AskOldDataCorrection();
+                Delay(100);
+            }
+        }
+        if (last.CodeHandled) ReceiverLink.Lockout.Start(NowMs());
+    }
+    if (ReceiverPresent && IsFoundResult(last.Result) && InitRunning == 0) present = SendStartCommand(PIC);
+    ShowReceiverState(present);
+    ReceiverPresent = present;
+}
+
+TReceiverLineResult TMain::ParseReceiverLine(const std::string& Line, std::string& Result)
+{
+    TLineContext context;
+    context.Mode = ReceiverMode;
+    context.CaptureArmed = CaptureArmed;
+    context.Language = CurrentLanguage;
+    context.ComPort = AfComPort.ComNumber();
+    TReceiverLineResult r = ReceiverLink.ParseReceiverLine(Line, context, RemoteData.RepeatCode);
+    Result = r.Result;
+
+    if (r.BurstTimerOff) Timer1.SetEnabled(false);
+    if (r.RearmTimerOff) Timer2.SetEnabled(false);
+    if (r.CloseHint && Form2 && Form2->Visible()) Form2->Hide();
+    if (r.ShowHint) ShowReceiverHint(r.Hint);
+    if (!r.Recalibration.empty()) {
+        if (r.BurstTimerOn) Timer1.SetEnabled(true);
+        WriteReceiverCommand(r.Recalibration, ReceiverIo(PIC));
+    }
+    if (r.Kind != lkCode) return r;
+
+    if (r.StartLearning) {
+        Capture.EdgePhase = false;
+        if (Visible() && ButtonStartLearn.Enabled()) ButtonStartLearnClick(this);
+        return r;
+    }
+    if (r.SetsCodeTopWidth) CodeTopWidth = r.Info.TopWidth;
+    const std::wstring code = WideCode(r.Info.Code);
+    switch (context.Mode) {
+    case rmNormal:
+        if (OnCodeToMainWindow) OnCodeToMainWindow(code, r.Info.IsRepeat);
+        if (Form1) Form1->IRCodeReceived(code, r.Info.IsRepeat);
+        break;
+    case rmTraining:
+        TrainButtonStep(code, r.Info.IsRepeat);
+        break;
+    case rmLengthTest:
+        SignalLengthStep(code);
+        break;
+    case rmHoldTest:
+        ReceiverHoldOutcome(r.Hold, &Memo1);
+        if (r.Hold.Info.Verdict != hvNone) StartTraining();
+        break;
+    case rmCorrection:
+        // Only the correction dialog takes these; without it they go nowhere.
+        if (Form3 && Form3->Visible()) Form3->CorrectionStep(r.Info);
+        break;
+    case rmCorrectionHold:
+        ReceiverHoldOutcome(r.Hold, Form3 ? &Form3->Memo1 : nullptr);
+        if (r.Hold.Info.Verdict != hvNone && Form3) Form3->UpdateCorrectedRecord();
+        break;
+    }
+    return r;
+}
+
+void TMain::ReceiverHoldOutcome(const THoldTestOutcome& Outcome, ui::Memo* Log)
+{
+    std::vector<std::wstring> lines = Log ? Log->Lines() : std::vector<std::wstring>();
+    AddHoldProgress(lines, Outcome.Info.Text);
+    if (Outcome.Info.Verdict != hvNone) {
+        TimeKey.SetInterval(Outcome.KeyInterval);
+        if (FormOptions) {
+            FormOptions->KeyTime.SetValue(static_cast<int>(Outcome.KeyInterval));
+            FormOptions->SaveOptions();
+        }
+        lines.insert(lines.end(), Outcome.VerdictLog.begin(), Outcome.VerdictLog.end());
+    }
+    if (Log) Log->SetLines(lines);
+}
+
+void TMain::AddCalibrationLine(const std::string& Line) { ReceiverLink.AddCalibrationLine(Line); }
+
+void TMain::SendRecalibration()
+{
+    WriteReceiverCommand(ReceiverLink.SendRecalibration().Bytes, ReceiverIo(PIC));
+}
+
+void TMain::PlaceHint(const std::wstring& Text)
+{
+    if (Form2) Form2->PlaceText(Text);
+}
+
+void TMain::ShowReceiverHint(const std::wstring& Text)
+{
+    if (!Form2) return;
+    if (Form1 && Form1->Timer2.Enabled()) Form1->Timer2.SetEnabled(false);
+    PlaceHint(Text);
+    Form2->ShowInFront();
+    if (Form1) Form1->Timer2.SetEnabled(true);
+}
+
+void TMain::TimeKeyTimer(ui::Object*)
+{
+    TimeKey.SetEnabled(false);
+    ReceiverLink.Lockout.TimeKeyTimer();
+}
+
+void TMain::AfComPortDataRecived(ui::Object*)
+{
+    if (!ReceiverPresent) return;
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    TakeDataArrival(now.QuadPart);
+}
+
+void TMain::AskOldDataCorrection()
+{
+    // Only a remote that comes from a file can be corrected (and written back).
+    if (RemoteFileName.empty() || GetFileAttributesW(RemoteFileName.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+    const TReceiverMode mode = ReceiverMode;
+    const std::wstring type = Form1 ? Form1->RmtCtrl.Text() : std::wstring();
+    const std::wstring text =
+        LangText(CurrentLanguage, (L"\"" + type + L"\": Old data found! Correcting data?").c_str(),
+                 (L"Данните за ДУ \"" + type + L"\" не са пълни!\r\nЖелаете ли да извършите корекция на данните?").c_str());
+    if (ShowMessageBox(Handle(), CurrentLanguage, text, mkWarning, MB_OKCANCEL) == IDOK) {
+        ReceiverMode = rmCorrection;
+        CaptureArmed = true;
+        if (Form3) Form3->ShowModal();
+    }
+    ReceiverMode = mode;
+}

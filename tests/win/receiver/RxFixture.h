@@ -1,0 +1,92 @@
+// A receiver simulator on COM3 and the program's receiver side created in this process as the
+// main block creates it (main window, hint window, options, correction dialog, IR Learn
+// window), with a learned remote in memory. Every code the receiver side hands to the main
+// window is recorded.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mainwindow/HintForm.h"
+#include "mainwindow/IROptions.h"
+#include "mainwindow/IRUnit.h"
+#include "receiver/IR_PIC.h"
+#include "receiver/NewRmtCtrl.h"
+#include "receiver/P10_16.h"
+#include "receiver/core/RemoteData.h"
+#include "tests/win/receiver/RxSimulator.h"
+#include "tests/win/support/Bed.h"
+#include "tests/win/support/WinTest.h"
+#include "ui/Application.h"
+
+namespace rxtest {
+
+constexpr wchar_t kSettingsKey[] = L"\\Software\\Quillon";
+constexpr wchar_t kConfigKey[] = L"\\Software\\Quillon\\VORazuru";
+
+struct HandedCode {
+    std::wstring code;
+    bool repeat;
+    bool operator==(const HandedCode&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const HandedCode& c)
+{
+    return os << std::string(c.code.begin(), c.code.end()) << (c.repeat ? " (repeat)" : "");
+}
+
+class ReceiverSide : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        wintest::RegDeleteTree(HKEY_CURRENT_USER, kSettingsKey);
+        wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"LookForTQX", 1);
+        wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 0);
+        bed::ResetPorts();
+    }
+    void TearDown() override
+    {
+        if (Main) Main->AfComPort.Close();
+        sim.reset();
+        bed::ResetPorts();
+    }
+
+    // The simulator on COM3 with its options.
+    void StartSimulator(const std::vector<std::string>& options = {})
+    {
+        sim = std::make_unique<RxSimulator>(3, options);
+        ASSERT_TRUE(sim->Ready()) << sim->Error();
+    }
+
+    // The forms of the receiver side, in the order of the main block; the IR Learn window's
+    // creation is the receiver side's start-up.
+    void CreateForms(uint8_t receiverT = 40, int32_t keyDelay = 300, int32_t version = RemoteDataVersion,
+                     const std::wstring& remoteFile = L"")
+    {
+        wintest::EnsureApplication();
+        ui::Application.CreateForm(Form1);
+        ui::Application.CreateForm(Form2);
+        ui::Application.CreateForm(FormOptions);
+        ui::Application.CreateForm(Form3);
+        RemoteData.Version = version;
+        RemoteData.ReceiverT = receiverT;
+        RemoteData.KeyDelay = keyDelay;
+        RemoteFileName = remoteFile;
+        ui::Application.CreateForm(Main);
+        Main->OnCodeToMainWindow = [this](const std::wstring& code, bool repeat) { codes.push_back({code, repeat}); };
+    }
+
+    bool MemoHas(const ui::Memo& memo, const std::wstring& line) const
+    {
+        for (const std::wstring& l : memo.Lines())
+            if (l == line) return true;
+        return false;
+    }
+
+    std::unique_ptr<RxSimulator> sim;
+    std::vector<HandedCode> codes;
+};
+
+}  // namespace rxtest

@@ -1,0 +1,258 @@
+// The receiver's lines after start-up: codes to the main window with the lock-out between two
+// keys, the routing by receiver mode, the hold test, the recalibration after an error, the
+// senders' waits, and a receiver that misbehaves.
+#include "tests/win/receiver/RxFixture.h"
+
+#include <algorithm>
+
+#include "receiver/core/CodeLines.h"
+
+namespace rxtest {
+namespace {
+
+constexpr char kCode[] = "0110100101101001";
+
+class ReceiverAtWork : public ReceiverSide {
+protected:
+    void SetUp() override
+    {
+        ReceiverSide::SetUp();
+        StartSimulator();
+        CreateForms();
+        ASSERT_TRUE(ReceiverPresent);
+        wintest::PumpFor(100);
+    }
+
+    bool WaitCodes(std::size_t n, int timeoutMs = 3000)
+    {
+        return wintest::PumpUntil([&] { return codes.size() >= n; }, timeoutMs);
+    }
+
+    // Pumps for the time a misbehaving answer needs, then a little more.
+    static void Settle(int ms = 300) { wintest::PumpFor(ms); }
+};
+
+TEST_F(ReceiverAtWork, APressReachesTheMainWindowOnceASecondInsideTheKeyTimeIsDroppedOtherModesRouteElsewhere)
+{
+    ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
+    ASSERT_TRUE(WaitCodes(1));
+    Settle();
+    ASSERT_EQ(codes, (std::vector<HandedCode>{{L"0110100101101001", false}}));
+
+    // a held button repeating its code every 100 ms: inside the key time of 300 ms
+    ASSERT_EQ(sim->Tell("repeat none"), "ok");
+    ASSERT_EQ(sim->Tell("gap 100"), "ok");
+    codes.clear();
+    ASSERT_EQ(sim->Tell("hold 0110100101101001 2"), "ok");
+    Settle(500);
+    EXPECT_EQ(codes.size(), 1u);
+    // 400 ms apart: both count
+    ASSERT_EQ(sim->Tell("gap 400"), "ok");
+    codes.clear();
+    ASSERT_EQ(sim->Tell("hold 11110000111100001 1"), "ok");
+    Settle(500);
+    EXPECT_EQ(codes, (std::vector<HandedCode>{{L"11110000111100001", false}, {L"11110000111100001", false}}));
+
+    // while capture is disarmed nothing reaches the main window
+    CaptureArmed = false;
+    codes.clear();
+    ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
+    Settle(500);
+    EXPECT_TRUE(codes.empty());
+    CaptureArmed = true;
+
+    // the other modes send codes to the steps of learning and correction
+    Main->TimeKey.SetInterval(1);
+    // (the arrival of the text feeds the capture's burst too, whose end reaches the same
+    // steps: only the line's own entry is looked for)
+    auto pressIn = [&](TReceiverMode mode) {
+        ReceiverMode = mode;
+        Main->Memo1.Clear();
+        EXPECT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
+        Settle();
+        return Main->Memo1.Lines();
+    };
+    auto has = [](const std::vector<std::wstring>& lines, const std::wstring& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has(pressIn(rmTraining), L"[learning not built] TrainButtonStep 0110100101101001"));
+    EXPECT_TRUE(has(pressIn(rmLengthTest), L"[learning not built] SignalLengthStep 0110100101101001"));
+    EXPECT_EQ(CodeTopWidth, 95);
+    // the correction dialog takes them only while it shows
+    const std::wstring correction = L"[correction not built] CorrectionStep 0110100101101001 top 95";
+    EXPECT_FALSE(has(pressIn(rmCorrection), correction));
+    Form3->Show();
+    EXPECT_TRUE(has(pressIn(rmCorrection), correction));
+    Form3->Hide();
+    EXPECT_TRUE(codes.empty());
+
+    // disarmed, a press starts learning while the window shows with Start Learn enabled
+    ReceiverMode = rmNormal;
+    CaptureArmed = false;
+    Main->Show();
+    Main->ButtonStartLearn.SetEnabled(true);
+    Main->Memo1.Clear();
+    ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
+    Settle();
+    // (the arrival of the data and the line each act as the click)
+    const std::vector<std::wstring> log = Main->Memo1.Lines();
+    ASSERT_FALSE(log.empty());
+    for (const std::wstring& line : log) EXPECT_EQ(line, L"[learning not built] ButtonStartLearnClick");
+    EXPECT_TRUE(codes.empty());
+}
+
+TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoKeys)
+{
+    ReceiverMode = rmHoldTest;
+    Main->Memo1.Clear();
+    ASSERT_EQ(sim->Tell("gap 30"), "ok");
+    // one code line and the 48 repeat frames of six measurements: nothing is dropped in the
+    // hold test although the frames come far inside the key time
+    ASSERT_EQ(sim->Tell(std::string("hold ") + kCode + " 48", 20000), "ok");
+    ASSERT_TRUE(wintest::PumpUntil([] { return Main->TimeKey.Interval() != 300; }, 5000));
+    const std::vector<std::wstring> log = Main->Memo1.Lines();
+    // each measurement on a line of its own (the burst path of the arrivals logs beside them)
+    std::vector<std::wstring> measurements;
+    for (const std::wstring& line : log)
+        if (line.rfind(L"№", 0) == 0) measurements.push_back(line);
+    ASSERT_EQ(measurements.size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(measurements[i].rfind(L"№" + std::to_wstring(i + 1) + L" от 5 -> 40 80 ", 0), 0u) << i;
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"This is a remote with special repeat code."));
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"Max \"Time between two keys\" = 18ms"));
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"\"Time between two keys\" = 15ms"));
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"[learning not built] StartTraining"));
+    // 126 - 80 = 46, 40 % of it 18, with a special repeat pattern 20 % less
+    EXPECT_EQ(Main->TimeKey.Interval(), 15u);
+    EXPECT_EQ(FormOptions->KeyTime.Value(), 15);
+    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay"), 15u);
+    EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 1);
+    EXPECT_EQ(RemoteData.RepeatCode.PulseCount, 2);
+    // the period is read one width after the frames' start
+    EXPECT_EQ(RemoteData.RepeatCode.Pulses[0], 40);
+    EXPECT_EQ(RemoteData.RepeatCode.Pulses[1], 80);
+
+    // the pattern found is now recognised in normal use: a repeat frame is a repeat
+    ReceiverMode = rmNormal;
+    Main->TimeKey.SetInterval(1);
+    ASSERT_TRUE(wintest::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy; }, 2000));
+    ASSERT_EQ(sim->Tell("gap 50"), "ok");
+    ASSERT_EQ(sim->Tell(std::string("hold ") + kCode + " 1"), "ok");
+    ASSERT_TRUE(WaitCodes(2));
+    EXPECT_EQ(codes[0], (HandedCode{L"0110100101101001", false}));
+    EXPECT_EQ(codes[1], (HandedCode{L"40 80 ", true}));
+
+    // a second hold test starts afresh: a remote that repeats its code is told apart
+    ReceiverMode = rmHoldTest;
+    Main->Memo1.Clear();
+    ASSERT_EQ(sim->Tell("repeat none"), "ok");
+    ASSERT_EQ(sim->Tell(std::string("hold ") + kCode + " 10", 20000), "ok");
+    ASSERT_TRUE(wintest::PumpUntil([&] { return MemoHas(Main->Memo1, L"[learning not built] StartTraining"); }, 5000));
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"This is a remote with no special repeat code."));
+    EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 0);
+}
+
+TEST_F(ReceiverAtWork, SendersWaitForTheirOwnAnswer)
+{
+    // no answer: the wait gives up after its passes
+    ASSERT_EQ(sim->Tell("mute on"), "ok");
+    DWORD start = GetTickCount();
+    EXPECT_FALSE(SendStopCommand(Main->PIC));
+    const DWORD took = GetTickCount() - start;
+    EXPECT_GE(took, 2000u);
+    EXPECT_LT(took, 4000u);
+
+    // a late answer comes after the wait; its status does not answer the next command
+    ASSERT_EQ(sim->Tell("mute off"), "ok");
+    ASSERT_EQ(sim->Tell("late 2500"), "ok");
+    EXPECT_FALSE(SendStartCommand(Main->PIC));
+    ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverStatus == "START"; }, 3000));
+    ASSERT_EQ(sim->Tell("mute on"), "ok");
+    EXPECT_FALSE(SendStartCommand(Main->PIC));
+
+    // on time again, split into two writes: answered
+    ASSERT_EQ(sim->Tell("late 0"), "ok");
+    ASSERT_EQ(sim->Tell("mute off"), "ok");
+    ASSERT_EQ(sim->Tell("split on 30"), "ok");
+    EXPECT_TRUE(SendStopCommand(Main->PIC));
+    ReceiverT = 50;
+    EXPECT_TRUE(SendParameterCommand(Main->PIC));
+    EXPECT_EQ(sim->Log().back().value, 50);
+    EXPECT_TRUE(codes.empty());
+}
+
+TEST_F(ReceiverAtWork, ErrorBurstsAndMisbehavingTextNeitherCrashNorHangNorLoseTheLinesAfterThem)
+{
+    // an error burst is answered with the recalibration of its lines
+    const std::size_t before = sim->Log().size();
+    ASSERT_EQ(sim->Tell("merge on"), "ok");  // the whole burst in one write
+    ASSERT_EQ(sim->Tell("error 3"), "ok");
+    ASSERT_TRUE(sim->WaitFor("recalibration", 1, 3000, before));
+    Settle();
+    // the lines the simulator sends: ERROR, then three lines of short and long widths
+    std::string collected = "ERROR";
+    for (int i = 0; i < 3; ++i) {
+        collected += 'Z';
+        for (int k = 0; k < 12; ++k) collected += static_cast<char>((k + i) % 3 ? 45 : 95);
+    }
+    const LoggedCommand recalibration = sim->Log().back();
+    EXPECT_EQ(recalibration.cmd, "recalibration");
+    EXPECT_EQ(recalibration.value, CalibrationValue(collected));
+    // "New-Ok" switched the burst timer off again; nothing of the burst was a code
+    EXPECT_FALSE(ReceiverLink.WaitingNewOk);
+    EXPECT_FALSE(Main->Timer1.Enabled());
+    EXPECT_FALSE(ReceiverLink.ErrorSeen);
+    EXPECT_TRUE(ReceiverLink.CalibrationLines.empty());
+    EXPECT_TRUE(codes.empty());
+
+    // an error that never ends does not swallow the receiver's lines for good
+    ASSERT_EQ(sim->Tell("merge off"), "ok");
+    ASSERT_EQ(sim->Tell("line ERROR"), "ok");
+    ASSERT_EQ(sim->Tell("overlong 250"), "ok");  // fills the collection
+    ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
+    ASSERT_TRUE(WaitCodes(1));
+    EXPECT_EQ(codes[0].code, L"0110100101101001");
+
+    codes.clear();
+    Settle(500);
+    // two lines in one write are two lines
+    ASSERT_EQ(sim->Tell("line NewRX-S,p NewRX-S,t"), "ok");
+    ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverStatus == "START"; }, 3000));
+    EXPECT_EQ(Form2->Label1.Caption(), L"START Receiver");
+
+    // an overlong line is dropped whole; the buffer never holds more than its bound
+    const std::size_t dropped = ReceiverLink.LineBuffer.DroppedLines();
+    ASSERT_EQ(sim->Tell("overlong 20000"), "ok");
+    Settle();
+    EXPECT_EQ(ReceiverLink.LineBuffer.DroppedLines(), dropped + 1);
+    EXPECT_TRUE(ReceiverLink.LineBuffer.Pending().empty());
+    EXPECT_TRUE(codes.empty());
+
+    // endless text without a line end: bounded, and the line that finally ends it goes with it
+    ReceiverStatus.clear();
+    ASSERT_EQ(sim->Tell("endless 30000", 30000), "ok");
+    Settle();
+    EXPECT_LE(ReceiverLink.LineBuffer.Pending().size(), TReceiverLineBuffer::MaxLength + 1);
+    ASSERT_EQ(sim->Tell("line NewRX-S,t"), "ok");
+    ASSERT_EQ(sim->Tell("line NewRX-S,p"), "ok");
+    ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverStatus == "STOP"; }, 3000));
+    EXPECT_EQ(Form2->Label1.Caption(), L"STOP Receiver");
+    EXPECT_TRUE(codes.empty());
+
+    // bytes of no line at all, a lone blank, and a code split across two writes
+    ASSERT_EQ(sim->Tell("raw \"\\x00\\xff\\r\""), "ok");
+    ASSERT_EQ(sim->Tell("raw \" \""), "ok");
+    ASSERT_EQ(sim->Tell("raw \"\\n\""), "ok");
+    Settle(500);  // the short line was a (not recognised) repeat frame: its lock-out ends
+    ASSERT_EQ(sim->Tell("split on 40"), "ok");
+    codes.clear();
+    ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
+    ASSERT_TRUE(WaitCodes(1));
+    Settle();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back().code, L"0110100101101001");
+    EXPECT_TRUE(ReceiverPresent);
+}
+
+}  // namespace
+}  // namespace rxtest

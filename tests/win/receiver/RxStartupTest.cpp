@@ -1,0 +1,269 @@
+// Start-up of the receiver side with the simulator: the search, the initialisation in the
+// order of the protocol, the fallback to the simple receiver, the restart.
+#include "tests/win/receiver/RxFixture.h"
+#include "tests/win/support/PtyPair.h"
+
+namespace rxtest {
+namespace {
+
+using Kinds = std::vector<std::string>;
+
+TEST_F(ReceiverSide, StartUpFindsTheReceiverOnCom3PastABusyAndAnAbsentPortAndInitialisesIt)
+{
+    StartSimulator();
+    bed::MapPort(1, "busy");
+    CreateForms(60);
+
+    EXPECT_TRUE(ReceiverPresent);
+    EXPECT_TRUE(StartupInitDone);
+    // the opening restarts it; its identification is answered with stop, parameter, start, and
+    // the identification's own start follows
+    EXPECT_EQ(sim->Kinds(), (Kinds{"restart", "stop", "parameter", "start", "start"}));
+    const std::vector<LoggedCommand> log = sim->Log();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[2].value, 60);  // the stored parameter of the remote
+    EXPECT_EQ(log[2].bytes, "52583e543c");
+    EXPECT_EQ(sim->Tell("status"), "ok open=1 started=1 T=60 model=TQX1.0 commands=5");
+    EXPECT_EQ(ReceiverT, 60);
+
+    EXPECT_EQ(Main->COMName.SelectedPort(), 3);
+    EXPECT_EQ(Form1->COMName.SelectedPort(), 3);
+    EXPECT_EQ(Main->AfComPort.ComNumber(), 3);
+    EXPECT_EQ(ReceiverVersion, "IR Receiver TQX1.0");
+    for (ui::Label* label : {&Main->Label1, &Main->Label9, &Form1->Label1, &Form1->Label2}) {
+        EXPECT_TRUE(label->Visible());
+        EXPECT_TRUE(label->Enabled());
+    }
+    EXPECT_EQ(Main->Label9.Caption(), L"TQX1.0");
+    EXPECT_EQ(Form1->Label2.Caption(), L"TQX1.0");
+    EXPECT_EQ(Main->COMName.Width(), 225);
+    EXPECT_EQ(Form1->COMName.Width(), 175);
+    EXPECT_EQ(Form1->Timer2.Interval(), 3000u);
+    EXPECT_EQ(Main->TimeKey.Interval(), 300u);
+    EXPECT_EQ(ReceiverMode, rmNormal);
+    EXPECT_TRUE(CaptureArmed);
+}
+
+TEST_F(ReceiverSide, ATqyReceiverInBulgarianAndAStoredParameterOutOfRange)
+{
+    StartSimulator({"--model", "TQY1.0"});
+    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
+    // a parameter above what the receiver takes is 32, a key time above 300 ms is 300 ms
+    CreateForms(200, 5000);
+    EXPECT_TRUE(ReceiverPresent);
+    const std::vector<LoggedCommand> log = sim->Log();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[2].cmd, "parameter");
+    EXPECT_EQ(log[2].value, 32);
+    EXPECT_EQ(RemoteData.ReceiverT, 32);
+    EXPECT_EQ(Main->TimeKey.Interval(), 300u);
+    EXPECT_EQ(Main->Label9.Caption(), L"TQY1.0");
+    // the last status shown: the receiver's start
+    EXPECT_EQ(Form2->Label1.Caption(), L"\u0421\u0422ART Приемник");
+    // (the port's choice after the search starts the learning log afresh: a restart logs)
+    Main->Label9Click(&Main->Label9);
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"СТОП приемник"));
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"Приемника е инициализиран."));
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"СТАРТ приемник"));
+}
+
+TEST_F(ReceiverSide, ASilentReceiverLeavesTheSimpleReceiverOnThePortOfTheSettingsAndOpeningErrorsShow)
+{
+    StartSimulator({"--simple"});
+    bed::MapPort(2, "busy");
+    wintest::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"COM", L"COM3");
+    CreateForms();
+
+    EXPECT_FALSE(ReceiverPresent);
+    EXPECT_FALSE(StartupInitDone);
+    // no initialisation of a receiver that never answered: only the restarts of the openings
+    for (const std::string& kind : sim->Kinds()) EXPECT_EQ(kind, "restart");
+    EXPECT_EQ(Main->COMName.SelectedPort(), 3);
+    EXPECT_EQ(Form1->COMName.SelectedPort(), 3);
+    EXPECT_TRUE(Main->AfComPort.Active());
+    for (ui::Label* label : {&Main->Label1, &Main->Label9, &Form1->Label1, &Form1->Label2})
+        EXPECT_FALSE(label->Visible());
+    EXPECT_EQ(Form1->COMName.Width(), 247);
+    EXPECT_EQ(Form2->Label1.Caption(), L"TQX/TQY receiver not found");
+
+    // choosing a port that cannot be opened shows the port's own text, in the language of the
+    // program as the search set it
+    std::vector<std::wstring> errors;
+    ui::Application.SetExceptionSink([&](const std::wstring& text) { errors.push_back(text); });
+    Main->Show();
+    wintest::PumpFor(200);
+    EXPECT_EQ(Main->COMName.Width(), 305);  // its activation shows that no receiver is there
+    EXPECT_EQ(Main->Label9.Caption(), L"TQX0.0");
+    ui::RadioButton* com2 = Main->COMName.ItemButton(1);
+    ASSERT_NE(com2, nullptr);
+    ASSERT_TRUE(com2->Enabled());
+    wintest::ClickCenterOf(com2->Handle());
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !errors.empty(); }, 5000));
+    EXPECT_EQ(errors[0], L"Can't open device COM2");
+    CurrentLanguage = 1;
+    Main->SetPortLanguage(CurrentLanguage);
+    wintest::ClickCenterOf(Main->COMName.ItemButton(2)->Handle());  // back to COM3
+    wintest::PumpFor(300);
+    wintest::ClickCenterOf(com2->Handle());
+    ASSERT_TRUE(wintest::PumpUntil([&] { return errors.size() >= 2; }, 5000));
+    EXPECT_EQ(errors[1], L"COM2 не може да бъде отворен");
+}
+
+TEST_F(ReceiverSide, ARemoteOfTheOlderFormatIsOfferedForCorrectionOnlyWhenItComesFromAFile)
+{
+    StartSimulator();
+    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
+    const std::string dir = testbed::NewScratchDir("remote");
+    const std::wstring remoteFile = testbed::WindowsPath(dir + "/old.IRD");
+    HANDLE file = CreateFileW(remoteFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    wintest::BoxAnswerer box(L"Внимание", IDCANCEL, 20000);
+    CreateForms(32, 1, 1500, remoteFile);
+    ASSERT_TRUE(box.Wait());
+    EXPECT_EQ(box.Text, L"Данните за ДУ \"\" не са пълни!\r\nЖелаете ли да извършите корекция на данните?");
+    EXPECT_EQ(box.Buttons.size(), 2u);
+    EXPECT_TRUE(ReceiverPresent);
+    EXPECT_EQ(ReceiverMode, rmNormal);
+    EXPECT_FALSE(Form3->Visible());
+    testbed::RemoveScratchDir(dir);
+    // (without a file, as with no remote learned yet, nothing is asked: Tamrel's own start-up
+    // below runs with an empty record)
+}
+
+TEST_F(ReceiverSide, LookForTqxOffMeansNoSearchAndNoSpeedWarning)
+{
+    StartSimulator({"--simple"});
+    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"LookForTQX", 0);
+    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 1);
+    SetEnvironmentVariableW(L"TAMREL_CPU_MHZ", L"500");
+    wintest::BoxAnswerer box(L"Warning", IDOK, 8000);
+    CreateForms();
+    EXPECT_FALSE(Form2->Visible());  // no search hint
+    EXPECT_EQ(Main->COMName.SelectedPort(), 3);  // the simple receiver's port
+    EXPECT_EQ(sim->Kinds(), (Kinds{"restart"}));  // its one opening
+    EXPECT_FALSE(box.Wait());
+}
+
+class SpeedWarning : public ReceiverSide, public ::testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(SpeedWarning, ComesBelow990MHzWhenNoReceiverAnswers)
+{
+    StartSimulator({"--simple"});
+    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 1);
+    SetEnvironmentVariableW(L"TAMREL_CPU_MHZ", GetParam());
+    const bool slow = std::wcstod(GetParam(), nullptr) < 990;
+    wintest::BoxAnswerer box(L"Warning", IDOK, slow ? 15000 : 1000);
+    CreateForms();
+    const bool shown = box.Wait();
+    if (slow) {
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(box.Text.rfind(L"CPU speed (989.00 MHz)  too low!\r\nMinimum CPU speed for \"IR receiver\"", 0), 0u)
+            << std::string(box.Text.begin(), box.Text.end());
+    } else {
+        EXPECT_FALSE(shown);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SpeedWarning, ::testing::Values(L"989", L"995"));
+
+TEST_F(ReceiverSide, TheLabelsRestartTheReceiverAndAskForItsSerialNumberAndClearAllStartsAfresh)
+{
+    StartSimulator();
+    CreateForms();
+    ASSERT_TRUE(ReceiverPresent);
+    const std::size_t before = sim->Log().size();
+    ReceiverMode = rmHoldTest;
+    Form1->Label2Click(&Form1->Label2);
+    EXPECT_EQ(sim->Kinds(before), (Kinds{"stop", "parameter", "start"}));
+    EXPECT_EQ(ReceiverMode, rmHoldTest);  // the mode it had
+    EXPECT_TRUE(ReceiverPresent);
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"STOP receiver"));
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"Receiver... OK."));
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"START receiver"));
+    EXPECT_EQ(Form1->Timer2.Interval(), 3000u);
+
+    // "Clear All" initialises the receiver with the parameter 32 and starts the learning anew
+    const std::size_t beforeClear = sim->Log().size();
+    FormOptions->KeyTime.SetValue(120);
+    CodeLineState.RepeatTryCount = 4;
+    Main->Timer3.SetEnabled(true);
+    Main->Button3Click(&Main->Button3);
+    EXPECT_EQ(sim->Kinds(beforeClear), (Kinds{"stop", "parameter", "start"}));
+    EXPECT_EQ(sim->Log().back().cmd, "start");
+    EXPECT_EQ(sim->Log()[beforeClear + 1].value, 32);
+    EXPECT_EQ(ReceiverT, 32);
+    EXPECT_EQ(CodeLineState.RepeatTryCount, 0);
+    EXPECT_FALSE(Main->Timer3.Enabled());
+    EXPECT_EQ(SavedKeyTime, 120);
+    EXPECT_EQ(FormOptions->KeyTime.Value(), 1);
+    EXPECT_EQ(Main->TimeKey.Interval(), 1u);
+    EXPECT_EQ(Main->Memo1.Lines().back(), L"[learning not built] RestartLearning");
+    EXPECT_TRUE(Main->Enabled());
+    EXPECT_FALSE(Main->ButtonStartLearn.Enabled());
+
+    Form1->Label1Click(&Form1->Label1);
+    ASSERT_TRUE(wintest::PumpUntil([] { return Form2->Label1.Caption() == L"Ser.No:00000001"; }, 3000))
+        << std::string(Form2->Label1.Caption().begin(), Form2->Label1.Caption().end());
+    EXPECT_EQ(sim->Kinds().back(), "serial");
+    // the hint sits at the bottom right of the screen
+    EXPECT_TRUE(Form2->Visible());
+    EXPECT_EQ(Form2->Left() + Form2->Width(), ui::Screen.Width() - 10);
+    EXPECT_EQ(Form2->Top() + Form2->Height(), ui::Screen.Height() - 30);
+    EXPECT_EQ(Form2->Width(), Form2->Label1.Width() + 20);
+}
+
+// The one slow test: every command of the initialisation goes unanswered (about 10 s) until
+// the receiver answers again on its port during the search that follows.
+TEST_F(ReceiverSide, ARestartWhoseInitialisationFailsFindsTheReceiverAgainOnItsOwnPort)
+{
+    StartSimulator();
+    CreateForms();
+    ASSERT_TRUE(ReceiverPresent);
+    const std::size_t before = sim->Log().size();
+    ASSERT_EQ(sim->Tell("forget"), "ok");
+    ASSERT_EQ(sim->Tell("mute on"), "ok");
+    // silent until the second pass's stop went out unanswered
+    for (const char* step : {"expect stop 30000", "expect parameter 30000", "expect parameter 30000",
+                             "expect stop 30000", "mute off"})
+        sim->Send(step);
+
+    Main->Label9Click(&Main->Label9);
+
+    EXPECT_EQ(sim->Kinds(before), (Kinds{"stop", "parameter", "restart", "parameter", "stop",  // no answer
+                                         "restart", "stop", "parameter", "start", "start"}));  // the search
+    EXPECT_TRUE(ReceiverPresent);
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"Receiver not found!"));
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"Error: STOP receiver"));
+    EXPECT_EQ(Main->COMName.SelectedPort(), 3);
+    EXPECT_TRUE(Main->Label9.Visible());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(sim->Reply(), "ok");
+    EXPECT_EQ(sim->Tell("status"), "ok open=1 started=1 T=40 model=TQX1.0 commands=" +
+                                       std::to_string(sim->Log().size()));
+}
+
+// Tamrel as a user starts it: the receiver is initialised, and closing the main window stops it.
+TEST_F(ReceiverSide, TamrelStartsTheReceiverAndStopsItWhenItsWindowCloses)
+{
+    StartSimulator();
+    bed::Process tamrel(bed::TamrelExe());
+    ASSERT_TRUE(sim->WaitFor("start", 2, 20000));
+    // the window shows once the start-up is over
+    HWND window = nullptr;
+    ASSERT_TRUE(wintest::PumpUntil(
+        [&] {
+            window = tamrel.Window(L"Tamrel", L"TamrelWindow");
+            return window && IsWindowVisible(window);
+        },
+        15000));
+    EXPECT_EQ(sim->Kinds(), (Kinds{"restart", "stop", "parameter", "start", "start"}));
+    EXPECT_EQ(sim->Log().at(2).value, 32);  // no remote learned yet: the default parameter
+    wintest::PumpFor(1000);  // the last start's wait
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(tamrel.WaitExit(15000), 0u);
+    EXPECT_EQ(sim->Kinds().back(), "stop");
+    EXPECT_EQ(sim->Tell("status").rfind("ok open=0 started=0", 0), 0u);
+}
+
+}  // namespace
+}  // namespace rxtest
