@@ -36,7 +36,7 @@ struct TRoadFixture {
         data->PrefixLength = 1;
         const std::wstring sample = DecodedCode();
         data->CodeLength = static_cast<std::int32_t>(sample.size());
-        data->ButtonCount = 1;
+        data->ButtonCount = 2;  // the table's entries 0 .. 1: one learned button
         data->LockCount = 1;
         TRemoteButton& button = data->Buttons[ButtonNumber];
         button.Number = ButtonNumber;

@@ -1,0 +1,64 @@
+// A button of a learned remote pressed on the TQX receiver: the receiver's code line crosses the
+// port, becomes the code string, is recognised as the button, and the function bound to the
+// button in the configuration runs once per press, whatever the receiver repeats inside the
+// time between two keys.
+#include "tests/win/receiver/RxFixture.h"
+
+#include "mainwindow/core/ConfigTree.h"
+#include "mainwindow/core/NodeText.h"
+#include "tests/win/support/Probe.h"
+
+namespace rxtest {
+namespace {
+
+constexpr char kCode[] = "0110100101101001";
+constexpr wchar_t kWindow[] = L"Probe Receiver Road";
+constexpr int kButton = 1;
+
+// What the probe logs for "!{h}ello[Return]".
+constexpr wchar_t kHello[] =
+    L"KEYDOWN 16 KEYDOWN 72 CHAR 72 KEYUP 72 KEYUP 16 "
+    L"KEYDOWN 69 CHAR 101 KEYUP 69 KEYDOWN 76 CHAR 108 KEYUP 76 KEYDOWN 76 CHAR 108 KEYUP 76 "
+    L"KEYDOWN 79 CHAR 111 KEYUP 79 KEYDOWN 13 CHAR 13 KEYUP 13";
+
+class ReceiverRoad : public ReceiverSide {};
+
+TEST_F(ReceiverRoad, APressRunsTheButtonsFunctionOnceAndAHoldInsideTheKeyTimeDoesNotRepeatIt)
+{
+    wintest::ProbeWindow probe(kWindow);
+    ASSERT_TRUE(probe.Handle());
+    StartSimulator();
+    CreateForms();  // 300 ms between two keys
+    ASSERT_TRUE(ReceiverPresent);
+
+    // The learned remote: PLAY sends the receiver's code; the configuration types into the probe.
+    RemoteData.ButtonCount = 2;
+    TRemoteButton& play = RemoteData.Buttons[kButton];
+    play.Number = kButton;
+    SetText(play.Name, L"PLAY");
+    for (auto& sample : play.Codes) SetText(sample, std::wstring(kCode, kCode + sizeof kCode - 1));
+    Form1->ConfigTree.Clear();
+    const TNodeId root = Form1->ConfigTree.AddChild(NoNode, RootNodeText(kWindow, L""));
+    const TNodeId node = Form1->ConfigTree.AddChild(root, ButtonLabel(kButton, L"PLAY"));
+    Form1->ConfigTree.AddChild(node, SendKeyNodeText(L"!{h}ello[Return]"));
+    wintest::PumpFor(100);
+
+    ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !probe.LinesStartingWith(L"KEYUP 13").empty(); }, 5000));
+    probe.WaitQuiet();
+    EXPECT_EQ(probe.KeyTrace(), kHello);
+    EXPECT_TRUE(CaptureArmed) << "input comes back on after the function";
+
+    // held for two more frames 100 ms apart: one key, one more run of the function
+    ASSERT_EQ(sim->Tell("repeat none"), "ok");
+    ASSERT_EQ(sim->Tell("gap 100"), "ok");
+    wintest::PumpFor(400);
+    ASSERT_EQ(sim->Tell(std::string("hold ") + kCode + " 2"), "ok");
+    wintest::PumpFor(600);
+    probe.WaitQuiet();
+    EXPECT_EQ(probe.KeyTrace(), std::wstring(kHello) + L" " + kHello);
+    ASSERT_EQ(codes.size(), 2u);
+}
+
+}  // namespace
+}  // namespace rxtest
