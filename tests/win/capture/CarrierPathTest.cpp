@@ -12,12 +12,6 @@ namespace {
 
 constexpr int kDsr = 256;  // TIOCM_DSR: the receiver's constant line, so that no status word is 0
 
-std::string ModemDir()
-{
-    const std::wstring dir = testbed::EnvironmentValue(L"TAMREL_MODEM_DIR");
-    return std::string(dir.begin(), dir.end());
-}
-
 // A shell script that toggles the carrier of the pty behind `link` once, then after each of the
 // durations (milliseconds) once more, holding the state file's lock throughout.
 std::string CarrierScript(const std::string& dir, const std::string& link, const std::vector<int>& ms)
@@ -42,15 +36,8 @@ std::string CarrierScript(const std::string& dir, const std::string& link, const
 
 TEST(CarrierPath, ARemoteButtonOnTheCarrierLineReachesTheMainWindow)
 {
-    if (ModemDir().empty()) {
-        // the emulation must be in the unix environment of the process from its start
-        const std::string dir = testbed::NewScratchDir("modem");
-        EXPECT_EQ(testbed::RunCurrentTestWithEnvironment(L"TAMREL_MODEM_DIR", std::wstring(dir.begin(), dir.end())), 0)
-            << "the test failed in its child process (see its output above)";
-        testbed::RemoveScratchDir(dir);
-        return;
-    }
-    const std::string dir = ModemDir();
+    const std::string dir = testbed::ModemDirOrRerun();
+    if (dir.empty()) return;
     CaptureForms forms;
     forms.Start([&](const std::string& ptyPath) {
         // the carrier off and DSR on before the port opens

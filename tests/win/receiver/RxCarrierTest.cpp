@@ -13,24 +13,13 @@
 namespace rxtest {
 namespace {
 
-std::string ModemDir()
-{
-    const std::wstring dir = testbed::EnvironmentValue(L"TAMREL_MODEM_DIR");
-    return std::string(dir.begin(), dir.end());
-}
-
 TEST(SimpleReceiver, TheSimulatorsCarrierTrainReachesThePortWithItsDurations)
 {
-    if (ModemDir().empty()) {
-        const std::string dir = testbed::NewScratchDir("modem");
-        EXPECT_EQ(testbed::RunCurrentTestWithEnvironment(L"TAMREL_MODEM_DIR", std::wstring(dir.begin(), dir.end())), 0)
-            << "the test failed in its child process (see its output above)";
-        testbed::RemoveScratchDir(dir);
-        return;
-    }
+    const std::string dir = testbed::ModemDirOrRerun();
+    if (dir.empty()) return;
     wintest::EnsureApplication();
     bed::ResetPorts();
-    RxSimulator sim(3, {"--simple", "--modem-dir", ModemDir()});
+    RxSimulator sim(3, {"--simple", "--modem-dir", dir});
     ASSERT_TRUE(sim.Ready()) << sim.Error();
 
     struct Edge {

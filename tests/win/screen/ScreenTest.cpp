@@ -9,17 +9,6 @@ namespace {
 
 const wchar_t kSettingsKey[] = L"\\Software\\Quillon";
 
-HWND VisibleMain(const bed::Process& p, int timeoutMs)
-{
-    DWORD start = GetTickCount();
-    while (static_cast<int>(GetTickCount() - start) < timeoutMs) {
-        HWND h = p.Window(L"Tamrel", L"TamrelWindow");
-        if (h && IsWindowVisible(h)) return h;
-        Sleep(50);
-    }
-    return nullptr;
-}
-
 TEST(Screen, TheStartUpFollowsTheScreenSize)
 {
     wintest::RegDeleteTree(HKEY_CURRENT_USER, kSettingsKey);
@@ -41,11 +30,11 @@ TEST(Screen, TheStartUpFollowsTheScreenSize)
         wintest::BoxAnswerer yes(L"Warning", IDYES);
         bed::Process again(bed::TamrelExe());
         ASSERT_TRUE(yes.Wait());
-        EXPECT_TRUE(VisibleMain(again, 10000));
+        EXPECT_TRUE(again.WaitVisibleMainWindow(10000));
     } else {
         // below 1024 x 768 "Show full window" is cleared and the cleared state stored, no question
         bed::Process tamrel(bed::TamrelExe());
-        HWND main = VisibleMain(tamrel, 15000);
+        HWND main = tamrel.WaitVisibleMainWindow(15000);
         ASSERT_TRUE(main);
         EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kSettingsKey, L"ShowFullWindow"), 0u);
         EXPECT_FALSE(wintest::FindTopWindow(L"Warning", L"#32770"));

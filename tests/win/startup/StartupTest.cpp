@@ -34,16 +34,7 @@ protected:
         bed::MapPort(2, com2->Path());
     }
 
-    static HWND MainWindow(const bed::Process& p, int timeoutMs = 15000)
-    {
-        DWORD start = GetTickCount();
-        while (static_cast<int>(GetTickCount() - start) < timeoutMs) {
-            HWND h = p.Window(L"Tamrel", L"TamrelWindow");
-            if (h && IsWindowVisible(h)) return h;
-            Sleep(50);
-        }
-        return nullptr;
-    }
+    static HWND MainWindow(const bed::Process& p, int timeoutMs = 15000) { return p.WaitVisibleMainWindow(timeoutMs); }
 
     static HWND ChildByText(HWND parent, const std::wstring& text)
     {

@@ -134,6 +134,17 @@ HWND Process::Window(const std::wstring& title, const wchar_t* className) const
     return nullptr;
 }
 
+HWND Process::WaitVisibleMainWindow(int timeoutMs) const
+{
+    DWORD start = GetTickCount();
+    while (static_cast<int>(GetTickCount() - start) < timeoutMs) {
+        HWND h = Window(L"Tamrel", L"TamrelWindow");
+        if (h && IsWindowVisible(h)) return h;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
 HWND Process::WaitWindow(const std::wstring& title, const wchar_t* className, int timeoutMs) const
 {
     DWORD start = GetTickCount();

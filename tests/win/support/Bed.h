@@ -47,6 +47,8 @@ public:
     // A top-level window of the process with the title (and class when given).
     HWND Window(const std::wstring& title, const wchar_t* className = nullptr) const;
     HWND WaitWindow(const std::wstring& title, const wchar_t* className = nullptr, int timeoutMs = 10000) const;
+    // Tamrel's main window once it shows; nullptr when it does not within the time.
+    HWND WaitVisibleMainWindow(int timeoutMs = 15000) const;
     std::vector<HWND> Windows() const;
 
 private:

@@ -289,4 +289,15 @@ int RunCurrentTestWithEnvironment(const wchar_t* name, const std::wstring& value
     return code;
 }
 
+std::string ModemDirOrRerun()
+{
+    const std::wstring own = EnvironmentValue(L"TAMREL_MODEM_DIR");
+    if (!own.empty()) return std::string(own.begin(), own.end());
+    const std::string dir = NewScratchDir("modem");
+    EXPECT_EQ(RunCurrentTestWithEnvironment(L"TAMREL_MODEM_DIR", std::wstring(dir.begin(), dir.end())), 0)
+        << "the test failed in its child process (see its output above)";
+    RemoveScratchDir(dir);
+    return "";
+}
+
 }  // namespace testbed

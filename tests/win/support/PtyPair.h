@@ -63,4 +63,10 @@ int ModemState(const std::string& modemDir, const std::string& ptyPath);  // -1 
 int RunCurrentTestWithEnvironment(const wchar_t* name, const std::wstring& value);
 std::wstring EnvironmentValue(const wchar_t* name);
 
+// The bed's modem emulation must be in the unix environment of the process from its start.
+// Returns the folder of the emulation when this process has one; otherwise runs the current
+// test again in a child that has a fresh one, records the child's failure, and returns "" (the
+// caller then returns).
+std::string ModemDirOrRerun();
+
 }  // namespace testbed
