@@ -118,7 +118,7 @@ void TMain::FormCreate(ui::Object*)
             }
         } else if (FormOptions->CPUSpeedWarning.Checked()) {
             const double speed = GetCpuSpeed();
-            const std::wstring s = SpeedText(GetCpuSpeed());
+            const std::wstring s = SpeedText(speed);
             const std::wstring text = LangText(
                 CurrentLanguage,
                 (L"CPU speed (" + s + L" too low!\r\nMinimum CPU speed for \"IR receiver\" must be 1000 MHz.\r\n"

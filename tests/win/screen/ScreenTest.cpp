@@ -12,6 +12,8 @@ const wchar_t kSettingsKey[] = L"\\Software\\Quillon";
 TEST(Screen, TheStartUpFollowsTheScreenSize)
 {
     wintest::RegDeleteTree(HKEY_CURRENT_USER, kSettingsKey);
+    // a slow processor's warning box would stand beside the one this test looks for
+    wintest::RegSetDword(HKEY_CURRENT_USER, std::wstring(kSettingsKey) + L"\\VORazuru", L"CPUSpeedWarning", 0);
     bed::ResetPorts();
     bed::Pty pty("screen");
     bed::MapPort(1, pty.Path());

@@ -16,6 +16,8 @@ protected:
     void SetUp() override
     {
         wintest::RegDeleteTree(HKEY_CURRENT_USER, kSettingsKey);
+        // a slow processor's warning box would stand beside the boxes these tests answer
+        wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 0);
         HKEY run;
         if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey + 1, 0, KEY_WRITE, &run) == ERROR_SUCCESS) {
             RegDeleteValueW(run, L"VORivez");

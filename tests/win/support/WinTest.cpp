@@ -78,8 +78,12 @@ BoxAnswerer::BoxAnswerer(std::wstring caption, int buttonId, int timeoutMs)
     thread_ = std::thread([this] {
         DWORD start = GetTickCount();
         while (static_cast<int>(GetTickCount() - start) < timeout_) {
-            HWND box = FindWindowW(L"#32770", caption_.c_str());
-            if (box && IsWindowVisible(box)) {
+            // the first visible box of that caption (a hidden one may come first in the order)
+            HWND box = nullptr;
+            for (HWND h = FindWindowExW(nullptr, nullptr, L"#32770", caption_.c_str()); h && !box;
+                 h = FindWindowExW(nullptr, h, L"#32770", caption_.c_str()))
+                if (IsWindowVisible(h)) box = h;
+            if (box) {
                 // let the owner's adjustment message run first
                 Sleep(300);
                 Rect = WindowRect(box);
