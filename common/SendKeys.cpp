@@ -38,15 +38,21 @@ HWND ToHandle(std::uintptr_t h) { return reinterpret_cast<HWND>(h); }
 // that had the focus before.
 void BringForward(HWND w)
 {
+    const bool wasForeground = GetForegroundWindow() == w;
     SetForegroundWindow(w);
     BringWindowToTop(w);
     const DWORD thread = GetWindowThreadProcessId(w, nullptr);
-    if (thread == 0 || thread == GetCurrentThreadId())
+    if (wasForeground || thread == 0 || thread == GetCurrentThreadId())
         return;
     for (int waited = 0; waited < 250; waited += 5) {
         GUITHREADINFO info{sizeof(info)};
-        if (GetGUIThreadInfo(thread, &info) && info.hwndActive == w)
+        if (GetGUIThreadInfo(thread, &info) && info.hwndActive == w) {
+            // A window that has just taken the focus may still set its keyboard state from the
+            // display's (Wine does so when the X focus arrives); a modifier pressed before that
+            // would be forgotten.
+            Sleep(50);
             return;
+        }
         Sleep(5);
     }
 }

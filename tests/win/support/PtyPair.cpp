@@ -192,10 +192,10 @@ PtyPair::PtyPair(int port, int peerPort) : port_(port), peerPort_(peerPort)
         "echo $socat > " + d + "/socat.pid\n"
         "( while kill -0 \"$TESTBED_WINE_PID\" 2>/dev/null && kill -0 $socat 2>/dev/null;"
         " do sleep 1; done; kill $socat 2>/dev/null ) < /dev/null > /dev/null 2>&1 &\n"
-        "for i in $(seq 1 250); do [ -e port ] && [ -e peer ] && break; sleep 0.02; done\n"
+        "for i in $(seq 1 300); do [ -e port ] && [ -e peer ] && break; sleep 0.05; done\n"
         "[ -e port ] && [ -e peer ] || { cat socat.log; exit 1; }\n";
     std::string output;
-    if (RunUnixScript(script, 20000, &output) != 0) {
+    if (RunUnixScript(script, 40000, &output) != 0) {
         error_ = "socat did not make the pty pair: " + output;
         return;
     }
