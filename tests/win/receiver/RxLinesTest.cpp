@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         ReceiverSide::SetUp();
-        StartSimulator();
+        ASSERT_NO_FATAL_FAILURE(StartSimulator());
         CreateForms();
         ASSERT_TRUE(ReceiverPresent);
         wintest::PumpFor(100);

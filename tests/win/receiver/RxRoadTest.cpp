@@ -27,7 +27,7 @@ TEST_F(ReceiverRoad, APressRunsTheButtonsFunctionOnceAndAHoldInsideTheKeyTimeDoe
 {
     wintest::ProbeWindow probe(kWindow);
     ASSERT_TRUE(probe.Handle());
-    StartSimulator();
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
     CreateForms();  // 300 ms between two keys
     ASSERT_TRUE(ReceiverPresent);
 

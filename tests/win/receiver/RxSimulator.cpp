@@ -68,13 +68,14 @@ RxSimulator::RxSimulator(int comPort, const std::vector<std::string>& options) :
         "echo $sim > pid\n"
         "( while kill -0 \"$TESTBED_WINE_PID\" 2>/dev/null && kill -0 $sim 2>/dev/null; do sleep 1; done;"
         " kill $sim 2>/dev/null ) < /dev/null > /dev/null 2>&1 &\n"
-        "for i in $(seq 1 250); do grep -q '^ready' out 2>/dev/null && exit 0; kill -0 $sim || break; sleep 0.02; done\n"
-        "cat err; exit 1\n";
+        "for i in $(seq 1 250); do grep -q '^ready' out 2>/dev/null && exit 0; kill -0 $sim 2>/dev/null || break; sleep 0.02; done\n"
+        "cat err; kill -0 $sim 2>/dev/null || { wait $sim; echo \"the simulator ended with status $?\"; }; exit 1\n";
     std::string output;
     if (testbed::RunUnixScript(script, 20000, &output) != 0) {
         error_ = "the simulator did not start: " + output;
         return;
     }
+    error_.clear();
     const std::vector<std::string> out = OutputLines();
     if (!out.empty()) pts_ = out[0].substr(out[0].rfind(' ') + 1);
     repliesRead_ = 1;  // the "ready" line

@@ -10,7 +10,7 @@ using Kinds = std::vector<std::string>;
 
 TEST_F(ReceiverSide, StartUpFindsTheReceiverOnCom3PastABusyAndAnAbsentPortAndInitialisesIt)
 {
-    StartSimulator();
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
     bed::MapPort(1, "busy");
     CreateForms(60);
 
@@ -46,7 +46,7 @@ TEST_F(ReceiverSide, StartUpFindsTheReceiverOnCom3PastABusyAndAnAbsentPortAndIni
 
 TEST_F(ReceiverSide, ATqyReceiverInBulgarianAndAStoredParameterOutOfRange)
 {
-    StartSimulator({"--model", "TQY1.0"});
+    ASSERT_NO_FATAL_FAILURE(StartSimulator({"--model", "TQY1.0"}));
     wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
     // a parameter above what the receiver takes is 32, a key time above 300 ms is 300 ms
     CreateForms(200, 5000);
@@ -69,7 +69,7 @@ TEST_F(ReceiverSide, ATqyReceiverInBulgarianAndAStoredParameterOutOfRange)
 
 TEST_F(ReceiverSide, ASilentReceiverLeavesTheSimpleReceiverOnThePortOfTheSettingsAndOpeningErrorsShow)
 {
-    StartSimulator({"--simple"});
+    ASSERT_NO_FATAL_FAILURE(StartSimulator({"--simple"}));
     bed::MapPort(2, "busy");
     wintest::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"COM", L"COM3");
     CreateForms();
@@ -111,7 +111,7 @@ TEST_F(ReceiverSide, ASilentReceiverLeavesTheSimpleReceiverOnThePortOfTheSetting
 
 TEST_F(ReceiverSide, ARemoteOfTheOlderFormatIsOfferedForCorrectionOnlyWhenItComesFromAFile)
 {
-    StartSimulator();
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
     wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
     const std::string dir = testbed::NewScratchDir("remote");
     const std::wstring remoteFile = testbed::WindowsPath(dir + "/old.IRD");
@@ -133,7 +133,7 @@ TEST_F(ReceiverSide, ARemoteOfTheOlderFormatIsOfferedForCorrectionOnlyWhenItCome
 
 TEST_F(ReceiverSide, LookForTqxOffMeansNoSearchAndNoSpeedWarning)
 {
-    StartSimulator({"--simple"});
+    ASSERT_NO_FATAL_FAILURE(StartSimulator({"--simple"}));
     wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"LookForTQX", 0);
     wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 1);
     SetEnvironmentVariableW(L"TAMREL_CPU_MHZ", L"500");
@@ -149,7 +149,7 @@ class SpeedWarning : public ReceiverSide, public ::testing::WithParamInterface<c
 
 TEST_P(SpeedWarning, ComesBelow990MHzWhenNoReceiverAnswers)
 {
-    StartSimulator({"--simple"});
+    ASSERT_NO_FATAL_FAILURE(StartSimulator({"--simple"}));
     wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 1);
     SetEnvironmentVariableW(L"TAMREL_CPU_MHZ", GetParam());
     const bool slow = std::wcstod(GetParam(), nullptr) < 990;
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, SpeedWarning, ::testing::Values(L"989", L"995")
 
 TEST_F(ReceiverSide, TheLabelsRestartTheReceiverAndAskForItsSerialNumberAndClearAllStartsAfresh)
 {
-    StartSimulator();
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
     CreateForms();
     ASSERT_TRUE(ReceiverPresent);
     const std::size_t before = sim->Log().size();
@@ -217,7 +217,7 @@ TEST_F(ReceiverSide, TheLabelsRestartTheReceiverAndAskForItsSerialNumberAndClear
 // the receiver answers again on its port during the search that follows.
 TEST_F(ReceiverSide, ARestartWhoseInitialisationFailsFindsTheReceiverAgainOnItsOwnPort)
 {
-    StartSimulator();
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
     CreateForms();
     ASSERT_TRUE(ReceiverPresent);
     const std::size_t before = sim->Log().size();
@@ -245,7 +245,7 @@ TEST_F(ReceiverSide, ARestartWhoseInitialisationFailsFindsTheReceiverAgainOnItsO
 // Tamrel as a user starts it: the receiver is initialised, and closing the main window stops it.
 TEST_F(ReceiverSide, TamrelStartsTheReceiverAndStopsItWhenItsWindowCloses)
 {
-    StartSimulator();
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
     bed::Process tamrel(bed::TamrelExe());
     ASSERT_TRUE(sim->WaitFor("start", 2, 20000));
     // the window shows once the start-up is over

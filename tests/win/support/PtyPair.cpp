@@ -65,9 +65,17 @@ void MakeDirs(const std::string& unixPath)
 
 std::atomic<int> g_serial{0};
 
+// Wine reuses its process ids at once: the process's creation time keeps the names of this
+// process apart from those that an earlier test process with the same id left behind.
 std::string ProcessTag()
 {
-    return std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++g_serial);
+    static const std::string self = [] {
+        FILETIME created{}, exited{}, kernel{}, user{};
+        GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+        const ULONGLONG t = (ULONGLONG(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+        return std::to_string(GetCurrentProcessId()) + "-" + std::to_string(t % 100000000000ULL);
+    }();
+    return self + "-" + std::to_string(++g_serial);
 }
 
 }  // namespace
