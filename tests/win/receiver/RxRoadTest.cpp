@@ -7,6 +7,7 @@
 #include "mainwindow/core/ConfigTree.h"
 #include "mainwindow/core/NodeText.h"
 #include "tests/win/support/Probe.h"
+#include "tests/win/support/RoadFixture.h"
 
 namespace rxtest {
 namespace {
@@ -14,12 +15,6 @@ namespace {
 constexpr char kCode[] = "0110100101101001";
 constexpr wchar_t kWindow[] = L"Probe Receiver Road";
 constexpr int kButton = 1;
-
-// What the probe logs for "!{h}ello[Return]".
-constexpr wchar_t kHello[] =
-    L"KEYDOWN 16 KEYDOWN 72 CHAR 72 KEYUP 72 KEYUP 16 "
-    L"KEYDOWN 69 CHAR 101 KEYUP 69 KEYDOWN 76 CHAR 108 KEYUP 76 KEYDOWN 76 CHAR 108 KEYUP 76 "
-    L"KEYDOWN 79 CHAR 111 KEYUP 79 KEYDOWN 13 CHAR 13 KEYUP 13";
 
 class ReceiverRoad : public ReceiverSide {};
 
@@ -40,13 +35,13 @@ TEST_F(ReceiverRoad, APressRunsTheButtonsFunctionOnceAndAHoldInsideTheKeyTimeDoe
     Form1->ConfigTree.Clear();
     const TNodeId root = Form1->ConfigTree.AddChild(NoNode, RootNodeText(kWindow, L""));
     const TNodeId node = Form1->ConfigTree.AddChild(root, ButtonLabel(kButton, L"PLAY"));
-    Form1->ConfigTree.AddChild(node, SendKeyNodeText(L"!{h}ello[Return]"));
+    Form1->ConfigTree.AddChild(node, SendKeyNodeText(TRoadFixture::Keys));
     wintest::PumpFor(100);
 
     ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
     ASSERT_TRUE(wintest::PumpUntil([&] { return !probe.LinesStartingWith(L"KEYUP 13").empty(); }, 5000));
     probe.WaitQuiet();
-    EXPECT_EQ(probe.KeyTrace(), kHello);
+    EXPECT_EQ(probe.KeyTrace(), TRoadFixture::KeysTrace);
     EXPECT_TRUE(CaptureArmed) << "input comes back on after the function";
 
     // held for two more frames 100 ms apart: one key, one more run of the function
@@ -56,7 +51,7 @@ TEST_F(ReceiverRoad, APressRunsTheButtonsFunctionOnceAndAHoldInsideTheKeyTimeDoe
     ASSERT_EQ(sim->Tell(std::string("hold ") + kCode + " 2"), "ok");
     wintest::PumpFor(600);
     probe.WaitQuiet();
-    EXPECT_EQ(probe.KeyTrace(), std::wstring(kHello) + L" " + kHello);
+    EXPECT_EQ(probe.KeyTrace(), std::wstring(TRoadFixture::KeysTrace) + L" " + TRoadFixture::KeysTrace);
     ASSERT_EQ(codes.size(), 2u);
 }
 

@@ -36,8 +36,6 @@ protected:
         bed::MapPort(2, com2->Path());
     }
 
-    static HWND MainWindow(const bed::Process& p, int timeoutMs = 15000) { return p.WaitVisibleMainWindow(timeoutMs); }
-
     static HWND ChildByText(HWND parent, const std::wstring& text)
     {
         struct Ctx {
@@ -75,7 +73,7 @@ TEST_F(Startup, ASecondInstanceAsksFirstAndEveryLaterOneStillAsks)
 {
     TwoFreePorts();
     bed::Process first(bed::TamrelExe());
-    ASSERT_TRUE(MainWindow(first));
+    ASSERT_TRUE(first.WaitVisibleMainWindow());
 
     {
         wintest::BoxAnswerer no(L"Warning", IDNO);
@@ -89,10 +87,10 @@ TEST_F(Startup, ASecondInstanceAsksFirstAndEveryLaterOneStillAsks)
     wintest::BoxAnswerer yes(L"Warning", IDYES);
     bed::Process second(bed::TamrelExe());
     ASSERT_TRUE(yes.Wait());
-    ASSERT_TRUE(MainWindow(second)) << "Yes goes on as a second instance";
+    ASSERT_TRUE(second.WaitVisibleMainWindow()) << "Yes goes on as a second instance";
 
     // the first one ends: the second still holds the mutex, so a third start asks too
-    PostMessageW(MainWindow(first), WM_CLOSE, 0, 0);
+    PostMessageW(first.WaitVisibleMainWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(first.WaitExit(10000), 0u);
     wintest::BoxAnswerer again(L"Warning", IDNO);
     bed::Process third(bed::TamrelExe());
@@ -105,8 +103,8 @@ TEST_F(Startup, TheQuestionIsInTheStoredLanguageWithBulgarianButtonsCentredOverT
     TwoFreePorts();
     wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
     bed::Process first(bed::TamrelExe());
-    ASSERT_TRUE(MainWindow(first));
-    RECT mainRect = wintest::WindowRect(MainWindow(first));
+    ASSERT_TRUE(first.WaitVisibleMainWindow());
+    RECT mainRect = wintest::WindowRect(first.WaitVisibleMainWindow());
 
     wintest::BoxAnswerer no(L"Внимание", IDNO);
     bed::Process second(bed::TamrelExe());
@@ -148,7 +146,7 @@ TEST_F(Startup, WithTheAutostartValueItHidesToTheTrayAndRewritesTheValueQuoted)
     TwoFreePorts();
     wintest::RegSetString(HKEY_CURRENT_USER, kRunKey, L"VORivez", L"C:\\old place\\Tamrel.exe");
     bed::Process tamrel(bed::TamrelExe());
-    HWND main = MainWindow(tamrel);
+    HWND main = tamrel.WaitVisibleMainWindow();
     ASSERT_TRUE(main);
     HWND runAtStartUp = ChildByText(main, L"Run at StartUp");
     ASSERT_TRUE(runAtStartUp);
@@ -170,7 +168,7 @@ TEST_F(Startup, MinimizeHidesToTheTrayAndATrayClickBringsItBackWhereItWas)
 {
     TwoFreePorts();
     bed::Process tamrel(bed::TamrelExe());
-    HWND main = MainWindow(tamrel);
+    HWND main = tamrel.WaitVisibleMainWindow();
     ASSERT_TRUE(main);
     SetWindowPos(main, nullptr, 120, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     Sleep(200);
@@ -183,7 +181,7 @@ TEST_F(Startup, MinimizeHidesToTheTrayAndATrayClickBringsItBackWhereItWas)
     HWND tray = tamrel.Window(L"", L"TamrelTrayIcon");
     ASSERT_TRUE(tray);
     PostMessageW(tray, WM_USER + 1, 0, WM_LBUTTONUP);
-    ASSERT_TRUE(MainWindow(tamrel, 5000));
+    ASSERT_TRUE(tamrel.WaitVisibleMainWindow(5000));
     RECT after = wintest::WindowRect(main);
     EXPECT_EQ(after.left, before.left);
     EXPECT_EQ(after.top, before.top);
@@ -197,7 +195,7 @@ TEST_F(Startup, ClosingStoresLanguagePortAndSettings)
 {
     TwoFreePorts();
     bed::Process tamrel(bed::TamrelExe());
-    HWND main = MainWindow(tamrel);
+    HWND main = tamrel.WaitVisibleMainWindow();
     ASSERT_TRUE(main);
     HWND doubleClick = ChildByText(main, L"Double click - execute function");
     ASSERT_TRUE(doubleClick);
@@ -222,7 +220,7 @@ TEST_F(Startup, AStoredLanguageThatIsNoLanguageReadsAsEnglish)
     TwoFreePorts();
     wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 7);
     bed::Process first(bed::TamrelExe());
-    HWND main = MainWindow(first);
+    HWND main = first.WaitVisibleMainWindow();
     ASSERT_TRUE(main);
     EXPECT_TRUE(ChildByText(main, L"Run at StartUp")) << "English texts";
     PostMessageW(main, WM_CLOSE, 0, 0);

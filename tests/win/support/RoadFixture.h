@@ -15,6 +15,11 @@ struct TRoadFixture {
     static constexpr const wchar_t* Window = L"Probe Road";
     static constexpr const wchar_t* ButtonName = L"PLAY";
     static constexpr const wchar_t* Keys = L"!{h}ello[Return]";
+    // What the probe window logs when Keys are typed into it.
+    static constexpr const wchar_t* KeysTrace =
+        L"KEYDOWN 16 KEYDOWN 72 CHAR 72 KEYUP 72 KEYUP 16 "
+        L"KEYDOWN 69 CHAR 101 KEYUP 69 KEYDOWN 76 CHAR 108 KEYUP 76 KEYDOWN 76 CHAR 108 KEYUP 76 "
+        L"KEYDOWN 79 CHAR 111 KEYUP 79 KEYDOWN 13 CHAR 13 KEYUP 13";
     static constexpr int ButtonNumber = 1;
 
     TSyntheticRemote Remote = TwoLevelRemote();
