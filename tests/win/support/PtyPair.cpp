@@ -122,10 +122,14 @@ int RunUnixScript(const std::string& script, DWORD timeoutMs, std::string* outpu
     }();
     const std::string job = dir + "/job-" + ProcessTag();
     DeleteFileW(WindowsPath(job + ".rc").c_str());  // a leftover of an earlier process
-    // The wrapper hands the job the unix process id of this Wine process (its parent), so that
-    // helpers left running can watch it.
+    // Helpers left running watch this Wine process by its unix process id, which wine-run puts
+    // into the environment (Wine starts a unix program through a short-lived intermediate
+    // process, so the program's parent id names that one or init, never this process).
     const std::string wrapper =
-        "TESTBED_WINE_PID=$PPID; export TESTBED_WINE_PID\n"
+        "[ -n \"$TESTBED_WINE_PID\" ] || { echo 'TESTBED_WINE_PID is not set: run the test"
+        " through wine-run' > " + ShellQuote(job + ".out") + "; echo 125 > " +
+        ShellQuote(job + ".rc.tmp") + "; mv -f " + ShellQuote(job + ".rc.tmp") + " " +
+        ShellQuote(job + ".rc") + "; exit; }\n"
         "/bin/sh " + ShellQuote(job + ".sh") + " < /dev/null > " + ShellQuote(job + ".out") +
         " 2>&1\n"
         "echo $? > " + ShellQuote(job + ".rc.tmp") + "\n"
@@ -285,8 +289,10 @@ int RunCurrentTestWithEnvironment(const wchar_t* name, const std::wstring& value
         GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
     char* exePath = unixName ? unixName(exe) : nullptr;
     if (!exePath) return -1;
+    // exec keeps the shell's process id for the child Wine process
     const std::string script = Narrow(name) + "=" + ShellQuote(Narrow(value)) + "\n"
                                "export " + Narrow(name) + "\n"
+                               "TESTBED_WINE_PID=$$; export TESTBED_WINE_PID\n"
                                "exec wine " + ShellQuote(exePath) + " --gtest_filter=" +
                                ShellQuote(std::string(test->test_suite_name()) + "." + test->name()) +
                                "\n";
