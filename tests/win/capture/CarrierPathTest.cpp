@@ -46,13 +46,14 @@ TEST(CarrierPath, ARemoteButtonOnTheCarrierLineReachesTheMainWindow)
     if (testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(Main->AfComPort.LineEventsAvailable());
 
-    // A two-level remote at a slowed time scale: levels of 60 and 180 ms, a 240 ms header and a
-    // 500 ms gap between two frames. Every duration has about 50 ms of room on either side.
+    // A two-level remote at a slowed time scale: levels of 120 and 360 ms, a 480 ms header and a
+    // 1 s gap between two frames. Every duration has about 100 ms of room on either side, which
+    // the shell's sleeps keep also on a loaded machine.
     LARGE_INTEGER frequency;
     ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
     const std::int64_t perMs = frequency.QuadPart / 1000;
-    const std::vector<int> levelsMs = {60, 180};
-    const int headerMs = 240, gapMs = 500;
+    const std::vector<int> levelsMs = {120, 360};
+    const int headerMs = 480, gapMs = 1000;
     TSyntheticRemote remote{headerMs * perMs, {levelsMs[0] * perMs, levelsMs[1] * perMs}, 1, 0, gapMs * perMs};
     const std::wstring code = L"1011";
     CaptureForms::UseRemote(remote, code, false);

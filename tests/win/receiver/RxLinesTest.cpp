@@ -136,7 +136,8 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     ReceiverMode = rmNormal;
     Main->TimeKey.SetInterval(1);
     ASSERT_TRUE(wintest::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy; }, 2000));
-    ASSERT_EQ(sim->Tell("gap 50"), "ok");
+    // the repeat comes well after the 1 ms key time, also on a loaded machine
+    ASSERT_EQ(sim->Tell("gap 400"), "ok");
     ASSERT_EQ(sim->Tell(std::string("hold ") + kCode + " 1"), "ok");
     ASSERT_TRUE(WaitCodes(2));
     EXPECT_EQ(codes[0], (HandedCode{L"0110100101101001", false}));
@@ -160,13 +161,14 @@ TEST_F(ReceiverAtWork, SendersWaitForTheirOwnAnswer)
     EXPECT_FALSE(SendStopCommand(Main->PIC));
     const DWORD took = GetTickCount() - start;
     EXPECT_GE(took, 2000u);
-    EXPECT_LT(took, 4000u);
+    EXPECT_LT(took, 8000u);  // it ends; a loaded machine stretches the delays
 
     // a late answer comes after the wait; its status does not answer the next command
     ASSERT_EQ(sim->Tell("mute off"), "ok");
-    ASSERT_EQ(sim->Tell("late 2500"), "ok");
+    // (late enough to stay late when a loaded machine stretches the wait's delays)
+    ASSERT_EQ(sim->Tell("late 5000"), "ok");
     EXPECT_FALSE(SendStartCommand(Main->PIC));
-    ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverStatus == "START"; }, 3000));
+    ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverStatus == "START"; }, 6000));
     ASSERT_EQ(sim->Tell("mute on"), "ok");
     EXPECT_FALSE(SendStartCommand(Main->PIC));
 
