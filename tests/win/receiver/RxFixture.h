@@ -5,7 +5,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,12 +57,6 @@ protected:
     void StartSimulator(const std::vector<std::string>& options = {})
     {
         sim = std::make_unique<RxSimulator>(3, options);
-        if (!sim->Ready()) {
-            // a start that failed on the unix side is told in the log and tried once more
-            std::fprintf(stderr, "receiver simulator, first start: %s\n", sim->Error().c_str());
-            sim.reset();
-            sim = std::make_unique<RxSimulator>(3, options);
-        }
         ASSERT_TRUE(sim->Ready()) << sim->Error();
     }
 

@@ -4,8 +4,6 @@
 // time between two keys.
 #include "tests/win/receiver/RxFixture.h"
 
-#include "mainwindow/core/ConfigTree.h"
-#include "mainwindow/core/NodeText.h"
 #include "tests/win/support/Probe.h"
 #include "tests/win/support/RoadFixture.h"
 
@@ -13,14 +11,13 @@ namespace rxtest {
 namespace {
 
 constexpr char kCode[] = "0110100101101001";
-constexpr wchar_t kWindow[] = L"Probe Receiver Road";
-constexpr int kButton = 1;
 
 class ReceiverRoad : public ReceiverSide {};
 
 TEST_F(ReceiverRoad, APressRunsTheButtonsFunctionOnceAndAHoldInsideTheKeyTimeDoesNotRepeatIt)
 {
-    wintest::ProbeWindow probe(kWindow);
+    const TRoadFixture fixture;
+    wintest::ProbeWindow probe(TRoadFixture::Window);
     ASSERT_TRUE(probe.Handle());
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
     CreateForms();  // 300 ms between two keys
@@ -28,14 +25,11 @@ TEST_F(ReceiverRoad, APressRunsTheButtonsFunctionOnceAndAHoldInsideTheKeyTimeDoe
 
     // The learned remote: PLAY sends the receiver's code; the configuration types into the probe.
     RemoteData.ButtonCount = 2;
-    TRemoteButton& play = RemoteData.Buttons[kButton];
-    play.Number = kButton;
-    SetText(play.Name, L"PLAY");
+    TRemoteButton& play = RemoteData.Buttons[TRoadFixture::ButtonNumber];
+    play.Number = TRoadFixture::ButtonNumber;
+    SetText(play.Name, TRoadFixture::ButtonName);
     for (auto& sample : play.Codes) SetText(sample, std::wstring(kCode, kCode + sizeof kCode - 1));
-    Form1->ConfigTree.Clear();
-    const TNodeId root = Form1->ConfigTree.AddChild(NoNode, RootNodeText(kWindow, L""));
-    const TNodeId node = Form1->ConfigTree.AddChild(root, ButtonLabel(kButton, L"PLAY"));
-    Form1->ConfigTree.AddChild(node, SendKeyNodeText(TRoadFixture::Keys));
+    fixture.BuildTree(Form1->ConfigTree);
     wintest::PumpFor(100);
 
     ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");

@@ -65,9 +65,8 @@ RxSimulator::RxSimulator(int comPort, const std::vector<std::string>& options) :
         "env -u LD_PRELOAD -u TAMREL_MODEM_DIR " + testbed::ShellQuote(SimulatorProgram()) +
         " --link " + d + "/com --log " + d + "/rx.log" + args + " 0<>in > out 2> err &\n"
         "sim=$!\n"
-        "echo $sim > pid\n"
-        "( while kill -0 \"$TESTBED_WINE_PID\" 2>/dev/null && kill -0 $sim 2>/dev/null; do sleep 1; done;"
-        " kill $sim 2>/dev/null ) < /dev/null > /dev/null 2>&1 &\n"
+        "echo $sim > pid\n" +
+        testbed::EndWithThisProcess("sim") +
         "for i in $(seq 1 250); do grep -q '^ready' out 2>/dev/null && exit 0; kill -0 $sim 2>/dev/null || break; sleep 0.02; done\n"
         "cat err; kill -0 $sim 2>/dev/null || { wait $sim; echo \"the simulator ended with status $?\"; }; exit 1\n";
     std::string output;

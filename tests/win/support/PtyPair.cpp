@@ -159,6 +159,14 @@ int RunUnixScript(const std::string& script, DWORD timeoutMs, std::string* outpu
     return std::atoi(rc.c_str());
 }
 
+std::string EndWithThisProcess(const std::string& pidVariable)
+{
+    const std::string helper = "$" + pidVariable;
+    return "( while kill -0 \"$TESTBED_WINE_PID\" 2>/dev/null && kill -0 " + helper +
+           " 2>/dev/null; do sleep 1; done; kill " + helper +
+           " 2>/dev/null ) < /dev/null > /dev/null 2>&1 &\n";
+}
+
 void RemoveScratchDir(const std::string& dir)
 {
     if (dir.find("/scratch/") != std::string::npos) RunUnixScript("rm -rf " + ShellQuote(dir));
@@ -201,9 +209,8 @@ PtyPair::PtyPair(int port, int peerPort) : port_(port), peerPort_(peerPort)
         "env -u TAMREL_MODEM_DIR -u LD_PRELOAD socat pty,raw,echo=0,link=" + d + "/port"
         " pty,raw,echo=0,link=" + d + "/peer < /dev/null > " + d + "/socat.log 2>&1 &\n"
         "socat=$!\n"
-        "echo $socat > " + d + "/socat.pid\n"
-        "( while kill -0 \"$TESTBED_WINE_PID\" 2>/dev/null && kill -0 $socat 2>/dev/null;"
-        " do sleep 1; done; kill $socat 2>/dev/null ) < /dev/null > /dev/null 2>&1 &\n"
+        "echo $socat > " + d + "/socat.pid\n" +
+        EndWithThisProcess("socat") +
         "for i in $(seq 1 300); do [ -e port ] && [ -e peer ] && break; sleep 0.05; done\n"
         "[ -e port ] && [ -e peer ] || { cat socat.log; exit 1; }\n";
     std::string output;

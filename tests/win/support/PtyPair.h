@@ -22,6 +22,9 @@ std::string ShellQuote(const std::string& text);
 // Runs a /bin/sh script and waits for it to end: its exit status, or -1 when it did not end
 // within timeoutMs. Its output goes to `output` when given.
 int RunUnixScript(const std::string& script, DWORD timeoutMs = 20000, std::string* output = nullptr);
+// A line of such a script that ends the helper whose unix process id is in the shell variable
+// `pidVariable` once this Wine process has ended, and ends itself with the helper.
+std::string EndWithThisProcess(const std::string& pidVariable);
 
 // A pseudo-terminal pair (socat): one end is linked as COM `port` in the bed, the other as
 // COM `peerPort`, which the test opens itself to play the device on the far side.
