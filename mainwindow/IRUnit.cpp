@@ -6,7 +6,6 @@
 uint8_t CurrentLanguage = 0;
 UINT ActivateMessage = 0;
 HANDLE RunningMutex = nullptr;
-WNDPROC OldAppWndProc = nullptr;
 int PlatformId = 0;
 int NormalWidth = 667;
 RECT SavedBounds{};

@@ -89,6 +89,18 @@ TEST_F(Startup, ASecondInstanceAsksFirstAndEveryLaterOneStillAsks)
     ASSERT_TRUE(yes.Wait());
     ASSERT_TRUE(second.WaitVisibleMainWindow()) << "Yes goes on as a second instance";
 
+    // the first instance answers the activation message by bringing its window forward; the
+    // second has no answer of its own
+    const UINT activate = RegisterWindowMessageW(L"Tamrel already running");
+    HWND firstApp = first.Window(L"Tamrel", L"TamrelApplication"), secondApp = second.Window(L"Tamrel", L"TamrelApplication");
+    ASSERT_TRUE(firstApp && secondApp);
+    SetForegroundWindow(second.WaitVisibleMainWindow());
+    ASSERT_TRUE(wintest::PumpUntil([&] { return GetForegroundWindow() == second.WaitVisibleMainWindow(); }));
+    SendMessageTimeoutW(secondApp, activate, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);  // handled once it returns
+    EXPECT_EQ(GetForegroundWindow(), second.WaitVisibleMainWindow());
+    SendMessageTimeoutW(firstApp, activate, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    EXPECT_TRUE(wintest::PumpUntil([&] { return GetForegroundWindow() == first.WaitVisibleMainWindow(); }));
+
     // the first one ends: the second still holds the mutex, so a third start asks too
     PostMessageW(first.WaitVisibleMainWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(first.WaitExit(10000), 0u);
