@@ -312,7 +312,7 @@ void TForm1::TrayIcon1RightClick(ui::Object* Sender, int, UINT, int, int) { VORa
 
 bool TForm1::WMSysCommand(ui::Message& Msg)
 {
-    if (Msg.WParam != SC_MINIMIZE) return false;
+    if ((Msg.WParam & 0xFFF0) != SC_MINIMIZE) return false;  // the low four bits are the system's own
     HideToTray();
     Msg.Result = 0;
     return true;

@@ -153,6 +153,20 @@ void ApplicationObject::Run()
         mainForm_->Show();
     }
     while (!terminated_) HandleMessage();
+    RunCleanup();
+}
+
+void ApplicationObject::RunCleanup()
+{
+    // each hook once, the last added first, whatever the others do
+    std::vector<Cleanup> hooks;
+    hooks.swap(cleanup_);
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
+        try {
+            it->Hook();
+        } catch (...) {
+        }
+    }
 }
 
 void ApplicationObject::HandleMessage()
@@ -202,13 +216,7 @@ void ApplicationObject::Terminate()
 
 void ApplicationObject::Halt(int exitCode)
 {
-    std::vector<Cleanup> hooks = cleanup_;
-    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
-        try {
-            it->Hook();
-        } catch (...) {
-        }
-    }
+    RunCleanup();
     ExitProcess(static_cast<UINT>(exitCode));
 }
 

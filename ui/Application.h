@@ -37,7 +37,8 @@ public:
     const std::vector<Form*>& Forms() const { return forms_; }
     Form* ActiveForm() const { return activeForm_; }
 
-    // Runs the message loop until the main form closes or Terminate is called.
+    // Runs the message loop until the main form closes or Terminate is called, then the
+    // cleanup hooks.
     void Run();
     // Dispatches every message that is waiting, then returns.
     void ProcessMessages();
@@ -47,7 +48,7 @@ public:
     bool Terminated() const { return terminated_; }
     // Ends the program at once with the exit code, after the cleanup hooks ran.
     [[noreturn]] void Halt(int exitCode = 0);
-    // Cleanup hooks run by Halt, the last added first. The id removes the hook again (an
+    // Cleanup hooks, run once at the end of Run or by Halt, the last added first. The id removes the hook again (an
     // object that added one removes it when it goes away).
     int AddCleanup(std::function<void()> hook);
     void RemoveCleanup(int id);
@@ -101,6 +102,7 @@ private:
         std::shared_ptr<MessageHook> Call;
     };
     bool RunHooks(Message& message);
+    void RunCleanup();
     std::vector<Cleanup> cleanup_;
     std::vector<Hook> hooks_;
     int nextId_ = 1;

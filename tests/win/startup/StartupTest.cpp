@@ -201,6 +201,13 @@ TEST_F(Startup, MinimizeHidesToTheTrayAndATrayClickBringsItBackWhereItWas)
 
     PostMessageW(tray, WM_USER + 1, 0, WM_RBUTTONUP);
     EXPECT_TRUE(WaitHidden(main)) << "a right click while shown hides it again";
+
+    // a minimize as the system sends it, with its own bits in the low four
+    PostMessageW(tray, WM_USER + 1, 0, WM_LBUTTONUP);
+    ASSERT_TRUE(tamrel.WaitVisibleMainWindow(5000));
+    PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE | 2, 0);
+    EXPECT_TRUE(WaitHidden(main));
+    EXPECT_FALSE(IsIconic(main));
 }
 
 TEST_F(Startup, ClosingStoresLanguagePortAndSettings)

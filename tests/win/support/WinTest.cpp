@@ -72,6 +72,56 @@ RECT WindowRect(HWND hwnd)
     return r;
 }
 
+MenuDriver::MenuDriver(std::vector<WPARAM> keys, int timeoutMs) : gui_(GetCurrentThreadId())
+{
+    thread_ = std::thread([this, keys, timeoutMs] {
+        HWND menu = nullptr;
+        for (DWORD start = GetTickCount(); !menu && static_cast<int>(GetTickCount() - start) < timeoutMs;) {
+            menu = OpenMenu();
+            if (!menu) Sleep(10);
+        }
+        if (!menu) return;
+        HMENU handle = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+        for (int i = 0; handle && i < GetMenuItemCount(handle); ++i) {
+            wchar_t text[128] = {};
+            MENUITEMINFOW info{sizeof(info), MIIM_FTYPE | MIIM_STATE | MIIM_STRING};
+            info.dwTypeData = text;
+            info.cch = 128;
+            GetMenuItemInfoW(handle, static_cast<UINT>(i), TRUE, &info);
+            const bool separator = (info.fType & MFT_SEPARATOR) != 0;
+            std::wstring item = separator ? L"-" : text;
+            if ((info.fState & MFS_GRAYED) && !separator) item += L" [grayed]";
+            if (info.fState & MFS_CHECKED) item += L" [checked]";
+            shown.push_back(item);
+        }
+        for (WPARAM key : keys) PostMessageW(menu, WM_KEYDOWN, key, 0);
+        found = true;
+    });
+}
+
+void MenuDriver::Join()
+{
+    if (thread_.joinable()) thread_.join();
+}
+
+HWND MenuDriver::OpenMenu() const
+{
+    HWND found = nullptr;
+    EnumThreadWindows(
+        gui_,
+        [](HWND hwnd, LPARAM lp) -> BOOL {
+            wchar_t cls[16] = {};
+            GetClassNameW(hwnd, cls, 16);
+            if (std::wstring(cls) == L"#32768" && IsWindowVisible(hwnd)) {
+                *reinterpret_cast<HWND*>(lp) = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 BoxAnswerer::BoxAnswerer(std::wstring caption, int buttonId, int timeoutMs)
     : caption_(std::move(caption)), button_(buttonId), timeout_(timeoutMs)
 {

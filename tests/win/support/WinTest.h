@@ -49,6 +49,23 @@ private:
     std::thread thread_;
 };
 
+// On a thread of its own: waits for the open popup menu of the thread that makes it, notes its
+// items as the system shows them ("text", "text [grayed]", "text [checked]", "-"), then
+// presses the keys in it. Join before reading.
+class MenuDriver {
+public:
+    explicit MenuDriver(std::vector<WPARAM> keys, int timeoutMs = 10000);
+    ~MenuDriver() { Join(); }
+    void Join();
+    std::vector<std::wstring> shown;
+    bool found = false;
+
+private:
+    HWND OpenMenu() const;
+    DWORD gui_;
+    std::thread thread_;
+};
+
 // Registry values of the current user (tests seed and read them).
 void RegDeleteTree(HKEY root, const std::wstring& path);
 void RegSetDword(HKEY root, const std::wstring& path, const std::wstring& name, DWORD value);

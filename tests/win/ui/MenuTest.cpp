@@ -2,9 +2,7 @@
 // menu of a control.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/win/support/WinTest.h"
@@ -14,65 +12,6 @@
 #include "ui/StdCtrls.h"
 
 namespace {
-
-// On a thread of its own: waits for the open menu of the GUI thread, notes its items as the
-// system shows them ("text", "text [grayed]", "text [checked]", "-"), then presses the keys.
-class MenuDriver {
-public:
-    explicit MenuDriver(std::vector<WPARAM> keys) : gui_(GetCurrentThreadId())
-    {
-        thread_ = std::thread([this, keys] {
-            HWND menu = nullptr;
-            for (DWORD start = GetTickCount(); !menu && GetTickCount() - start < 10000;) {
-                menu = OpenMenu();
-                if (!menu) Sleep(10);
-            }
-            if (!menu) return;
-            HMENU handle = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
-            for (int i = 0; handle && i < GetMenuItemCount(handle); ++i) {
-                wchar_t text[128] = {};
-                MENUITEMINFOW info{sizeof(info), MIIM_FTYPE | MIIM_STATE | MIIM_STRING};
-                info.dwTypeData = text;
-                info.cch = 128;
-                GetMenuItemInfoW(handle, static_cast<UINT>(i), TRUE, &info);
-                std::wstring item = (info.fType & MFT_SEPARATOR) ? L"-" : text;
-                if ((info.fState & MFS_GRAYED) && !(info.fType & MFT_SEPARATOR)) item += L" [grayed]";
-                if (info.fState & MFS_CHECKED) item += L" [checked]";
-                shown.push_back(item);
-            }
-            for (WPARAM key : keys) PostMessageW(menu, WM_KEYDOWN, key, 0);
-            found = true;
-        });
-    }
-    ~MenuDriver() { Join(); }
-    void Join()
-    {
-        if (thread_.joinable()) thread_.join();
-    }
-    std::vector<std::wstring> shown;
-    std::atomic<bool> found{false};
-
-private:
-    HWND OpenMenu() const
-    {
-        HWND found = nullptr;
-        EnumThreadWindows(
-            gui_,
-            [](HWND hwnd, LPARAM lp) -> BOOL {
-                wchar_t cls[16] = {};
-                GetClassNameW(hwnd, cls, 16);
-                if (std::wstring(cls) == L"#32768" && IsWindowVisible(hwnd)) {
-                    *reinterpret_cast<HWND*>(lp) = hwnd;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        return found;
-    }
-    DWORD gui_;
-    std::thread thread_;
-};
 
 TEST(PopupMenu, ShowsItsItemsAndRunsTheClickOfTheChosenOne)
 {
@@ -105,7 +44,7 @@ TEST(PopupMenu, ShowsItsItemsAndRunsTheClickOfTheChosenOne)
         int popups = 0;
         menu.OnPopup = [&](ui::Object*) { ++popups; };
 
-        MenuDriver driver(c.keys);
+        wintest::MenuDriver driver(c.keys);
         int result = menu.Popup(100, 100);
         driver.Join();
         ASSERT_TRUE(driver.found);
@@ -149,7 +88,7 @@ TEST(PopupMenu, AControlWithAnEmptyContextMenuOffersNoMenuOfItsOwn)
     // and a context menu with items is the control's menu: its choice runs
     int clicks = 0;
     menu.Add(L"Clear", [&](ui::Object*) { ++clicks; });
-    MenuDriver driver({VK_DOWN, VK_RETURN});
+    wintest::MenuDriver driver({VK_DOWN, VK_RETURN});
     SendMessageW(edit.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit.Handle()), MAKELPARAM(r.left + 5, r.top + 5));
     driver.Join();
     EXPECT_TRUE(driver.found);
