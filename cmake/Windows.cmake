@@ -66,6 +66,7 @@ file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/suppor
 add_library(tamrel_test_support STATIC ${support_sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
 target_include_directories(tamrel_test_support PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tamrel_test_support PUBLIC tamrel_ui GTest::gtest)
+tamrel_warnings(tamrel_test_support)
 # The native tree's programs (the receiver simulator) that the tests start on the unix side.
 set(TAMREL_NATIVE_DIR ${CMAKE_SOURCE_DIR}/build/native CACHE PATH "native build tree of this source tree")
 target_compile_definitions(tamrel_test_support PUBLIC TAMREL_BIN_DIR="${CMAKE_BINARY_DIR}/bin" TAMREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -46,7 +46,7 @@ private:
 
 TEST(TrayIcon, TheIconIsAddedOnceTheShellIsReadyAddedAgainToANewShellAndRemovedAtTheEnd)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     FakeShell shell;
     ASSERT_TRUE(shell.First());
     {
@@ -63,7 +63,7 @@ TEST(TrayIcon, TheIconIsAddedOnceTheShellIsReadyAddedAgainToANewShellAndRemovedA
     tray.SetToolTip(L"Tamrel 2");  // nothing to modify yet
     EXPECT_EQ(shell.calls, "a");
     shell.ready = true;
-    ASSERT_TRUE(wintest::PumpUntil([&] { return tray.Shown(); }, 10000)) << "tried again";
+    ASSERT_TRUE(testbed::PumpUntil([&] { return tray.Shown(); }, 10000)) << "tried again";
     EXPECT_EQ(shell.calls.substr(shell.calls.size() - 1), "a");
     shell.calls.clear();
     tray.SetToolTip(L"Tamrel");
@@ -88,7 +88,7 @@ TEST(TrayIcon, TheIconIsAddedOnceTheShellIsReadyAddedAgainToANewShellAndRemovedA
 
 TEST(TrayIcon, ARightClickPopsTheMenuUpBeforeTheEvent)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     TTrayIcon tray;
     ui::PopupMenu menu;
     std::string order;
@@ -99,7 +99,7 @@ TEST(TrayIcon, ARightClickPopsTheMenuUpBeforeTheEvent)
     });
     tray.SetPopupMenu(&menu);
     tray.OnRightClick = [&](ui::Object*, int button, UINT, int, int) { order += "right"; };
-    wintest::MenuDriver driver({VK_DOWN, VK_RETURN});
+    testbed::MenuDriver driver({VK_DOWN, VK_RETURN});
     SendMessageW(tray.Handle(), WM_TRAYICON, 0, WM_RBUTTONUP);
     driver.Join();
     EXPECT_EQ(driver.shown, std::vector<std::wstring>{L"Show"});
@@ -109,7 +109,7 @@ TEST(TrayIcon, ARightClickPopsTheMenuUpBeforeTheEvent)
 
 TEST(TrayIcon, ClicksArriveThroughTheCallbackMessage)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     TTrayIcon tray;
     tray.SetIcon(AnIcon(32512));
     tray.SetActive(true);
@@ -125,7 +125,7 @@ TEST(TrayIcon, ClicksArriveThroughTheCallbackMessage)
 
 TEST(TrayIcon, ToolTipAndInterval)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     TTrayIcon tray;
     tray.SetToolTip(std::wstring(70, L'x'));
     EXPECT_EQ(tray.ToolTip().size(), 62u);
@@ -137,7 +137,7 @@ TEST(TrayIcon, ToolTipAndInterval)
 
 TEST(TrayIcon, AnimationNeedsImagesAndAnActiveIconAndGivesTheIconBack)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     TTrayIcon tray;
     tray.SetIcon(AnIcon(32512));
     std::vector<HICON> none;
@@ -159,7 +159,7 @@ TEST(TrayIcon, AnimationNeedsImagesAndAnActiveIconAndGivesTheIconBack)
     tray.SetAnimateInterval(20);
     tray.SetAnimate(true);
     EXPECT_TRUE(tray.Animate());
-    ASSERT_TRUE(wintest::PumpUntil([&] { return tray.FrameIndex() == 2; }, 3000)) << "the first step shows image 1";
+    ASSERT_TRUE(testbed::PumpUntil([&] { return tray.FrameIndex() == 2; }, 3000)) << "the first step shows image 1";
     tray.SetAnimate(false);
     EXPECT_FALSE(tray.Animate());
     EXPECT_NE(tray.Icon(), nullptr) << "the saved icon is back";

@@ -17,14 +17,14 @@ class MainWindow : public ::testing::Test {
 public:
     void SetUp() override
     {
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         CurrentLanguage = 0;
         GroupContext = {};
         ApplicationPath.clear();
         Form1 = new TForm1();
         Form1->FillCommandList();
         Form1->Show();
-        wintest::PumpFor(50);
+        testbed::PumpFor(50);
     }
     void TearDown() override
     {
@@ -83,7 +83,7 @@ public:
 
     static void DoubleClickAt(POINT p)
     {
-        wintest::ClickAt(p.x, p.y);
-        wintest::ClickAt(p.x, p.y);
+        testbed::ClickAt(p.x, p.y);
+        testbed::ClickAt(p.x, p.y);
     }
 };

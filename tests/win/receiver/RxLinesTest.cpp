@@ -20,16 +20,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartSimulator());
         CreateForms();
         ASSERT_TRUE(ReceiverPresent);
-        wintest::PumpFor(100);
+        testbed::PumpFor(100);
     }
 
     bool WaitCodes(std::size_t n, int timeoutMs = 3000)
     {
-        return wintest::PumpUntil([&] { return codes.size() >= n; }, timeoutMs);
+        return testbed::PumpUntil([&] { return codes.size() >= n; }, timeoutMs);
     }
 
     // Pumps for the time a misbehaving answer needs, then a little more.
-    static void Settle(int ms = 300) { wintest::PumpFor(ms); }
+    static void Settle(int ms = 300) { testbed::PumpFor(ms); }
 };
 
 TEST_F(ReceiverAtWork, APressReachesTheMainWindowOnceASecondInsideTheKeyTimeIsDroppedOtherModesRouteElsewhere)
@@ -109,7 +109,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     // one code line and the 48 repeat frames of six measurements: nothing is dropped in the
     // hold test although the frames come far inside the key time
     ASSERT_EQ(sim->Tell(std::string("hold ") + kCode + " 48", 20000), "ok");
-    ASSERT_TRUE(wintest::PumpUntil([] { return Main->TimeKey.Interval() != 300; }, 5000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return Main->TimeKey.Interval() != 300; }, 5000));
     const std::vector<std::wstring> log = Main->Memo1.Lines();
     // each measurement on a line of its own (the burst path of the arrivals logs beside them)
     std::vector<std::wstring> measurements;
@@ -125,7 +125,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     // 126 - 80 = 46, 40 % of it 18, with a special repeat pattern 20 % less
     EXPECT_EQ(Main->TimeKey.Interval(), 15u);
     EXPECT_EQ(FormOptions->KeyTime.Value(), 15);
-    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay"), 15u);
+    EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay"), 15u);
     EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 1);
     EXPECT_EQ(RemoteData.RepeatCode.PulseCount, 2);
     // the period is read one width after the frames' start
@@ -135,7 +135,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     // the pattern found is now recognised in normal use: a repeat frame is a repeat
     ReceiverMode = rmNormal;
     Main->TimeKey.SetInterval(1);
-    ASSERT_TRUE(wintest::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy; }, 2000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy; }, 2000));
     // the repeat comes well after the 1 ms key time, also on a loaded machine
     ASSERT_EQ(sim->Tell("gap 400"), "ok");
     ASSERT_EQ(sim->Tell(std::string("hold ") + kCode + " 1"), "ok");
@@ -148,7 +148,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     Main->Memo1.Clear();
     ASSERT_EQ(sim->Tell("repeat none"), "ok");
     ASSERT_EQ(sim->Tell(std::string("hold ") + kCode + " 10", 20000), "ok");
-    ASSERT_TRUE(wintest::PumpUntil([&] { return MemoHas(Main->Memo1, L"[learning not built] StartTraining"); }, 5000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return MemoHas(Main->Memo1, L"[learning not built] StartTraining"); }, 5000));
     EXPECT_TRUE(MemoHas(Main->Memo1, L"This is a remote with no special repeat code."));
     EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 0);
 }
@@ -168,7 +168,7 @@ TEST_F(ReceiverAtWork, SendersWaitForTheirOwnAnswer)
     // (late enough to stay late when a loaded machine stretches the wait's delays)
     ASSERT_EQ(sim->Tell("late 5000"), "ok");
     EXPECT_FALSE(SendStartCommand(Main->PIC));
-    ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverStatus == "START"; }, 6000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverStatus == "START"; }, 6000));
     ASSERT_EQ(sim->Tell("mute on"), "ok");
     EXPECT_FALSE(SendStartCommand(Main->PIC));
 
@@ -219,7 +219,7 @@ TEST_F(ReceiverAtWork, ErrorBurstsAndMisbehavingTextNeitherCrashNorHangNorLoseTh
     Settle(500);
     // two lines in one write are two lines
     ASSERT_EQ(sim->Tell("line NewRX-S,p NewRX-S,t"), "ok");
-    ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverStatus == "START"; }, 3000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverStatus == "START"; }, 3000));
     EXPECT_EQ(Form2->Label1.Caption(), L"START Receiver");
 
     // an overlong line is dropped whole; the buffer never holds more than its bound
@@ -237,7 +237,7 @@ TEST_F(ReceiverAtWork, ErrorBurstsAndMisbehavingTextNeitherCrashNorHangNorLoseTh
     EXPECT_LE(ReceiverLink.LineBuffer.Pending().size(), TReceiverLineBuffer::MaxLength + 1);
     ASSERT_EQ(sim->Tell("line NewRX-S,t"), "ok");
     ASSERT_EQ(sim->Tell("line NewRX-S,p"), "ok");
-    ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverStatus == "STOP"; }, 3000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverStatus == "STOP"; }, 3000));
     EXPECT_EQ(Form2->Label1.Caption(), L"STOP Receiver");
     EXPECT_TRUE(codes.empty());
 

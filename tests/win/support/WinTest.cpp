@@ -4,30 +4,9 @@
 
 #include "ui/Application.h"
 
-namespace wintest {
+namespace testbed {
 
 void EnsureApplication() { ui::Application.Initialize(); }
-
-void PumpFor(int milliseconds)
-{
-    DWORD start = GetTickCount();
-    while (static_cast<int>(GetTickCount() - start) < milliseconds) {
-        ui::Application.ProcessMessages();
-        MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
-    ui::Application.ProcessMessages();
-}
-
-bool PumpUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    DWORD start = GetTickCount();
-    while (!condition()) {
-        if (static_cast<int>(GetTickCount() - start) >= timeoutMs) return condition();
-        ui::Application.ProcessMessages();
-        MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
-    return true;
-}
 
 HWND FindTopWindow(const std::wstring& title, const wchar_t* className)
 {
@@ -231,4 +210,4 @@ void ClickCenterOf(HWND hwnd)
     ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-}  // namespace wintest
+}  // namespace testbed

@@ -1,5 +1,4 @@
-// Helpers of the Windows tests: the application object, message pumping with a deadline,
-// windows found by title, message boxes answered from another thread, the registry.
+// Helpers of the Windows tests: the application object, windows found by title, message boxes answered from another thread, the registry.
 #pragma once
 #include <windows.h>
 
@@ -9,15 +8,12 @@
 #include <thread>
 #include <vector>
 
-namespace wintest {
+#include "tests/win/support/MessagePump.h"
+
+namespace testbed {
 
 // Initialises the class library's application object once per test process.
 void EnsureApplication();
-
-// Dispatches messages for the given time.
-void PumpFor(int milliseconds);
-// Dispatches messages until the condition holds or the time is up; returns the condition.
-bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 
 // Top-level windows of any process.
 HWND FindTopWindow(const std::wstring& title, const wchar_t* className = nullptr);
@@ -77,4 +73,4 @@ std::optional<std::wstring> RegGetString(HKEY root, const std::wstring& path, co
 void ClickAt(int x, int y);
 void ClickCenterOf(HWND hwnd);
 
-}  // namespace wintest
+}  // namespace testbed

@@ -13,7 +13,7 @@ namespace {
 
 TEST(ApplicationHook, HooksSeeTheWindowsMessagesLastHookedFirst)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     const UINT mine = RegisterWindowMessageW(L"Tamrel hook test");
     std::vector<std::wstring> seen;
     std::wstring error;

@@ -18,7 +18,7 @@ class Balloon : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         form.SetCaption(L"Balloon");
         form.SetBounds(100, 100, 400, 300);
         edit.SetBounds(20, 40, 200, 21);
@@ -37,10 +37,10 @@ TEST_F(Balloon, ShowsTheTextAtTheControlUntilCancelled)
         SCOPED_TRACE(std::string(text.begin(), text.end()));
         hint.ActivateHint(edit, text, L"", 0);  // each showing replaces the one before
         EXPECT_TRUE(hint.Active());
-        EXPECT_TRUE(wintest::PumpUntil([&] { return IsWindowVisible(hint.Handle()) != FALSE; }, 5000));
+        EXPECT_TRUE(testbed::PumpUntil([&] { return IsWindowVisible(hint.Handle()) != FALSE; }, 5000));
         EXPECT_EQ(hint.Text(), text);
         // the balloon points at the middle of the control's lower edge
-        RECT at = wintest::WindowRect(edit.Handle()), balloon = wintest::WindowRect(hint.Handle());
+        RECT at = testbed::WindowRect(edit.Handle()), balloon = testbed::WindowRect(hint.Handle());
         const int x = (at.left + at.right) / 2;
         EXPECT_LE(balloon.left, x);
         EXPECT_GE(balloon.right, x);
@@ -63,7 +63,7 @@ TEST_F(Balloon, HidesItselfAfterItsVisibleTimeNotBefore)
         hints.push_back(std::make_unique<ui::BalloonHint>());
         hints.back()->ActivateHint(edit, L"for " + std::to_wstring(t) + L" ms", L"", t);
     }
-    ASSERT_TRUE(wintest::PumpUntil(
+    ASSERT_TRUE(testbed::PumpUntil(
         [&] {
             bool all = true;
             for (size_t i = 0; i < hints.size(); ++i) {
@@ -88,7 +88,7 @@ TEST_F(Balloon, HidesItselfAfterItsVisibleTimeNotBefore)
     const DWORD again = GetTickCount();
     hint.ActivateHint(edit, L"second", L"", 1000);
     EXPECT_EQ(hint.Text(), L"second");
-    ASSERT_TRUE(wintest::PumpUntil([&] { return !hint.Active(); }, 10000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return !hint.Active(); }, 10000));
     EXPECT_GE(GetTickCount() - again + 20, 1000u);
 }
 

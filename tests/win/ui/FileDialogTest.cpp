@@ -43,7 +43,7 @@ void Answer(const ui::FileDialog& dialog, const std::wstring& typed)
 
 TEST(FileDialogs, TheChosenFileTheFilterAndACancel)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     const std::wstring folder = TempFolder();
     Touch(folder + L"\\remote.ird");
 
@@ -78,7 +78,7 @@ TEST(FileDialogs, TheChosenFileTheFilterAndACancel)
         dialog.OnShow = [&](ui::Object* sender) {
             ++shows;
             EXPECT_EQ(sender, &dialog);
-            caption = wintest::WindowText(dialog.Handle());
+            caption = testbed::WindowText(dialog.Handle());
             Answer(dialog, c.typed);
         };
         dialog.OnClose = [&](ui::Object*) { ++closes; };
@@ -100,7 +100,7 @@ TEST(FileDialogs, TheChosenFileTheFilterAndACancel)
 
 TEST(FileDialogs, TheDialogsControlsAreRelabelledByTheirIdentifiers)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     struct Item {
         int id;
         std::wstring text;
@@ -126,7 +126,7 @@ TEST(FileDialogs, TheDialogsControlsAreRelabelledByTheirIdentifiers)
                 EXPECT_TRUE(dialog.SetItemText(item.id, item.text)) << item.id;
             }
             unknown = dialog.SetItemText(4711, L"none");
-            for (const Item& item : items) after.push_back(wintest::DlgItemText(dialog.Handle(), item.id));
+            for (const Item& item : items) after.push_back(testbed::DlgItemText(dialog.Handle(), item.id));
             Answer(dialog, L"");
         };
         EXPECT_FALSE(dialog.Execute());

@@ -15,7 +15,7 @@ namespace {
 
 TEST(PopupMenu, ShowsItsItemsAndRunsTheClickOfTheChosenOne)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     struct Case {
         const char* what;
         std::vector<WPARAM> keys;
@@ -44,7 +44,7 @@ TEST(PopupMenu, ShowsItsItemsAndRunsTheClickOfTheChosenOne)
         int popups = 0;
         menu.OnPopup = [&](ui::Object*) { ++popups; };
 
-        wintest::MenuDriver driver(c.keys);
+        testbed::MenuDriver driver(c.keys);
         int result = menu.Popup(100, 100);
         driver.Join();
         ASSERT_TRUE(driver.found);
@@ -61,7 +61,7 @@ TEST(PopupMenu, ShowsItsItemsAndRunsTheClickOfTheChosenOne)
 
 TEST(PopupMenu, AMenuWithoutVisibleItemsShowsNothing)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     ui::PopupMenu empty, hidden;
     hidden.Add(L"Gone").Visible = false;
     hidden.Add(L"-");
@@ -70,7 +70,7 @@ TEST(PopupMenu, AMenuWithoutVisibleItemsShowsNothing)
 
 TEST(PopupMenu, AControlWithAnEmptyContextMenuOffersNoMenuOfItsOwn)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     ui::Form form;
     ui::Edit edit(form);
     edit.SetBounds(10, 10, 100, 21);
@@ -79,7 +79,7 @@ TEST(PopupMenu, AControlWithAnEmptyContextMenuOffersNoMenuOfItsOwn)
     int popups = 0;
     menu.OnPopup = [&](ui::Object*) { ++popups; };
     edit.SetPopupMenu(&menu);
-    RECT r = wintest::WindowRect(edit.Handle());
+    RECT r = testbed::WindowRect(edit.Handle());
     // the right click and the menu key, which comes without a point
     for (LPARAM at : {MAKELPARAM(r.left + 5, r.top + 5), static_cast<LPARAM>(-1)}) {
         SendMessageW(edit.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit.Handle()), at);
@@ -88,7 +88,7 @@ TEST(PopupMenu, AControlWithAnEmptyContextMenuOffersNoMenuOfItsOwn)
     // and a context menu with items is the control's menu: its choice runs
     int clicks = 0;
     menu.Add(L"Clear", [&](ui::Object*) { ++clicks; });
-    wintest::MenuDriver driver({VK_DOWN, VK_RETURN});
+    testbed::MenuDriver driver({VK_DOWN, VK_RETURN});
     SendMessageW(edit.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit.Handle()), MAKELPARAM(r.left + 5, r.top + 5));
     driver.Join();
     EXPECT_TRUE(driver.found);

@@ -17,7 +17,7 @@ class Pages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         form = std::make_unique<ui::Form>();
         form->SetCaption(L"Pages");
         form->SetClientSize(400, 300);
@@ -51,7 +51,7 @@ protected:
         LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         SendMessageW(pages->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageW(pages->Handle(), WM_LBUTTONUP, 0, at);
-        wintest::PumpFor(0);
+        testbed::PumpFor(0);
     }
 
     // Which pages are visible, as "010".
@@ -81,7 +81,7 @@ TEST_F(Pages, ActivePageAloneIsShownAndFillsTheDisplayArea)
     EXPECT_EQ(pages->Page(1).PageIndex(), 1);
 
     // the page lies inside the tab control, below the tabs
-    RECT page = wintest::WindowRect(a.Handle()), control = wintest::WindowRect(pages->Handle()), tab{};
+    RECT page = testbed::WindowRect(a.Handle()), control = testbed::WindowRect(pages->Handle()), tab{};
     SendMessageW(pages->Handle(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab));
     MapWindowPoints(pages->Handle(), HWND_DESKTOP, reinterpret_cast<POINT*>(&tab), 2);
     EXPECT_GE(page.top, tab.bottom);

@@ -21,7 +21,7 @@ class TextControls : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         form.SetCaption(L"Text controls");
         form.SetClientSize(400, 300);
         form.Show();
@@ -84,7 +84,7 @@ TEST_F(TextControls, LinkLabelOpensItsAddressOrRunsItsClick)
     ASSERT_EQ(testbed::RunUnixScript("printf '#!/bin/sh\\necho \"$1\" >> %s\\n' " + testbed::ShellQuote(testbed::ShellQuote(opened)) +
                                      " > " + testbed::ShellQuote(script) + " && chmod +x " + testbed::ShellQuote(script)),
               0);
-    wintest::RegSetString(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", L"Browsers",
+    testbed::RegSetString(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", L"Browsers",
                           std::wstring(script.begin(), script.end()));
     auto openedText = [&] {
         std::ifstream in(std::filesystem::path(testbed::WindowsPath(opened)));
@@ -103,19 +103,19 @@ TEST_F(TextControls, LinkLabelOpensItsAddressOrRunsItsClick)
     // a click without a handler opens the address
     SendMessageW(link.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     SendMessageW(link.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-    EXPECT_TRUE(wintest::PumpUntil([&] { return openedText() == "https://www.example.org/tamrel\n"; }, 20000)) << openedText();
+    EXPECT_TRUE(testbed::PumpUntil([&] { return openedText() == "https://www.example.org/tamrel\n"; }, 20000)) << openedText();
 
     // with a handler the click is the handler's
     int clicks = 0;
     link.OnClick = [&](ui::Object*) { ++clicks; };
     SendMessageW(link.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     SendMessageW(link.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-    wintest::PumpUntil([&] { return clicks == 1; }, 5000);
+    testbed::PumpUntil([&] { return clicks == 1; }, 5000);
     EXPECT_EQ(clicks, 1);
 
     ui::LinkLabel none(form, L"nothing");
     EXPECT_FALSE(none.Open());
-    wintest::RegDeleteTree(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser");
+    testbed::RegDeleteTree(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser");
     testbed::RemoveScratchDir(dir);
 }
 
