@@ -33,6 +33,8 @@ TAboutBox::TAboutBox()
     Layout();
 
     OnActivate = [this](ui::Object* s) { FormActivate(s); };
+    // the texts are right from the first paint, also where the system is slow to activate
+    OnShow = [this](ui::Object* s) { FormActivate(s); };
     Label3.OnClick = [this](ui::Object* s) { Label3Click(s); };
     ProductName.OnClick = [this](ui::Object* s) { Label3Click(s); };
     ProgramIcon.OnClick = [this](ui::Object* s) { Label3Click(s); };

@@ -57,13 +57,13 @@ protected:
         return wintest::PumpUntil([&] { return Opened().size() >= count; }, 15000);
     }
 
-    // Shows the box as the main window's about button does; Act runs inside once it is active.
+    // Shows the box as the main window's about button does; Act runs inside once it shows.
     static int RunAbout(TForm1& main, std::function<void()> act)
     {
         ui::Timer once;
         once.SetInterval(50);
         once.SetOnTimer([&](ui::Object*) {
-            if (!AboutBox->Active()) return;
+            if (!AboutBox->Visible()) return;
             once.SetEnabled(false);
             EXPECT_FALSE(CaptureArmed) << "remote input is off while the box shows";
             act();
