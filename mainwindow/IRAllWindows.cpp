@@ -3,7 +3,7 @@
 #include "common/KV_Func.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/HelpTopics.h"
-#include "mainwindow/core/ProgramNames.h"
+#include "common/core/ProgramNames.h"
 
 TFormAllWindows* FormAllWindows = nullptr;
 

@@ -5,7 +5,7 @@
 #include "mainwindow/IRConfAbout.h"
 #include "receiver/NewRmtCtrl.h"
 #include "mainwindow/core/HelpTopics.h"
-#include "mainwindow/core/ProgramNames.h"
+#include "common/core/ProgramNames.h"
 
 uint8_t CurrentLanguage = 0;
 UINT ActivateMessage = 0;

@@ -2,7 +2,7 @@
 #include "common/KV_Func.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/HelpTopics.h"
-#include "mainwindow/core/ProgramNames.h"
+#include "common/core/ProgramNames.h"
 #include "ui/Application.h"
 
 ui::HelpShown ShowProgramHelp(HWND Owner, const std::wstring& Keyword)
