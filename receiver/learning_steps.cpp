@@ -72,6 +72,8 @@ void TMain::BeginLearningKeyTime()
 
 void TMain::RestoreUserKeyTime()
 {
+    // Nothing to give back when no learning started since the window opened.
+    if (!SavedKeyTime) return;
     if (FormOptions) {
         // A saved remote keeps the key time that its hold test measured (the option holds it).
         if (SavedKeyTime && !RemoteSaved && FormOptions->KeyTime.Value() != *SavedKeyTime) {
