@@ -20,7 +20,12 @@ constexpr int MaxKeyTime = 300;
 
 uint8_t Width(char ch) { return static_cast<uint8_t>(ch); }
 
-bool WithinTolerance(int64_t a, int64_t b) { return a >= b - WidthTolerance && a <= b + WidthTolerance; }
+// Whether Value lies within the tolerance of a width, either way. Value may be any stored
+// 64-bit pulse of a remote file, so the sums are taken on the width's side.
+bool WithinTolerance(uint8_t width, int64_t value)
+{
+    return value >= width - WidthTolerance && value <= width + WidthTolerance;
+}
 
 int32_t SaturatedInt32(int64_t value)
 {

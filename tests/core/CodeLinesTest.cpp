@@ -142,6 +142,25 @@ TEST(CodeLines, RepeatPatternOutsideItsRangeIsNotLookedFor)
     }
 }
 
+// A remote file may hold any 64-bit pulses in its repeat pattern: the ends of the range match
+// no width and must not overflow the comparison.
+TEST(CodeLines, StoredPatternPulsesAtTheEndsOfTheirRange)
+{
+    for (int64_t pulse : {INT64_MIN, INT64_MIN + 4, INT64_MAX - 4, INT64_MAX}) {
+        SCOPED_TRACE(pulse);
+        TCodeLineState state;
+        TRepeatPattern pattern{};
+        pattern.PulseCount = 1;
+        pattern.Pulses[0] = pulse;
+        EXPECT_FALSE(DecodeCodeLine(Widths({60, 60}), true, state, pattern).IsRepeat);
+    }
+    TCodeLineState state;
+    TRepeatPattern pattern{};
+    pattern.PulseCount = 1;
+    pattern.Pulses[0] = 255 + 5;
+    EXPECT_TRUE(DecodeCodeLine(Widths({255, 255}), true, state, pattern).IsRepeat);
+}
+
 TEST(CodeLines, HoldTestCodeLineSums)
 {
     TCodeLineState state;
