@@ -16,3 +16,5 @@ if(TARGET core_tests)
   target_compile_options(core_tests PRIVATE ${TAMREL_SANITIZE})
 endif()
 
+
+include(cmake/Fuzz.cmake)
