@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "receiver/core/ReceiverTexts.h"
+#include "receiver/core/TickMath.h"
 
 namespace {
 
@@ -20,11 +21,10 @@ constexpr int MaxKeyTime = 300;
 
 uint8_t Width(char ch) { return static_cast<uint8_t>(ch); }
 
-// Whether Value lies within the tolerance of a width, either way. Value may be any stored
-// 64-bit pulse of a remote file, so the sums are taken on the width's side.
-bool WithinTolerance(uint8_t width, int64_t value)
+// The pattern comes from a stored record: its bounds saturate instead of overflowing.
+bool WithinTolerance(int64_t a, int64_t b)
 {
-    return value >= width - WidthTolerance && value <= width + WidthTolerance;
+    return a >= tick::Sub(b, WidthTolerance) && a <= tick::Add(b, WidthTolerance);
 }
 
 int32_t SaturatedInt32(int64_t value)
