@@ -33,7 +33,11 @@ FUZZ_TARGET
     learned.ReceiverPresent = in.Bool();
     learned.ReceiverT = in.Byte();
     learned.KeyDelay = static_cast<std::int32_t>(in.U32());
-    learned.HoldTestRepeatCode.PulseCount = in.Byte();
+    // The pattern as the hold test finds it: the index of its last pulse within 0..20, widths
+    // of a receiver (a byte each) or ticks of the simple receiver.
+    learned.HoldTestRepeatCode.PulseCount = in.Byte() % 21;
+    for (int i = 0; i <= learned.HoldTestRepeatCode.PulseCount; ++i) learned.HoldTestRepeatCode.Pulses[i] = in.U32();
+    const std::uint8_t receiverPulses = in.Byte() % 10;
     auto cells = [&in](TGridRows& rows, std::size_t count, std::size_t columns) {
         rows.assign(count, {});
         for (auto& row : rows)
@@ -45,6 +49,8 @@ FUZZ_TARGET
     ClearRemoteData(Working);
     Working.HeaderPulse = 30000;
     Working.FrameGap = 200000;
+    Working.RepeatCode.PulseCount = receiverPulses;
+    for (int i = 0; i < receiverPulses; ++i) Working.RepeatCode.Pulses[i] = 40 + 10 * i;
     std::memset(&Saved, 0x5A, sizeof Saved);
     const TAssembleError error = AssembleLearnedRemote(learned, Working, Saved);
     const auto buttons = static_cast<std::int32_t>(std::max<std::size_t>(std::min<std::size_t>(buttonRows, 1000), 2) - 1);
@@ -80,7 +86,7 @@ FUZZ_SEEDS
                    bool receiver) {
         TFuzzWriter w;
         w.Text(producer).Text(model).Byte(static_cast<std::uint8_t>(sg.size())).Byte(static_cast<std::uint8_t>(locks.size()));
-        w.U32(34).Bool(receiver).Byte(40).U32(120).Byte(2);
+        w.U32(34).Bool(receiver).Byte(40).U32(120).Byte(2).U32(30000).U32(3000).U32(9000).Byte(3);
         for (const TGridRows* rows : {&sg, &locks})
             for (const auto& row : *rows)
                 for (std::size_t c = 0; c < 7; ++c) w.Text(c < row.size() ? row[c] : L"");
