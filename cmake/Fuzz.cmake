@@ -13,6 +13,7 @@ set(TAMREL_FUZZ_RUNS 20000 CACHE STRING "runs of each fuzz target in a test pass
 set(TAMREL_FUZZ_RUNS_remote_file 5000)
 set(TAMREL_FUZZ_RUNS_remote_save 10000)
 set(TAMREL_FUZZ_RUNS_node_text 10000)
+set(TAMREL_FUZZ_RUNS_learning 2000)
 
 include(ExternalProject)
 ExternalProject_Add(fuzz_targets
