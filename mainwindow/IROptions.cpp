@@ -8,7 +8,7 @@
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/ProgramNames.h"
 #include "receiver/NewRmtCtrl.h"
-#include "ui/Registry.h"
+#include "receiver/ProgramState.h"
 
 TFormOptions* FormOptions = nullptr;
 
@@ -67,9 +67,9 @@ TFormOptions::TFormOptions()
     ButtonHelp.OnClick = [this](ui::Object* s) { ButtonHelpClick(s); };
     DefaultButton = &Button1;
     OnActivate = [this](ui::Object* s) { FormActivate(s); };
-    // Closed without OK: what was edited is not used, the stored values stay in force.
+    // Closed without OK: what was edited is not used, the options in force stay as they are.
     OnClose = [this](ui::Object*, ui::CloseAction&) {
-        if (ModalResult() != ui::mrOk) LoadOptions();
+        if (ModalResult() != ui::mrOk) ShowOptions();
     };
 }
 
@@ -121,61 +121,56 @@ void TFormOptions::Layout()
 
 std::vector<TFormOptions::Option> TFormOptions::Table()
 {
-    return {
-        {L"StartTime", &StartTimeValue, nullptr, 1, 10, 5, &Label1},
-        {L"CloseTime", &CloseTimeValue, nullptr, 1, 10, 1, &Label3},
-        {L"StartApplication", &StartApplicationValue, nullptr, 1, 10, 5, &Label5},
-        {L"StartWindow(s)", &StartWindowsValue, nullptr, 1, 10, 3, &Label7},
-        {L"SignalLength", &SignalLen, nullptr, 50, 500, 250, &Label9},
-        {L"ImpulseNumber", &ImpulseNum, nullptr, 100, 500, 500, &Label11},
-        // the key time follows the remote in use with a receiver: it is not marked
-        {L"KeysDelay", &KeyTime, nullptr, 1, 300, 1, nullptr},
-        {L"MouseStep", &MouseStep, nullptr, 10, 500, 50, &Label17},
-        {L"ShowHint", nullptr, &CheckBox1, 0, 1, 1, nullptr},
-        {L"ShowUnknownButton", nullptr, &ShowUnknownButton, 0, 1, 0, nullptr},
-        {L"LookForTQX", nullptr, &LookforTQX, 0, 1, 1, nullptr},
-        {L"CPUSpeedWarning", nullptr, &CPUSpeedWarning, 0, 1, 1, nullptr},
-        {L"ShowHintTime", &ShowTime, nullptr, 1, 5, 2, &Label15},
-        {L"StartError", &StartError, nullptr, 20, 60, 20, &Label21},
-        {L"MaxValueError", &MaxValueError, nullptr, 20, 40, 30, &Label23},
-        {L"ImpulseDiv", &ImpDiv, nullptr, 0, 5, 3, &Label26},
-        {L"DifferentImp", &DiffImp, nullptr, 2, 4, 3, &Label28},
+    struct View {
+        ui::SpinEdit* spin;
+        ui::CheckBox* check;
+        ui::Label* marked;
     };
+    // in the order of OptionFields; the key time follows the remote in use with a receiver: it
+    // is not marked
+    const View views[OptionCount] = {
+        {&StartTimeValue, nullptr, &Label1}, {&CloseTimeValue, nullptr, &Label3},
+        {&StartApplicationValue, nullptr, &Label5}, {&StartWindowsValue, nullptr, &Label7},
+        {&SignalLen, nullptr, &Label9}, {&ImpulseNum, nullptr, &Label11},
+        {&KeyTime, nullptr, nullptr}, {&MouseStep, nullptr, &Label17},
+        {nullptr, &CheckBox1, nullptr}, {nullptr, &ShowUnknownButton, nullptr},
+        {nullptr, &LookforTQX, nullptr}, {nullptr, &CPUSpeedWarning, nullptr},
+        {&ShowTime, nullptr, &Label15}, {&StartError, nullptr, &Label21},
+        {&MaxValueError, nullptr, &Label23}, {&ImpDiv, nullptr, &Label26},
+        {&DiffImp, nullptr, &Label28},
+    };
+    std::vector<Option> table;
+    for (std::size_t i = 0; i < OptionCount; ++i) {
+        const TOptionField& f = OptionFields()[i];
+        table.push_back({&f, f.Name, views[i].spin, views[i].check, f.Min, f.Max, f.Default, views[i].marked});
+    }
+    return table;
 }
 
-void TFormOptions::SaveOptions()
-{
-    ui::Registry reg;
-    if (!reg.OpenKey(ConfigKey, true)) return;
-    // Each value on its own: one that cannot be written leaves the others to be written.
-    // A value typed beyond its range is stored as the control keeps it, within the range.
-    for (const Option& o : Table())
-        reg.WriteInteger(o.name, o.spin ? o.spin->CheckValue(o.spin->Value()) : (o.check->Checked() ? 1 : 0));
-}
+void TFormOptions::SaveOptions() { SaveProgramOptions(); }
 
 void TFormOptions::LoadOptions()
 {
-    std::vector<Option> table = Table();
-    std::vector<int> values;
-    for (const Option& o : table) {
-        values.push_back(o.def);
-        if (o.check) o.check->SetChecked(o.def != 0);
+    LoadProgramOptions();
+    ShowOptions();
+}
+
+void TFormOptions::ShowOptions()
+{
+    for (const Option& o : Table()) {
+        const int value = o.field->Get(ProgramOptions);
+        if (o.spin)
+            o.spin->SetValue(value);
+        else
+            o.check->SetChecked(value != 0);
     }
-    {
-        ui::Registry reg;
-        if (reg.OpenKey(ConfigKey, true)) {
-            for (size_t i = 0; i < table.size(); ++i) {
-                auto v = reg.ReadInteger(table[i].name);
-                if (!v) continue;
-                if (table[i].check)
-                    table[i].check->SetChecked(*v != 0);
-                else
-                    values[i] = *v;
-            }
-        }
-    }
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].spin) table[i].spin->SetValue(values[i]);
+}
+
+void TFormOptions::TakeOptions()
+{
+    // A value typed beyond its range is taken as the control keeps it, within the range.
+    for (const Option& o : Table())
+        o.field->Set(ProgramOptions, o.spin ? o.spin->CheckValue(o.spin->Value()) : (o.check->Checked() ? 1 : 0));
 }
 
 void TFormOptions::MarkChangedValues()
@@ -192,7 +187,11 @@ void TFormOptions::CheckBox1Click(ui::Object*)
     Label19.SetEnabled(on);
 }
 
-void TFormOptions::Button1Click(ui::Object*) { SaveOptions(); }
+void TFormOptions::Button1Click(ui::Object*)
+{
+    TakeOptions();
+    SaveOptions();
+}
 
 void TFormOptions::Button2Click(ui::Object*)
 {

@@ -1,5 +1,6 @@
 // The main window: its components and their places.
 #include "mainwindow/IRUnit.h"
+#include "receiver/ProgramState.h"
 
 #include "common/KV_Func.h"
 
@@ -91,6 +92,7 @@ void TForm1::Layout()
     NewRmtCtrl.SetBounds(236, 17, 68, 25);
     COMName.SetBounds(8, 58, 247, 40);
     COMName.SetColumns(4);
+    COMName.SetChoice(&ReceiverPortChoice);
     for (ui::Label* l : {&Label1, &Label2}) {
         l->SetFontColor(ui::clMaroon);
         l->SetCursor(ui::Cursor::HandPoint);

@@ -7,9 +7,9 @@
 #include "common/KV_Func.h"
 #include "common/core/Cp1251.h"
 #include "mainwindow/HintForm.h"
-#include "mainwindow/IROptions.h"
 #include "mainwindow/IRUnit.h"
 #include "receiver/NewRmtCtrl.h"
+#include "receiver/ProgramState.h"
 #include "receiver/core/RemoteData.h"
 
 std::wstring LastCode;
@@ -30,19 +30,13 @@ int LastMatch(const TRemoteButton* Table, int32_t Count, std::string_view Code)
     return found;
 }
 
-bool ShowHintOption() { return !FormOptions || FormOptions->CheckBox1.Checked(); }
-bool ShowUnknownButtonOption() { return FormOptions && FormOptions->ShowUnknownButton.Checked(); }
-
 }  // namespace
 
 void TForm1::IRCodeReceived(const std::wstring& Code, bool IsRepeat)
 {
     // Input stays off while the button is resolved and carried out, and comes back on however
     // this ends.
-    CaptureArmed = false;
-    struct Rearm {
-        ~Rearm() { CaptureArmed = true; }
-    } rearm;
+    TCaptureOff captureOff(true);
 
     LastCode = Code.substr(0, kMaxCodeLength);
     bool found = false;
@@ -90,14 +84,14 @@ void TForm1::IRCodeReceived(const std::wstring& Code, bool IsRepeat)
             Delay(5);
         }
     }
-    if (!LastCode.empty() && !found && ReceiverPresent && ShowUnknownButtonOption() && CurrentLanguage <= 1)
+    if (!LastCode.empty() && !found && ReceiverPresent && ProgramOptions.ShowUnknownButton && CurrentLanguage <= 1)
         IRShowHint(LangText(CurrentLanguage, L"** Unknown key **", L"** Непознат бутон **"));
 }
 
 void TForm1::IRShowHint(const std::wstring& Text)
 {
     if (Timer2.Enabled()) Timer2.SetEnabled(false);
-    if (ShowHintOption() && Form2) {
+    if (ProgramOptions.ShowHint && Form2) {
         try {
             if (!Form2->ShowsText(Text)) Form2->PlaceText(Text);
             if (!Form2->Visible()) Form2->ShowInFront();

@@ -17,6 +17,7 @@
 #include "receiver/IR_PIC.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/P10_16.h"
+#include "receiver/ProgramState.h"
 #include "ui/Application.h"
 #include "ui/Registry.h"
 
@@ -119,7 +120,6 @@ void TForm1::ScanRemoteFiles(const std::wstring& Key, std::wstring& FileName)
 void TForm1::RmtCtrlChange(ui::Object*)
 {
     const uint8_t current = ReceiverT != 0 ? ReceiverT : 32;
-    if (Main && Main->TimeKey.Interval() == 0) Main->TimeKey.SetInterval(1);
     SetCaption(L"Tamrel");
     WinNameCombo.Clear();
     WinNameCombo.SetText(L"none");
@@ -143,7 +143,7 @@ void TForm1::RmtCtrlChange(ui::Object*)
         // what the receiver takes.
         const uint8_t stored = RemoteData.ReceiverT;
         if (Main && ReceiverPresent && stored != current && stored >= 32 && stored <= 125) {
-            Main->TimeKey.SetInterval(static_cast<UINT>(std::clamp(RemoteData.KeyDelay, 1, 300)));
+            SetKeyTime(ClampKeyDelay(RemoteData.KeyDelay));
             Main->InitReceiver(stored);
         }
     } else if (ReceiverPresent && ReceiverMode == rmNormal && !Initializing) {
@@ -162,26 +162,23 @@ void TForm1::RmtCtrlChange(ui::Object*)
 
     UpdateReceiverLabels();
     // The key lock-out takes the remote's time between two keys, kept within the option's range.
-    if (Main) Main->TimeKey.SetInterval(static_cast<UINT>(std::clamp(RemoteData.KeyDelay, 1, 300)));
+    SetKeyTime(ClampKeyDelay(RemoteData.KeyDelay));
 }
 
 void TForm1::BitBtn2Click(ui::Object*)
 {
     if (!FormOptions) return;
-    CaptureArmed = false;
-    struct Rearm {
-        ~Rearm() { CaptureArmed = true; }
-    } rearm;
+    TCaptureOff captureOff(true);
     if (ReceiverPresent && Main) {
-        FormOptions->KeyTime.SetValue(static_cast<int>(Main->TimeKey.Interval()));
-        FormOptions->SaveOptions();
+        // the dialog shows the time between two keys of the remote in use
+        ProgramOptions.KeysDelay = static_cast<int32_t>(KeyTime());
+        SaveProgramOptions();
     }
     FormOptions->LoadOptions();
     FormOptions->ShowModal();
-    const int keyTime = FormOptions->KeyTime.CheckValue(FormOptions->KeyTime.Value());
-    if (ReceiverPresent && Main && keyTime != static_cast<int>(Main->TimeKey.Interval())) {
-        RemoteData.KeyDelay = keyTime;
-        Main->TimeKey.SetInterval(static_cast<UINT>(RemoteData.KeyDelay));
+    const int keyTime = ProgramOptions.KeysDelay;
+    if (ReceiverPresent && Main && keyTime != static_cast<int>(KeyTime())) {
+        SetKeyTime(keyTime, ktRecord);
         if (!RemoteFileName.empty() && GetFileAttributesW(RemoteFileName.c_str()) != INVALID_FILE_ATTRIBUTES)
             TMain::WriteRemoteFile(RemoteFileName, RemoteData);
     }
@@ -197,10 +194,10 @@ void TForm1::LoadCOMPort(ui::Object*)
             if (text.empty()) text = L"COM1";
         }
     }
-    if (!COMName.ComPort()) return;
+    if (!ReceiverPortChoice.ComPort()) return;
     int port = (text.size() >= 4 && text[3] >= L'0' && text[3] <= L'9') ? text[3] - L'0' : 1;
-    uint8_t maxPorts = static_cast<uint8_t>(COMName.MaxComPorts());
-    if (SelectComPort(COMName, Main ? &Main->COMName : nullptr, static_cast<uint8_t>(port), maxPorts) == 0) {
+    uint8_t maxPorts = static_cast<uint8_t>(ReceiverPortChoice.MaxComPorts());
+    if (SelectComPort(ReceiverPortChoice, nullptr, static_cast<uint8_t>(port), maxPorts) == 0) {
         int free = FirstFreeComPort(maxPorts);
         if (free == 0) {
             ShowMessageBox(Handle(), CurrentLanguage,
@@ -210,8 +207,7 @@ void TForm1::LoadCOMPort(ui::Object*)
             ui::Application.Halt(0);
         }
         // the last free port after the others failed: its opening error, if any, is shown
-        COMName.SelectPort(free);
-        if (Main) Main->COMName.SelectPort(free);
+        ReceiverPortChoice.SelectPort(free);
     }
     SaveCOMPort(this);
 }
@@ -220,7 +216,7 @@ void TForm1::SaveCOMPort(ui::Object*)
 {
     ui::Registry reg;
     if (reg.OpenKey(ConfigKey, true)) {
-        int i = COMName.ItemIndex();
+        int i = ReceiverPortChoice.SelectedPort() - 1;
         if (i >= 0 && i < 4) reg.WriteString(L"COM", L"COM" + std::to_wstring(i + 1));
     }
 }
@@ -244,7 +240,6 @@ void TForm1::LoadSettings(int Mode)
 
 void TForm1::COMNameExit(ui::Object*)
 {
-    if (Main) Main->COMName.SetItemIndex(COMName.ItemIndex());
     SaveCOMPort(this);
     ReceiverMode = rmNormal;
     CaptureArmed = true;

@@ -21,9 +21,8 @@ namespace {
 // input is off; both come back and input is as before whatever happens inside.
 class TTestRunScope {
 public:
-    explicit TTestRunScope(TForm1& form) : form_(form), armed_(CaptureArmed)
+    explicit TTestRunScope(TForm1& form) : form_(form)
     {
-        CaptureArmed = false;
         form_.Hide();
         ShowWindow(ui::Application.Handle(), SW_HIDE);
     }
@@ -31,14 +30,13 @@ public:
     {
         form_.Show();
         ShowWindow(ui::Application.Handle(), SW_SHOW);
-        CaptureArmed = armed_;
     }
     TTestRunScope(const TTestRunScope&) = delete;
     TTestRunScope& operator=(const TTestRunScope&) = delete;
 
 private:
+    TCaptureOff captureOff_;  // switched off first, given back last
     TForm1& form_;
-    bool armed_;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "mainwindow/core/ProgramNames.h"
 #include "receiver/IR_PIC.h"
 #include "receiver/NewRmtCtrl.h"
+#include "receiver/ProgramState.h"
 #include "receiver/core/RemoteData.h"
 #include "ui/Application.h"
 #include "ui/Registry.h"
@@ -175,9 +176,9 @@ void TForm1::FormActivate(ui::Object*)
     if (FormOptions) {
         FormOptions->LoadOptions();
         FormOptions->SaveOptions();
-        TimerMouse.SetInterval(static_cast<UINT>(FormOptions->MouseStep.Value()));
-        Timer2.SetInterval(static_cast<UINT>(FormOptions->ShowTime.Value() * 1000));
-        if (Main) Main->Timer1.SetInterval(static_cast<UINT>(FormOptions->SignalLen.Value()));
+        TimerMouse.SetInterval(static_cast<UINT>(ProgramOptions.MouseStep));
+        Timer2.SetInterval(static_cast<UINT>(ProgramOptions.ShowHintTime * 1000));
+        if (Main) Main->SetBurstLength(ProgramOptions.SignalLength);
     }
     ReceiverMode = rmNormal;
     if (!SideWindowShowing()) SetWidth(NormalWidth);

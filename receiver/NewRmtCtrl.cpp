@@ -7,7 +7,6 @@
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/ProgramNames.h"
 
-bool CaptureArmed = false;
 bool ReceiverPresent = false;
 bool StartupInitDone = false;
 TReceiverMode ReceiverMode = rmNormal;
@@ -41,8 +40,8 @@ TMain::TMain()
     PIC.SetBufferSize(16384);
     COMName.SetBounds(8, 4, 175, 58);
     COMName.SetColumns(2);
-    COMName.SetComPort(&AfComPort);
-    if (Form1) Form1->COMName.SetComPort(&AfComPort);
+    COMName.SetChoice(&ReceiverPortChoice);
+    ReceiverPortChoice.SetComPort(&AfComPort);
     for (ui::Label* l : {&Label1, &Label9}) {
         l->SetFontColor(ui::clMaroon);
         l->SetCursor(ui::Cursor::HandPoint);
@@ -101,7 +100,8 @@ TMain::TMain()
     InitGrids();
     for (ui::Timer* t : {&Timer1, &Timer2, &Timer3, &TimeKey}) t->SetEnabled(false);
     Timer1.SetInterval(250);
-    TimeKey.SetInterval(1);
+    OnKeyTimeChanged = [this](uint32_t ms) { TimeKey.SetInterval(ms); };
+    SetKeyTime(1);
     Timer2.SetInterval(500);
     Timer1.SetOnTimer([this](ui::Object* s) { Timer1Timer(s); });
     Timer2.SetOnTimer([this](ui::Object* s) { Timer2Timer(s); });
@@ -111,6 +111,14 @@ TMain::TMain()
     BindReceiverEvents();
     OnCreate = [this](ui::Object* s) { FormCreate(s); };
 }
+
+TMain::~TMain()
+{
+    OnKeyTimeChanged = nullptr;
+    if (ReceiverPortChoice.ComPort() == &AfComPort) ReceiverPortChoice.SetComPort(nullptr);
+}
+
+void TMain::SetBurstLength(int Ms) { Timer1.SetInterval(static_cast<UINT>(Ms)); }
 
 namespace {
 struct Texts {

@@ -14,6 +14,7 @@
 #include "ui/StdCtrls.h"
 #include "ui/Timer.h"
 
+#include "receiver/ProgramState.h"
 #include "receiver/core/CodeLines.h"
 #include "receiver/core/PulseCapture.h"
 #include "receiver/core/ReceiverLines.h"
@@ -21,7 +22,6 @@
 #include "receiver/core/RemoteData.h"
 
 // State of the receiver side (the program's globals of this module).
-extern bool CaptureArmed;     // remote input is taken only while set
 extern bool ReceiverPresent;  // a TQX/TQY receiver answers on the port
 extern bool StartupInitDone;  // start-up found and initialised a receiver
 extern TReceiverMode ReceiverMode;  // where decoded codes go
@@ -48,7 +48,10 @@ TDecodeOptions DecodeOptions();
 class TMain : public ui::Form {
 public:
     TMain();
+    ~TMain() override;
     void FormCreate(ui::Object* Sender);
+    // The burst of the simple receiver ends this long after its first change.
+    void SetBurstLength(int Ms);
 
     // The remote folder beside the program ("VIZidUvir"); empty when the program file is unknown.
     static std::wstring GetRemoteFolder();
@@ -85,7 +88,7 @@ public:
     void TakeDataArrival(std::int64_t Stamp);
     // What an edge asks for, on both input paths: the learning start or the burst timer.
     void TakeEdgeAction(TEdgeAction Action);
-    // The option "ImpulseNumber" (100..500), read live.
+    // The option "ImpulseNumber" (100..500).
     int ImpulseNumber() const;
     void Timer1Timer(ui::Object* Sender);  // the burst is over
     void Timer2Timer(ui::Object* Sender);  // re-arms the capture
@@ -188,7 +191,7 @@ private:
     void ReceiverHoldOutcome(const THoldTestOutcome& Outcome, ui::Memo* Log);
     // The question whether to correct a remote of the older format, and the correction.
     void AskOldDataCorrection();
-    // Selects the port in both port groups; an opening error is shown. True when it opened.
+    // Selects the receiver's port; an opening error is shown. True when it opened.
     bool SelectPortInGroups(int Port);
     void Log(const std::wstring& Line);
 

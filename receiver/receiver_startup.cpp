@@ -11,7 +11,6 @@
 #include "mainwindow/IRAllWindows.h"
 #include "mainwindow/IRAudio.h"
 #include "mainwindow/IRKeys.h"
-#include "mainwindow/IROptions.h"
 #include "mainwindow/IRUnit.h"
 #include "receiver/IR_PIC.h"
 #include "receiver/NewRmtCtrl.h"
@@ -75,8 +74,7 @@ void TMain::Log(const std::wstring& Line) { Memo1.AddLine(Line); }
 bool TMain::SelectPortInGroups(int Port)
 {
     try {
-        COMName.SelectPort(Port);
-        if (Form1) Form1->COMName.SelectPort(Port);
+        ReceiverPortChoice.SelectPort(Port);
         return true;
     } catch (const EAfComPortError& e) {
         ShowMessageBox(Handle(), CurrentLanguage, e.Message, mkError, MB_OK);
@@ -91,8 +89,7 @@ void TMain::FormCreate(ui::Object*)
     // A stored parameter outside what the receiver takes, and the key time, come in bounds.
     RemoteData.ReceiverT = ValidReceiverT(RemoteData.ReceiverT);
     ReceiverT = RemoteData.ReceiverT;
-    if (RemoteData.Version == RemoteDataVersion) TimeKey.SetInterval(ClampKeyDelay(RemoteData.KeyDelay));
-    if (TimeKey.Interval() < 1) TimeKey.SetInterval(1);
+    if (RemoteData.Version == RemoteDataVersion) SetKeyTime(ClampKeyDelay(RemoteData.KeyDelay));
 
     SavedKeyTime.reset();
     LastRemoteFile.clear();
@@ -101,10 +98,10 @@ void TMain::FormCreate(ui::Object*)
     CodeLineState.PulseScale = 1;
     CaptureArmed = false;
 
-    if (FormOptions) FormOptions->LoadOptions();
+    LoadProgramOptions();
     LoadLearnSettings();
 
-    if (!ReceiverPresent && FormOptions && FormOptions->LookforTQX.Checked()) {
+    if (!ReceiverPresent && ProgramOptions.LookForTQX) {
         uint8_t port = 0;
         if (SearchReceiver(port)) {
             SelectPortInGroups(port);
@@ -116,7 +113,7 @@ void TMain::FormCreate(ui::Object*)
                 Form1->RmtCtrlChange(this);
                 Form1->LoadSettings(4);
             }
-        } else if (FormOptions->CPUSpeedWarning.Checked()) {
+        } else if (ProgramOptions.CPUSpeedWarning) {
             const double speed = GetCpuSpeed();
             const std::wstring s = SpeedText(speed);
             const std::wstring text = LangText(
@@ -151,9 +148,9 @@ void TMain::FormCreate(ui::Object*)
 
     if (!ReceiverPresent && Form1) {
         Form1->LoadCOMPort(this);
-        if (AfComPort.ReadLineErrors() != 0 && Form1->COMName.SelectedPort() > 0) {
+        if (AfComPort.ReadLineErrors() != 0 && ReceiverPortChoice.SelectedPort() > 0) {
             try {
-                COMName.SelectPort(Form1->COMName.SelectedPort());
+                ReceiverPortChoice.SelectPort(ReceiverPortChoice.SelectedPort());
             } catch (const EAfComPortError& e) {
                 ShowMessageBox(Handle(), CurrentLanguage, e.Message, mkError, MB_OK);
             }
@@ -164,7 +161,7 @@ void TMain::FormCreate(ui::Object*)
 
 bool TMain::SearchReceiver(uint8_t& Port)
 {
-    const int savedPort = COMName.SelectedPort();
+    const int savedPort = ReceiverPortChoice.SelectedPort();
     auto searchText = [](int n) {
         const std::wstring com = std::to_wstring(n);
         return LangText(CurrentLanguage, (L"Search for \"TQX/TQY receiver\" at COM" + com).c_str(),
@@ -206,8 +203,7 @@ bool TMain::SearchReceiver(uint8_t& Port)
         Port = static_cast<uint8_t>(AfComPort.ComNumber());
     } else {
         PlaceHint(LangText(CurrentLanguage, L"TQX/TQY receiver not found", L"TQX/TQY приемник не е намерен"));
-        COMName.SetItemIndex(-1);
-        if (Form1) Form1->COMName.SetItemIndex(-1);
+        ReceiverPortChoice.Clear();
         if (savedPort > 0) SelectPortInGroups(savedPort);
     }
     if (Form2) PlaceHint(Form2->Label1.Caption());
@@ -350,15 +346,13 @@ void TMain::Label9Click(ui::Object*)
             ShowReceiverHint(LangText(CurrentLanguage, L"Receiver not found!", L"Приемник не е намерен!"));
             ReceiverPresent = false;
             ShowReceiverState(false);
-            COMName.SetItemIndex(-1);
-            if (Form1) Form1->COMName.SetItemIndex(-1);
+            ReceiverPortChoice.Clear();
             const int free = LastFreeComPort(static_cast<uint8_t>(COMName.MaxComPorts()));
             if (free == 0)
                 HaltAfter(Handle(), L"Unable initialize receiver!\r\nRestart Tamrel.",
                           L"Приемника не може да бъде инициализиран!\r\nСтартирайте Tamrel отново.");
             SelectPortInGroups(free);
-            COMName.UpdateAvailability();
-            if (Form1) Form1->COMName.UpdateAvailability();
+            ReceiverPortChoice.UpdateAvailability();
         }
     }
     CaptureArmed = true;
@@ -416,12 +410,9 @@ void TMain::Button3Click(ui::Object*)
     Timer3.SetEnabled(false);
     Label3.SetVisible(false);
     Capture.SkipNextEdge = false;
-    if (FormOptions) {
-        SavedKeyTime = FormOptions->KeyTime.Value();
-        FormOptions->KeyTime.SetValue(1);
-        TimeKey.SetInterval(1);
-        FormOptions->SaveOptions();
-    }
+    SavedKeyTime = ProgramOptions.KeysDelay;
+    SetKeyTime(1, ktOption);
+    SaveProgramOptions();
     RestartLearning();
     SetEnabled(true);
     Memo1.SetColor(ui::clWindow);

@@ -5,7 +5,6 @@
 
 #include "common/KV_Func.h"
 #include "mainwindow/HintForm.h"
-#include "mainwindow/IROptions.h"
 #include "mainwindow/IRUnit.h"
 #include "receiver/IR_PIC.h"
 #include "receiver/NewRmtCtrl.h"
@@ -125,11 +124,8 @@ void TMain::ReceiverHoldOutcome(const THoldTestOutcome& Outcome, ui::Memo* Log)
     std::vector<std::wstring> lines = Log ? Log->Lines() : std::vector<std::wstring>();
     AddHoldProgress(lines, Outcome.Info.Text);
     if (Outcome.Info.Verdict != hvNone) {
-        TimeKey.SetInterval(Outcome.KeyInterval);
-        if (FormOptions) {
-            FormOptions->KeyTime.SetValue(static_cast<int>(Outcome.KeyInterval));
-            FormOptions->SaveOptions();
-        }
+        SetKeyTime(static_cast<int32_t>(Outcome.KeyInterval), ktOption);
+        SaveProgramOptions();
         lines.insert(lines.end(), Outcome.VerdictLog.begin(), Outcome.VerdictLog.end());
     }
     if (Log) Log->SetLines(lines);

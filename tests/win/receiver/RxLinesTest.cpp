@@ -62,7 +62,7 @@ TEST_F(ReceiverAtWork, APressReachesTheMainWindowOnceASecondInsideTheKeyTimeIsDr
     CaptureArmed = true;
 
     // the other modes send codes to the steps of learning and correction
-    Main->TimeKey.SetInterval(1);
+    SetKeyTime(1);
     // (the arrival of the text feeds the capture's burst too, whose end reaches the same
     // steps: only the line's own entry is looked for)
     auto pressIn = [&](TReceiverMode mode) {
@@ -124,7 +124,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     EXPECT_TRUE(MemoHas(Main->Memo1, L"[learning not built] StartTraining"));
     // 126 - 80 = 46, 40 % of it 18, with a special repeat pattern 20 % less
     EXPECT_EQ(Main->TimeKey.Interval(), 15u);
-    EXPECT_EQ(FormOptions->KeyTime.Value(), 15);
+    EXPECT_EQ(ProgramOptions.KeysDelay, 15);
     EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay"), 15u);
     EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 1);
     EXPECT_EQ(RemoteData.RepeatCode.PulseCount, 2);
@@ -134,7 +134,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
 
     // the pattern found is now recognised in normal use: a repeat frame is a repeat
     ReceiverMode = rmNormal;
-    Main->TimeKey.SetInterval(1);
+    SetKeyTime(1);
     ASSERT_TRUE(wintest::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy; }, 2000));
     // the repeat comes well after the 1 ms key time, also on a loaded machine
     ASSERT_EQ(sim->Tell("gap 400"), "ok");

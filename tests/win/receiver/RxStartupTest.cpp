@@ -185,7 +185,7 @@ TEST_F(ReceiverSide, TheLabelsRestartTheReceiverAndAskForItsSerialNumberAndClear
 
     // "Clear All" initialises the receiver with the parameter 32 and starts the learning anew
     const std::size_t beforeClear = sim->Log().size();
-    FormOptions->KeyTime.SetValue(120);
+    ProgramOptions.KeysDelay = 120;
     CodeLineState.RepeatTryCount = 4;
     Main->Timer3.SetEnabled(true);
     Main->Button3Click(&Main->Button3);
@@ -196,7 +196,7 @@ TEST_F(ReceiverSide, TheLabelsRestartTheReceiverAndAskForItsSerialNumberAndClear
     EXPECT_EQ(CodeLineState.RepeatTryCount, 0);
     EXPECT_FALSE(Main->Timer3.Enabled());
     EXPECT_EQ(SavedKeyTime, 120);
-    EXPECT_EQ(FormOptions->KeyTime.Value(), 1);
+    EXPECT_EQ(ProgramOptions.KeysDelay, 1);
     EXPECT_EQ(Main->TimeKey.Interval(), 1u);
     EXPECT_EQ(Main->Memo1.Lines().back(), L"[learning not built] RestartLearning");
     EXPECT_TRUE(Main->Enabled());

@@ -30,8 +30,8 @@ protected:
         if (!FormOptions) FormOptions = new TFormOptions();
         CurrentLanguage = 0;
         ReceiverPresent = false;
-        FormOptions->CheckBox1.SetChecked(true);
-        FormOptions->ShowUnknownButton.SetChecked(false);
+        ProgramOptions.ShowHint = true;
+        ProgramOptions.ShowUnknownButton = false;
 
         // Buttons 1..6; buttons 3 and 5 share the sample 3500.
         ClearRemoteData(RemoteData);
@@ -101,7 +101,7 @@ TEST_F(Recognition, LockUpPairsFirstThenTheLastMatchingButtonThenRepeats)
         Reset();
         LastButton = c.lastBefore;
         ReceiverPresent = c.receiver;
-        FormOptions->ShowUnknownButton.SetChecked(c.showUnknown);
+        ProgramOptions.ShowUnknownButton = c.showUnknown;
         CurrentLanguage = c.language;
         Form1->IRCodeReceived(c.code, c.repeat);
         EXPECT_EQ(Hint(), c.hint);
@@ -228,7 +228,7 @@ TEST_F(Recognition, TheTimerClosesTheHintAlsoWhenHintsAreSwitchedOff)
     EXPECT_FALSE(Form1->Timer2.Enabled());
 
     Reset();
-    FormOptions->CheckBox1.SetChecked(false);
+    ProgramOptions.ShowHint = false;
     Form1->IRCodeReceived(L"2000", false);
     EXPECT_FALSE(Form2->Visible()) << "no window with hints off";
     EXPECT_TRUE(Form1->Timer2.Enabled()) << "but the timer runs";

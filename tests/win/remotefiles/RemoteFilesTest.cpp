@@ -322,7 +322,7 @@ protected:
         Main->InitGrids();
         Grid(Main->SG, {{L"1", L"POWER", L"11010011"}, {L"2", L"VOL+", L"11010100"}, {L"3", L"ВКЛ", L"1101"}});
         Grid(Main->SGError, {});
-        Main->TimeKey.SetInterval(40);
+        SetKeyTime(40);
         ClearRemoteData(RemoteData);
         RemoteData.HeaderPulse = 123456;
         RemoteData.Levels[0] = 777;

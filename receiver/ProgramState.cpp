@@ -1,0 +1,40 @@
+#include "receiver/ProgramState.h"
+
+#include "mainwindow/core/ProgramNames.h"
+#include "receiver/IR_PIC.h"
+#include "receiver/core/RemoteData.h"
+#include "ui/Registry.h"
+
+TOptions ProgramOptions;
+std::function<void(uint32_t)> OnKeyTimeChanged;
+TAfPortChoice ReceiverPortChoice;
+bool CaptureArmed = false;
+
+void LoadProgramOptions()
+{
+    TOptions options;
+    ui::Registry reg;
+    if (reg.OpenKey(ConfigKey, true))
+        for (const TOptionField& f : OptionFields())
+            if (auto v = reg.ReadInteger(f.Name)) f.Set(options, *v);
+    ProgramOptions = options;
+}
+
+void SaveProgramOptions()
+{
+    ui::Registry reg;
+    if (!reg.OpenKey(ConfigKey, true)) return;
+    // Each value on its own: one that cannot be written leaves the others to be written.
+    for (const TOptionField& f : OptionFields()) reg.WriteInteger(f.Name, f.Get(ProgramOptions));
+}
+
+uint32_t KeyTime() { return ReceiverLink.Lockout.Interval(); }
+
+void SetKeyTime(int32_t Ms, unsigned Also)
+{
+    ReceiverLink.Lockout.SetInterval(Ms);
+    const uint32_t interval = ReceiverLink.Lockout.Interval();
+    if (Also & ktOption) ProgramOptions.KeysDelay = static_cast<int32_t>(interval);
+    if (Also & ktRecord) RemoteData.KeyDelay = static_cast<int32_t>(interval);
+    if (OnKeyTimeChanged) OnKeyTimeChanged(interval);
+}
