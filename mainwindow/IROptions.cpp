@@ -214,7 +214,7 @@ void TFormOptions::FormActivate(ui::Object*)
     ApplyLanguage(CurrentLanguage);
     if (CurrentLanguage <= 1) {
         const std::wstring speed = FormatCpuSpeed(GetCpuSpeed()) + L" MHz";
-        CPUSpeedWarning.SetHint(LangText(CurrentLanguage, L"CPU speed = ", L"Процесора работи на ") + speed);
+        CPUSpeedWarning.SetHint(InLanguage({L"CPU speed = ", L"Процесора работи на "}, CurrentLanguage) + speed);
     } else {
         CPUSpeedWarning.SetHint(L"");
     }
@@ -232,33 +232,36 @@ void TFormOptions::FormActivate(ui::Object*)
 void TFormOptions::ApplyLanguage(uint8_t Lang)
 {
     if (Lang > 1) return;
-    auto pick = [Lang](const wchar_t* en, const wchar_t* bg) { return std::wstring(Lang == 0 ? en : bg); };
-    Button1.SetCaption(pick(L"Ok", L"Да"));
-    Button2.SetCaption(pick(L"Default", L"Първоначални"));
-    SetCaption(pick(L"Options", L"Настройки"));
-    GroupBox2.SetCaption(pick(L"Application", L"Приложение"));
+    // GroupBox1 keeps its design text "Skins" in both languages
+    const std::pair<ui::Control*, TText> captions[] = {
+        {&Button1, {L"Ok", L"Да"}},
+        {&Button2, {L"Default", L"Първоначални"}},
+        {this, {L"Options", L"Настройки"}},
+        {&GroupBox2, {L"Application", L"Приложение"}},
+        {&Label1, {L"Time for starting application: ", L"Време за стартиране на приложението: "}},
+        {&Label5, {L"Time for starting application: ", L"Време за стартиране на приложението: "}},
+        {&Label7, {L"Time for window(s) starting: ", L"Време за инициализиране на прозорците: "}},
+        {&Label3, {L"Time for closing application: ", L"Време за затваряне на приложението: "}},
+        {&GroupBox3, {L"Remote Control", L"Дистанционно Управление"}},
+        {&GroupBox4, {L"Function \"Send Key(s)\"", L"Функция \"Клавиш\""}},
+        {&GroupBox5, {L"Function \"MouseMotion\"", L"Функция \"Движение на мишката\""}},
+        {&GroupBox6, {L"Аdditional settings", L"Допълнителни настройки"}},
+        {&Label9, {L"Signal length: ", L"Продължителност на сигнала: "}},
+        {&Label11, {L"Max number of impulse: ", L"Максимален брой на импулсите: "}},
+        {&Label13, {L"Time between two keys : ", L"Време между два клавиша : "}},
+        {&Label17, {L"Time for mouse step : ", L"Време за изпълнение на стъпката : "}},
+        {&CheckBox1, {L"Show current function", L"Показване на текущата функция"}},
+        {&ShowUnknownButton, {L"Show \" ** Unknown key ** \"", L"Показване на \" ** Непознат бутон ** \""}},
+        {&LookforTQX, {L"Search for TQX / TQY  receiver at startup", L"Търсене за TQX / TQY  приемник при стартиране"}},
+        {&CPUSpeedWarning, {L"CPU low speed warning", L"Предупреждение за ниска скорост на CPU"}},
+        {&Label15, {L"Hide window after : ", L"Скриване на прозореца след : "}},
+        {&GroupBox7, {L"Error Correction", L"Корекция на грешките"}},
+        {&Label21, {L"Difference between 2 values: ", L"Разлика между 2 стойности: "}},
+        {&Label23, {L"Diversion of maximum value: ", L"Отклонение от максималната стойност: "}},
+        {&Label26, {L"Diversion from nominal number of impulses: ", L"Откл. от номиналния брой на импулсите: "}},
+        {&Label28, {L"Maximum number of the different impulses: ", L"Максимален брой на различните импулси: "}},
+        {&ButtonHelp, {L"Help", L"Помощ"}},
+    };
+    for (const auto& [control, text] : captions) control->SetCaption(InLanguage(text, Lang));
     GroupBox1.SetCaption(L"Skins");
-    Label1.SetCaption(pick(L"Time for starting application: ", L"Време за стартиране на приложението: "));
-    Label5.SetCaption(Label1.Caption());
-    Label7.SetCaption(pick(L"Time for window(s) starting: ", L"Време за инициализиране на прозорците: "));
-    Label3.SetCaption(pick(L"Time for closing application: ", L"Време за затваряне на приложението: "));
-    GroupBox3.SetCaption(pick(L"Remote Control", L"Дистанционно Управление"));
-    GroupBox4.SetCaption(pick(L"Function \"Send Key(s)\"", L"Функция \"Клавиш\""));
-    GroupBox5.SetCaption(pick(L"Function \"MouseMotion\"", L"Функция \"Движение на мишката\""));
-    GroupBox6.SetCaption(pick(L"Аdditional settings", L"Допълнителни настройки"));
-    Label9.SetCaption(pick(L"Signal length: ", L"Продължителност на сигнала: "));
-    Label11.SetCaption(pick(L"Max number of impulse: ", L"Максимален брой на импулсите: "));
-    Label13.SetCaption(pick(L"Time between two keys : ", L"Време между два клавиша : "));
-    Label17.SetCaption(pick(L"Time for mouse step : ", L"Време за изпълнение на стъпката : "));
-    CheckBox1.SetCaption(pick(L"Show current function", L"Показване на текущата функция"));
-    ShowUnknownButton.SetCaption(pick(L"Show \" ** Unknown key ** \"", L"Показване на \" ** Непознат бутон ** \""));
-    LookforTQX.SetCaption(pick(L"Search for TQX / TQY  receiver at startup", L"Търсене за TQX / TQY  приемник при стартиране"));
-    CPUSpeedWarning.SetCaption(pick(L"CPU low speed warning", L"Предупреждение за ниска скорост на CPU"));
-    Label15.SetCaption(pick(L"Hide window after : ", L"Скриване на прозореца след : "));
-    GroupBox7.SetCaption(pick(L"Error Correction", L"Корекция на грешките"));
-    Label21.SetCaption(pick(L"Difference between 2 values: ", L"Разлика между 2 стойности: "));
-    Label23.SetCaption(pick(L"Diversion of maximum value: ", L"Отклонение от максималната стойност: "));
-    Label26.SetCaption(pick(L"Diversion from nominal number of impulses: ", L"Откл. от номиналния брой на импулсите: "));
-    Label28.SetCaption(pick(L"Maximum number of the different impulses: ", L"Максимален брой на различните импулси: "));
-    ButtonHelp.SetCaption(pick(L"Help", L"Помощ"));
 }

@@ -4,7 +4,6 @@
 
 #include "common/KV_Func.h"
 
-uint8_t CurrentLanguage = 0;
 UINT ActivateMessage = 0;
 HANDLE RunningMutex = nullptr;
 WNDPROC OldAppWndProc = nullptr;
@@ -13,12 +12,6 @@ int NormalWidth = 667;
 RECT SavedBounds{};
 uint8_t Initializing = 0;
 uint8_t HintJustClosed = 0;
-std::wstring RemoteFileName;
-uint8_t MultiLevelRemote = 0;
-uint8_t LevelCount = 3;
-int32_t LengthSpread = 3;
-int32_t MinCodeLength = 0;
-int32_t MaxCodeLength = 0;
 std::wstring CurrentConfigName;
 std::wstring ConfigFileName;
 std::wstring ApplicationPath;
@@ -27,6 +20,7 @@ uint8_t ModifierReleased = 1;
 bool KeyCaptureToggle = false;
 
 TForm1* Form1 = nullptr;
+TMainWindowLink* MainWindowLink = nullptr;
 
 TForm1::TForm1()
 {
@@ -81,6 +75,12 @@ TForm1::TForm1()
     ScreenSaverOn.OnClick = [this](ui::Object* s) { ScreenSaverOnClick(s); };
     ScreenSaverOff.OnClick = [this](ui::Object* s) { ScreenSaverOffClick(s); };
     BindReceiverLabels();
+    MainWindowLink = this;
+}
+
+TForm1::~TForm1()
+{
+    if (MainWindowLink == this) MainWindowLink = nullptr;
 }
 
 void TForm1::Layout()

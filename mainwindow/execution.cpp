@@ -202,9 +202,7 @@ void TForm1::Timer1Timer(ui::Object*)
     // The system refused: say so, and Tamrel stays.
     if (FormShutDown && FormShutDown->Showing()) FormShutDown->Close();
     ShowMessageBox(Handle(), CurrentLanguage,
-                   reboot ? LangText(CurrentLanguage, L"The computer could not be restarted.",
-                                     L"Компютърът не може да бъде рестартиран.")
-                          : LangText(CurrentLanguage, L"The computer could not be turned off.",
-                                     L"Компютърът не може да бъде изключен."),
+                   reboot ? InLanguage({L"The computer could not be restarted.", L"Компютърът не може да бъде рестартиран."}, CurrentLanguage)
+                          : InLanguage({L"The computer could not be turned off.", L"Компютърът не може да бъде изключен."}, CurrentLanguage),
                    mkError, MB_OK);
 }

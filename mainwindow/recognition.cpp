@@ -13,7 +13,6 @@
 #include "receiver/core/RemoteData.h"
 
 std::wstring LastCode;
-int32_t LastButton = -1;
 
 namespace {
 
@@ -77,7 +76,7 @@ void TForm1::IRCodeReceived(const std::wstring& Code, bool IsRepeat)
             ResolveFunction(index, GetText(button.Name), hint, func);
             if (func.Kind == fkNone && CurrentLanguage <= 1)
                 IRShowHint(std::to_wstring(button.Number) + L"." + GetText(button.Name) +
-                           LangText(CurrentLanguage, L": No command applyed", L": Няма присвоена команда"));
+                           InLanguage({L": No command applyed", L": Няма присвоена команда"}, CurrentLanguage));
             ExecuteFunction(func);
             if (!hint.empty()) IRShowHint(hint);
         } else {
@@ -85,7 +84,7 @@ void TForm1::IRCodeReceived(const std::wstring& Code, bool IsRepeat)
         }
     }
     if (!LastCode.empty() && !found && ReceiverPresent && ProgramOptions.ShowUnknownButton && CurrentLanguage <= 1)
-        IRShowHint(LangText(CurrentLanguage, L"** Unknown key **", L"** Непознат бутон **"));
+        IRShowHint(InLanguage({L"** Unknown key **", L"** Непознат бутон **"}, CurrentLanguage));
 }
 
 void TForm1::IRShowHint(const std::wstring& Text)
@@ -106,7 +105,7 @@ void TForm1::CloseHint()
 {
     HintJustClosed = 1;
     if (Form2) {
-        Form2->Label1.SetCaption(L"");
+        Form2->ClearText();
         Form2->Close();
     }
     ShowTaskbar(true);

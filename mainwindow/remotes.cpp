@@ -18,45 +18,16 @@
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/P10_16.h"
 #include "receiver/ProgramState.h"
+#include "receiver/RemoteFiles.h"
 #include "ui/Application.h"
 #include "ui/Registry.h"
 
 namespace {
 
-bool HasRemoteExtension(const std::wstring& name)
-{
-    return name.size() > 4 && SameTextAscii(std::wstring_view(name).substr(name.size() - 4), L".ird");
-}
-
 std::wstring NameWithoutFolder(const std::wstring& path)
 {
     const size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-// Reads a remote file's bytes into Data (untouched on an error). Identity names the file's
-// present state (path, size and time), so that one damaged state is reported once.
-TRecordError ReadRemoteFile(const std::wstring& FileName, TRemoteData& Data, std::wstring& Identity)
-{
-    Identity = FileName;
-    HANDLE file = CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return TRecordError::reWrongSize;
-    TRecordError error = TRecordError::reWrongSize;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileInformationByHandle(file, &info)) {
-        Identity += L"|" + std::to_wstring(info.nFileSizeLow) + L"|" + std::to_wstring(info.nFileSizeHigh) + L"|" +
-                    std::to_wstring(info.ftLastWriteTime.dwLowDateTime) + L"|" +
-                    std::to_wstring(info.ftLastWriteTime.dwHighDateTime);
-        if (info.nFileSizeHigh == 0 && info.nFileSizeLow == RemoteDataSize) {
-            std::vector<std::uint8_t> bytes(RemoteDataSize);
-            DWORD read = 0;
-            if (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size())
-                error = ReadRemoteRecord(bytes, Data);
-        }
-    }
-    CloseHandle(file);
-    return error;
 }
 
 // The damaged file states already reported in this run.
@@ -66,55 +37,53 @@ std::set<std::wstring>& ReportedDamagedFiles()
     return reported;
 }
 
+// A damaged file is left out and kept as it is: the user may still repair or replace it. Each
+// damaged state of a file is reported once.
+void ReportDamaged(HWND Owner, const std::wstring& Path, const std::wstring& Identity)
+{
+    if (ReportedDamagedFiles().insert(Identity).second)
+        ShowMessageBox(Owner, CurrentLanguage, DamagedFileMessage(NameWithoutFolder(Path), CurrentLanguage), mkError,
+                       MB_OK);
+}
+
 }  // namespace
 
 bool TForm1::LoadRemoteFile(const std::wstring& FileName)
 {
-    const DWORD attributes = GetFileAttributesW(FileName.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    std::wstring identity;
-    if (ReadRemoteFile(FileName, RemoteData, identity) != TRecordError::reNone) {
-        // A damaged file is left out and kept as it is: the user may still repair or replace it.
-        if (ReportedDamagedFiles().insert(identity).second)
-            ShowMessageBox(Handle(), CurrentLanguage, DamagedFileMessage(NameWithoutFolder(FileName), CurrentLanguage),
-                           mkError, MB_OK);
-        return false;
-    }
-    MultiLevelRemote = TMain::CheckRemoteData(RemoteData) ? 1 : 0;
+    const TRemoteFileRead read = ReadRemoteFile(FileName);
+    if (read.Error == TRemoteFileError::rfDamaged) ReportDamaged(Handle(), FileName, read.Identity);
+    if (read.Error != TRemoteFileError::rfNone) return false;
+    MakeCurrentRemote(*read.Record);
     return true;
 }
 
 void TForm1::ScanRemoteFiles(const std::wstring& Key, std::wstring& FileName)
 {
-    auto match = std::make_unique<TRemoteData>();
-    std::vector<std::wstring> items = RmtCtrl.Items();
-    const std::wstring folder = TMain::GetRemoteFolder();
-    WIN32_FIND_DATAW found{};
-    HANDLE search = folder.empty() ? INVALID_HANDLE_VALUE : FindFirstFileW((folder + L"\\*.ird").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !HasRemoteExtension(name)) continue;
-            const std::wstring path = folder + L"\\" + name;
-            if (!LoadRemoteFile(path)) continue;
-            const std::wstring type = RemoteTypeOf(RemoteData);
-            if (Key == type) {
-                std::memcpy(match.get(), &RemoteData, sizeof RemoteData);
-                FileName = path;  // a later match wins
-            }
-            if (Key.empty()) {
-                FileName.clear();
-                if (AddUniqueString(type, items)) RmtCtrl.AddItem(type);
-            }
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
+    // The scan reads the files into records of its own; the boxes about damaged files come
+    // after it, while the current remote is still the one it was.
+    std::vector<TDamagedRemoteFile> damaged;
+    const std::vector<TRemoteFileEntry> entries = ScanRemoteFolder(TMain::GetRemoteFolder(), damaged);
+    for (const TDamagedRemoteFile& d : damaged) ReportDamaged(Handle(), d.Path, d.Identity);
     if (Key.empty()) {
+        FileName.clear();
+        std::vector<std::wstring> items = RmtCtrl.Items();
+        for (const TRemoteFileEntry& e : entries)
+            if (AddUniqueString(e.Type, items)) RmtCtrl.AddItem(e.Type);
         RmtCtrl.SetItemIndex(RmtCtrl.Count() > 0 ? 0 : -1);
-        BuildConfigTree(this);  // on the remote the scan read last
-    } else {
-        std::memcpy(&RemoteData, match.get(), sizeof RemoteData);
+        // the tree of the remote the scan read last
+        if (!entries.empty()) LoadRemoteFile(entries.back().Path);
+        BuildConfigTree(this);
+        return;
     }
+    // a later match wins; without one the current remote is empty
+    auto match = std::make_unique<TRemoteData>();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->Type == Key) {
+            FileName = it->Path;
+            if (TRemoteFileRead read = ReadRemoteFile(it->Path); read.Record) match = std::move(read.Record);
+            break;
+        }
+    std::memcpy(&RemoteData, match.get(), sizeof RemoteData);
 }
 
 void TForm1::RmtCtrlChange(ui::Object*)
@@ -123,7 +92,7 @@ void TForm1::RmtCtrlChange(ui::Object*)
     SetCaption(L"Tamrel");
     WinNameCombo.Clear();
     WinNameCombo.SetText(L"none");
-    if (CurrentLanguage <= 1) RunApplication.SetCaption(LangText(CurrentLanguage, L"Application", L"Приложение"));
+    if (CurrentLanguage <= 1) RunApplication.SetCaption(InLanguage({L"Application", L"Приложение"}, CurrentLanguage));
     std::wstring fileName;
     ScanRemoteFiles(RmtCtrl.Text(), fileName);
     RemoteFileName = fileName;
@@ -147,12 +116,9 @@ void TForm1::RmtCtrlChange(ui::Object*)
             Main->InitReceiver(stored);
         }
     } else if (ReceiverPresent && ReceiverMode == rmNormal && !Initializing) {
-        const std::wstring type = RmtCtrl.Text();
-        const std::wstring question =
-            LangText(CurrentLanguage, (L"\"" + type + L"\": Old data found! Correcting data?").c_str(),
-                     (L"Данните за ДУ \"" + type + L"\" не са пълни!\r\nЖелаете ли да се извърши корекция на данните?")
-                         .c_str());
-        if (ShowMessageBox(Handle(), CurrentLanguage, question, mkWarning, MB_YESNO) == IDYES && Form3) {
+        if (ShowMessageBox(Handle(), CurrentLanguage, OldDataQuestion(RmtCtrl.Text(), CurrentLanguage), mkWarning,
+                           MB_YESNO) == IDYES &&
+            Form3) {
             ReceiverMode = rmCorrection;
             CaptureArmed = true;
             Form3->ShowModal();
@@ -201,8 +167,7 @@ void TForm1::LoadCOMPort(ui::Object*)
         int free = FirstFreeComPort(maxPorts);
         if (free == 0) {
             ShowMessageBox(Handle(), CurrentLanguage,
-                           LangText(CurrentLanguage, L"No free COM port!",
-                                    L"Не е открит свободен COM порт!\r\nМоже би се използват от друга програма."),
+                           InLanguage({L"No free COM port!", L"Не е открит свободен COM порт!\r\nМоже би се използват от друга програма."}, CurrentLanguage),
                            mkError, MB_OK);
             ui::Application.Halt(0);
         }

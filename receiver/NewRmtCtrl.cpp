@@ -4,7 +4,6 @@
 
 #include "common/KV_Func.h"
 #include "ui/Application.h"
-#include "mainwindow/IRUnit.h"
 #include "mainwindow/core/ProgramNames.h"
 
 bool ReceiverPresent = false;
@@ -120,40 +119,48 @@ TMain::~TMain()
 
 void TMain::SetBurstLength(int Ms) { Timer1.SetInterval(static_cast<UINT>(Ms)); }
 
-namespace {
-struct Texts {
-    const wchar_t* en;
-    const wchar_t* bg;
-};
-}  // namespace
-
 void TMain::ApplyLanguage(uint8_t Lang)
 {
     if (Lang > 1) return;
-    auto pick = [Lang](Texts t) { return Lang == 0 ? t.en : t.bg; };
-    Label1.SetCaption(pick({L"Receiver", L"Приемник"}));
-    Label9.SetHint(pick({L"Restart Receiver", L"Рестартиране на приемника"}));
-    Button3.SetCaption(pick({L"Clear All", L"Изчисти всичко"}));
-    ButtonExit.SetHint(pick({L"Exit", L"Изход"}));
-    ButtonHelp.SetHint(pick({L"Help", L"Помощ"}));
-    Label2.SetCaption(pick({L"Button name:", L"Бутон-име:"}));
-    ButtonStartLearn.SetCaption(pick({L"Start Learn", L"Започни обучението"}));
-    Button2.SetCaption(pick({L"Clear button", L"Изтрий данните за този бутон"}));
-    ButtonOk.SetCaption(pick({L"Remember", L"Запомни"}));
-    GroupBox1.SetCaption(pick({L"Lock up", L"Заключени"}));
-    ButtonOptions.SetCaption(pick({L"Options", L"Настройки"}));
+    struct Item {
+        ui::Control* control;
+        bool hint;  // the text is the control's hint, not its caption
+        TText text;
+    };
+    const Item texts[] = {
+        {&Label1, false, {L"Receiver", L"Приемник"}},
+        {&Label9, true, {L"Restart Receiver", L"Рестартиране на приемника"}},
+        {&Button3, false, {L"Clear All", L"Изчисти всичко"}},
+        {&ButtonExit, true, {L"Exit", L"Изход"}},
+        {&ButtonHelp, true, {L"Help", L"Помощ"}},
+        {&Label2, false, {L"Button name:", L"Бутон-име:"}},
+        {&ButtonStartLearn, false, {L"Start Learn", L"Започни обучението"}},
+        {&Button2, false, {L"Clear button", L"Изтрий данните за този бутон"}},
+        {&ButtonOk, false, {L"Remember", L"Запомни"}},
+        {&GroupBox1, false, {L"Lock up", L"Заключени"}},
+        {&ButtonOptions, false, {L"Options", L"Настройки"}},
+    };
+    for (const Item& t : texts) {
+        if (t.hint)
+            t.control->SetHint(InLanguage(t.text, Lang));
+        else
+            t.control->SetCaption(InLanguage(t.text, Lang));
+    }
 }
 
 void TMain::SetPortLanguage(uint8_t Lang) { AfComPort.SetLanguage(Lang); }
 
 void TMain::InitGrids()
 {
-    static const wchar_t* en[] = {L"Key №", L"Name", L"Data[1]", L"Data[2]", L"Data[3]", L"Data[4]", L"Data[5]"};
-    static const wchar_t* bg[] = {L"Бутон-№", L"Име", L"Данни[1]", L"Данни[2]", L"Данни[3]", L"Данни[4]", L"Данни[5]"};
+    static const TText headers[] = {{L"Key №", L"Бутон-№"},     {L"Name", L"Име"},         {L"Data[1]", L"Данни[1]"},
+                                    {L"Data[2]", L"Данни[2]"}, {L"Data[3]", L"Данни[3]"}, {L"Data[4]", L"Данни[4]"},
+                                    {L"Data[5]", L"Данни[5]"}};
+    // any language other than Bulgarian shows the English headers
+    const uint8_t lang = CurrentLanguage == 1 ? 1 : 0;
     for (ui::StringGrid* g : {&SG, &SGError}) {
         g->SetRowCount(2);
         for (int c = 0; c < 7; ++c) {
-            g->SetCell(c, 0, CurrentLanguage == 1 ? bg[c] : en[c]);
+            g->SetCell(c, 0, InLanguage(headers[c], lang));
             g->SetCell(c, 1, L"");
         }
     }

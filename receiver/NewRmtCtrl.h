@@ -124,6 +124,12 @@ public:
     bool SearchReceiver(uint8_t& Port);
     bool InitReceiver(uint8_t T);
     void ShowReceiverState(bool Present);
+    // The receiver state in both windows, the port group locked while a receiver holds it.
+    void ShowReceiverPresence(bool Present);
+    // "RX>Sp" to the receiver, as the program closes.
+    void StopReceiver();
+    // One line of the learning log.
+    void LogLine(const std::wstring& Line) { Memo1.AddLine(Line); }
     void Label9Click(ui::Object* Sender);
     void Label1Click(ui::Object* Sender);
     void Label1MouseEnter(ui::Object* Sender);

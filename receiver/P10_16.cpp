@@ -1,7 +1,7 @@
 #include "receiver/P10_16.h"
 
 #include "common/KV_Func.h"
-#include "mainwindow/IRUnit.h"
+#include "receiver/ProgramState.h"
 
 TForm3* Form3 = nullptr;
 

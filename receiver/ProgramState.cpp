@@ -5,6 +5,14 @@
 #include "receiver/core/RemoteData.h"
 #include "ui/Registry.h"
 
+uint8_t CurrentLanguage = 0;
+std::wstring RemoteFileName;
+uint8_t MultiLevelRemote = 0;
+uint8_t LevelCount = 3;
+int32_t LengthSpread = 3;
+int32_t MinCodeLength = 0;
+int32_t MaxCodeLength = 0;
+int32_t LastButton = -1;
 TOptions ProgramOptions;
 std::function<void(uint32_t)> OnKeyTimeChanged;
 TAfPortChoice ReceiverPortChoice;

@@ -4,9 +4,23 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
+#include "common/core/Texts.h"
 #include "receiver/core/Options.h"
 #include "serial/AfPortChoice.h"
+
+extern uint8_t CurrentLanguage;  // 0 English, 1 Bulgarian
+
+// The current remote: its file (empty for none) and the decoder's references taken from it
+// when it is loaded or learned.
+extern std::wstring RemoteFileName;
+extern uint8_t MultiLevelRemote;
+extern uint8_t LevelCount;    // levels searched below the longest one (3 at start)
+extern int32_t LengthSpread;  // allowed deviation of the code length (3 at start)
+extern int32_t MinCodeLength; // accepted body length of a frame, inclusive
+extern int32_t MaxCodeLength;
+extern int32_t LastButton;    // button of the last button-table match; -1 none
 
 // The options in force. The options dialog edits a copy and writes it back on OK.
 extern TOptions ProgramOptions;

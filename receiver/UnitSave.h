@@ -9,6 +9,9 @@ class TFormSave : public ui::Form {
 public:
     TFormSave();
     void ApplyLanguage(uint8_t Lang);
+    // The producer and the model as the user typed them.
+    std::wstring Producer() const { return RemCtrlType.Text(); }
+    std::wstring Model() const { return RemCtrlModel.Text(); }
 
     ui::Label Label1{*this, L"Remote control producer"};
     ui::Edit RemCtrlType{*this};

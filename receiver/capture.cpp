@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "mainwindow/IRUnit.h"
+#include "receiver/MainWindowLink.h"
 #include "receiver/NewRmtCtrl.h"
 
 TPulseCapture Capture;
@@ -123,7 +123,7 @@ void TMain::ProcessBurst()
         if (OnBurstDecoded) OnBurstDecoded(result);
         switch (result.Step) {
         case TBurstStep::bsIRCodeReceived:
-            if (Form1) Form1->IRCodeReceived(result.Code, result.IsRepeat);
+            if (MainWindowLink) MainWindowLink->CodeReceived(result.Code, result.IsRepeat);
             break;
         case TBurstStep::bsTrainButtonStep: TrainButtonStep(result.Code, result.IsRepeat); break;
         case TBurstStep::bsSignalLengthStep: SignalLengthStep(result.Code); break;
@@ -159,7 +159,7 @@ void TMain::COMNameClick(ui::Object*)
     Timer3.SetEnabled(false);
     Label3.SetVisible(false);
     if (CurrentLanguage <= 1)
-        ButtonStartLearn.SetCaption(LangText(CurrentLanguage, L"Start Learn", L"Започни обучението"));
+        ButtonStartLearn.SetCaption(InLanguage({L"Start Learn", L"Започни обучението"}, CurrentLanguage));
     ButtonStartLearn.SetEnabled(true);
     Capture.SkipNextEdge = false;
     RestartLearning();

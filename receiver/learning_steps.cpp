@@ -35,11 +35,11 @@ void TMain::LoadLearnSettings() {}
 void TForm3::CorrectionStep(TCodeLineInfo Info)
 {
     if (Main)
-        Main->Memo1.AddLine(L"[correction not built] CorrectionStep " + std::wstring(Info.Code.begin(), Info.Code.end()) +
+        Main->LogLine(L"[correction not built] CorrectionStep " + std::wstring(Info.Code.begin(), Info.Code.end()) +
                             L" top " + std::to_wstring(Info.TopWidth));
 }
 
 void TForm3::UpdateCorrectedRecord()
 {
-    if (Main) Main->Memo1.AddLine(L"[correction not built] UpdateCorrectedRecord");
+    if (Main) Main->LogLine(L"[correction not built] UpdateCorrectedRecord");
 }
