@@ -1,6 +1,6 @@
 #include "receiver/ProgramState.h"
 
-#include "mainwindow/core/ProgramNames.h"
+#include "common/core/ProgramNames.h"
 #include "receiver/IR_PIC.h"
 #include "receiver/core/RemoteData.h"
 #include "ui/Registry.h"
