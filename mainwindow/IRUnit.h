@@ -67,6 +67,7 @@ public:
     void StopHintTimer() override;
     void SetHintTime(UINT Ms) override { Timer2.SetInterval(Ms); }
     void ShowReceiverPresence(bool Present) override;
+    void LockPortChoice() override { COMName.SetEnabled(false); }
     std::wstring RemoteTypeName() const override { return RmtCtrl.Text(); }
     std::vector<ui::Form*> ShowingSideWindows() const override;
     // The shutdown countdown runs or stops.

@@ -31,6 +31,8 @@ public:
     virtual void SetHintTime(UINT Ms) = 0;
     // The window's receiver labels and port group as the presence of a receiver says.
     virtual void ShowReceiverPresence(bool Present) = 0;
+    // The window's port group is locked: a receiver holds the port.
+    virtual void LockPortChoice() = 0;
     // The remote type shown in the window.
     virtual std::wstring RemoteTypeName() const = 0;
     // The side windows that show (hot keys, audio commands, window list).

@@ -109,6 +109,7 @@ TMain::TMain()
     COMName.OnClick = [this](ui::Object* s) { COMNameClick(s); };
 
     BindReceiverEvents();
+    BindLearningEvents();
     OnCreate = [this](ui::Object* s) { FormCreate(s); };
 }
 
@@ -135,7 +136,8 @@ void TMain::ApplyLanguage(uint8_t Lang)
         {&ButtonExit, true, {L"Exit", L"Изход"}},
         {&ButtonHelp, true, {L"Help", L"Помощ"}},
         {&Label2, false, {L"Button name:", L"Бутон-име:"}},
-        {&ButtonStartLearn, false, {L"Start Learn", L"Започни обучението"}},
+        {&ButtonStartLearn, false,
+         SaveDataPending ? TText{L"Save data", L"Запиши данните"} : TText{L"Start Learn", L"Започни обучението"}},
         {&Button2, false, {L"Clear button", L"Изтрий данните за този бутон"}},
         {&ButtonOk, false, {L"Remember", L"Запомни"}},
         {&GroupBox1, false, {L"Lock up", L"Заключени"}},

@@ -38,6 +38,8 @@ std::wstring Widened(const std::string& bytes) { return std::wstring(bytes.begin
 
 [[noreturn]] void HaltAfter(HWND owner, const wchar_t* english, const wchar_t* bulgarian)
 {
+    // The program ends: a learning in progress gives the user's key time back first.
+    if (Main) Main->RestoreUserKeyTime();
     ShowMessageBox(owner, CurrentLanguage, InLanguage({english, bulgarian}, CurrentLanguage), mkError, MB_OK);
     ui::Application.Halt(0);
     ExitProcess(0);
@@ -398,9 +400,7 @@ void TMain::Button3Click(ui::Object*)
     Timer3.SetEnabled(false);
     Label3.SetVisible(false);
     Capture.SkipNextEdge = false;
-    SavedKeyTime = ProgramOptions.KeysDelay;
-    SetKeyTime(1, ktOption);
-    SaveProgramOptions();
+    BeginLearningKeyTime();
     RestartLearning();
     SetEnabled(true);
     Memo1.SetColor(ui::clWindow);
