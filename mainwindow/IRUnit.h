@@ -11,6 +11,7 @@
 #include "common/SendKeys.h"
 #include "common/TrayIcon.h"
 #include "common/core/Texts.h"
+#include "mainwindow/engine.h"
 #include "mainwindow/core/ConfigBuild.h"
 #include "mainwindow/core/ConfigTree.h"
 #include "mainwindow/core/GroupKeys.h"
@@ -52,7 +53,7 @@ extern std::wstring MouseMotion;   // the motion command that TimerMouse repeats
 constexpr int kMainClientWidth = 661;
 constexpr int kMainClientHeight = 548;
 
-class TForm1 : public ui::Form, public TMainWindowLink {
+class TForm1 : public ui::Form, public TMainWindowLink, public TEngineWindow {
 public:
     TForm1();
     ~TForm1() override;
@@ -64,6 +65,9 @@ public:
     void LoadPortSetting() override { LoadCOMPort(this); }
     void StartupDone() override { TimerStart.SetEnabled(true); }
     void RestartHintTimer() override { Timer2.SetEnabled(true); }
+    // what the engine asks of its window
+    void ShowHint(const std::wstring& Text) override { IRShowHint(Text); }
+    void ExecuteCommand(const TFunctionRecord& Func) override;
     void StopHintTimer() override;
     void SetHintTime(UINT Ms) override { Timer2.SetInterval(Ms); }
     void ShowReceiverPresence(bool Present) override;
@@ -126,7 +130,7 @@ public:
     // the run-time engine: recognition, resolution, execution
     void IRCodeReceived(const std::wstring& Code, bool IsRepeat);
     void IRShowHint(const std::wstring& Text);
-    void CloseHint();
+    void CloseHint() override;
     void ResolveFunction(int ButtonIndex, const std::wstring& ButtonName, std::wstring& HintText, TFunctionRecord& Func);
     void ExecuteFunction(const TFunctionRecord& Func);
 
@@ -158,7 +162,9 @@ public:
 
     // The configuration: the engine, the editor and the files work on this model; TreeView
     // mirrors it, selection included.
-    TConfigTree ConfigTree;
+    // The run-time engine of the window, and its configuration model and key sender.
+    TEngine Engine;
+    TConfigTree& ConfigTree = Engine.ConfigTree;
 
     // ---- components ----
     ui::GroupBox GroupBox1{*this, L"Remote Control type"};
@@ -211,7 +217,7 @@ public:
     ui::Timer Timer2;      // closes the feedback hint
     ui::Timer TimerMouse;  // steps the mouse
     ui::Timer Timer1;      // counts the shutdown down
-    TSendKey SendKey;      // sends the key sequences of the functions
+    TSendKey& SendKey = Engine.SendKey;
 
 private:
     void Layout();
@@ -223,9 +229,7 @@ private:
     std::unordered_map<TNodeId, ui::TreeItem> treeItems_;  // the view's item of each node
     bool mirroring_ = false;  // the view is being changed after the model: its events are ours
     bool activatedOnce_ = false;  // the window's first activation always runs whole
-    void ExecuteCommand(const TFunctionRecord& Func);
     void RunOrCloseApplication(const TFunctionRecord& Func);
-    void PostWindowMessage(const TFunctionRecord& Func);
 };
 
 extern TForm1* Form1;

@@ -5,14 +5,10 @@
 #include "receiver/NewRmtCtrl.h"
 #include "ui/Application.h"
 
-TGroupContext GroupContext;
-
-// The engine reads the configuration only: neither the selection nor the editor controls take
-// part, and the target is the one of the resolved context.
 void TForm1::ResolveFunction(int ButtonIndex, const std::wstring& ButtonName, std::wstring& HintText,
                              TFunctionRecord& Func)
 {
-    ::ResolveFunction(ConfigTree, GroupContext, ButtonIndex, ButtonName, HintText, Func);
+    Engine.ResolveFunction(ButtonIndex, ButtonName, HintText, Func);
 }
 
 namespace {

@@ -101,7 +101,7 @@ TMain::TMain()
     for (ui::Timer* t : {&Timer1, &Timer2, &Timer3, &TimeKey}) t->SetEnabled(false);
     Timer1.SetInterval(250);
     OnKeyTimeChanged = [this](uint32_t ms) { TimeKey.SetInterval(ms); };
-    SetKeyTime(1);
+    SetKeyTime(5);  // the lock-out timer's interval of the design, until a remote sets its own
     Timer2.SetInterval(500);
     Timer1.SetOnTimer([this](ui::Object* s) { Timer1Timer(s); });
     Timer2.SetOnTimer([this](ui::Object* s) { Timer2Timer(s); });

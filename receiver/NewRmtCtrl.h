@@ -24,7 +24,6 @@
 #include "receiver/core/RemoteData.h"
 
 // State of the receiver side (the program's globals of this module).
-extern bool ReceiverPresent;  // a TQX/TQY receiver answers on the port
 extern bool StartupInitDone;  // start-up found and initialised a receiver
 extern TReceiverMode ReceiverMode;  // where decoded codes go
 extern uint8_t MaxComPort;    // highest port that the receiver search tries

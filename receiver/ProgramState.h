@@ -45,6 +45,8 @@ extern TAfPortChoice ReceiverPortChoice;
 
 // Remote input is taken only while set.
 extern bool CaptureArmed;
+// A TQX/TQY receiver answers on the port.
+extern bool ReceiverPresent;
 
 // Switches capture off for a scope and gives it back as it was, however the scope ends (or,
 // given After, as After says: recognition and the options dialog take input again when they

@@ -91,8 +91,7 @@ TEST_F(ReceiverSide, ASilentReceiverLeavesTheSimpleReceiverOnThePortOfTheSetting
     std::vector<std::wstring> errors;
     ui::Application.SetExceptionSink([&](const std::wstring& text) { errors.push_back(text); });
     Main->Show();
-    wintest::PumpFor(200);
-    EXPECT_EQ(Main->COMName.Width(), 305);  // its activation shows that no receiver is there
+    ASSERT_TRUE(wintest::PumpUntil([] { return Main->COMName.Width() == 305; }));  // its activation shows that no receiver is there
     EXPECT_EQ(Main->Label9.Caption(), L"TQX0.0");
     ui::RadioButton* com2 = Main->COMName.ItemButton(1);
     ASSERT_NE(com2, nullptr);
@@ -103,7 +102,7 @@ TEST_F(ReceiverSide, ASilentReceiverLeavesTheSimpleReceiverOnThePortOfTheSetting
     CurrentLanguage = 1;
     Main->SetPortLanguage(CurrentLanguage);
     wintest::ClickCenterOf(Main->COMName.ItemButton(2)->Handle());  // back to COM3
-    wintest::PumpFor(300);
+    ASSERT_TRUE(wintest::PumpUntil([] { return Main->AfComPort.Active() && Main->AfComPort.ComNumber() == 3; }));
     wintest::ClickCenterOf(com2->Handle());
     ASSERT_TRUE(wintest::PumpUntil([&] { return errors.size() >= 2; }, 5000));
     EXPECT_EQ(errors[1], L"COM2 не може да бъде отворен");

@@ -7,6 +7,7 @@
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/core/PulseCapture.h"
 #include "receiver/core/RemoteData.h"
+#include "tests/win/support/ProgramStateTest.h"
 #include "tests/win/support/WinTest.h"
 #include "ui/Application.h"
 
@@ -20,10 +21,11 @@ void SetButton(TRemoteButton& b, int number, const wchar_t* name, std::initializ
     for (const std::wstring& s : samples) SetText(b.Codes[k++], s);
 }
 
-class Recognition : public ::testing::Test {
+class Recognition : public ProgramStateTest {
 protected:
     void SetUp() override
     {
+        ProgramStateTest::SetUp();
         wintest::EnsureApplication();
         if (!Form1) Form1 = new TForm1();
         if (!Form2) Form2 = new TForm2();
