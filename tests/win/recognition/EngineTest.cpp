@@ -63,9 +63,9 @@ TEST_F(Engine, CarriesOutAPressAndItsRepeatUnderTheGroupContextAndAsksTheWindowF
         {L"1000", false, {L"timer", L"command MouseUp in Notepad", L"hint 1. POWER"}},
         {L"", true, {L"command MouseUp in Notepad", L"hint 1. POWER"}},  // the last button again
         {L"2000", false, {L"timer", L"hint 2.MUTE: No command applyed"}},
-        {L"3000", false, {L"timer", L"hint 3. TV - [Group Key][TV][C:\\tv.exe]"}},  // into the group
-        {L"1000", false, {L"timer", L"command MouseDown in TV", L"hint 1. POWER"}},
-        {L"3000", false, {L"timer", L"command Close Group in TV", L"hint 3. TV"}},
+        {L"3000", false, {L"timer", L"hint On[F]\r[TV]\r3. TV"}},  // into the group
+        {L"1000", false, {L"timer", L"command MouseDown in TV", L"hint [F1]\r[TV]\r1. POWER"}},
+        {L"3000", false, {L"timer", L"hint Off[F]\r3. TV"}},  // out of it again
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::wstring(s.code).size() ? std::string(s.code, s.code + 4) : std::string("repeat"));

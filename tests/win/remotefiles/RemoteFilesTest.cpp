@@ -187,17 +187,24 @@ TEST_F(RemoteFiles, ADamagedFileIsReportedOnceUntilItChanges)
 
 TEST_F(RemoteFiles, TheScanLeavesTheCurrentRemoteAloneAndAFileHeldElsewhereIsNotDamaged)
 {
-    ClearRemoteData(RemoteData);
-    SetText(RemoteData.Producer, L"Zeta");
-    SetText(RemoteData.Model, L"Six");
     WriteBytes(folder / L"Alpha_One.IRD", BytesOf(*Record(L"Alpha", L"One")));
-    WriteBytes(folder / L"Broken.IRD", Bytes(12, 0));
     WriteBytes(folder / L"Held_Three.IRD", BytesOf(*Record(L"Held", L"Three")));
     HANDLE held = CreateFileW((folder / L"Held_Three.IRD").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    {
+        wintest::BoxAnswerer none(L"Error", IDOK, 1500);
+        EXPECT_EQ(Scan(), (std::vector<std::wstring>{L"ALPHA  One"}));
+        EXPECT_FALSE(none.Wait()) << "a file that cannot be opened now is not damaged";
+    }
+    CloseHandle(held);
+    EXPECT_EQ(Scan(), (std::vector<std::wstring>{L"ALPHA  One", L"HELD  Three"})) << "listed once it is free";
 
     // what a press handled by the damage box's own message loop would be decoded against
+    ClearRemoteData(RemoteData);
+    SetText(RemoteData.Producer, L"Zeta");
+    SetText(RemoteData.Model, L"Six");
+    WriteBytes(folder / L"Broken.IRD", Bytes(12, 0));
     std::wstring currentWhileBoxShows;
     ui::Timer look;
     look.SetInterval(20);
@@ -206,20 +213,14 @@ TEST_F(RemoteFiles, TheScanLeavesTheCurrentRemoteAloneAndAFileHeldElsewhereIsNot
             currentWhileBoxShows = RemoteTypeOf(RemoteData);
     });
     look.SetEnabled(true);
-    std::vector<std::wstring> types;
     {
-        // a second answerer: a box about the held file must not hang the test
-        wintest::BoxAnswerer box(L"Error", IDOK), extra(L"Error", IDOK, 1500);
-        types = Scan();
-        const bool first = box.Wait(), second = extra.Wait();
-        EXPECT_EQ(first + second, 1) << "only the damaged file is reported";
-        EXPECT_EQ(first ? box.Text : extra.Text, L"Error in file: Broken.IRD \r\n\r\nRestart Tamrel !");
+        wintest::BoxAnswerer box(L"Error", IDOK);
+        Scan();
+        ASSERT_TRUE(box.Wait());
+        EXPECT_EQ(box.Text, L"Error in file: Broken.IRD \r\n\r\nRestart Tamrel !");
     }
     look.SetEnabled(false);
     EXPECT_EQ(currentWhileBoxShows, L"ZETA  Six") << "the box shows while the current remote is the one it was";
-    EXPECT_EQ(types, (std::vector<std::wstring>{L"ALPHA  One"}));
-    CloseHandle(held);
-    EXPECT_EQ(Scan(), (std::vector<std::wstring>{L"ALPHA  One", L"HELD  Three"})) << "listed once it is free";
 }
 
 TEST_F(RemoteFiles, TheChosenRemoteTypeBecomesTheCurrentRemote)
