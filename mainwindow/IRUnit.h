@@ -64,6 +64,7 @@ public:
     void CodeReceived(const std::wstring& Code, bool IsRepeat) override { IRCodeReceived(Code, IsRepeat); }
     void ReceiverFoundAtStart() override;
     void LoadPortSetting() override { LoadCOMPort(this); }
+    void SavePortSetting() override { SaveCOMPort(this); }
     void StartupDone() override { TimerStart.SetEnabled(true); }
     void RestartHintTimer() override { Timer2.SetEnabled(true); }
     // what the engine asks of its window
@@ -74,6 +75,8 @@ public:
     void ShowReceiverPresence(bool Present) override;
     void LockPortChoice() override { COMName.SetEnabled(false); }
     std::wstring RemoteTypeName() const override { return RmtCtrl.Text(); }
+    bool CanShowOptions() const override;
+    void ShowOptions() override;
     std::vector<ui::Form*> ShowingSideWindows() const override;
     // The shutdown countdown runs or stops.
     void SetCountdownRunning(bool On) { Timer1.SetEnabled(On); }
@@ -116,6 +119,8 @@ public:
     bool LoadRemoteFile(const std::wstring& FileName);
     void RmtCtrlChange(ui::Object* Sender);
     void BitBtn2Click(ui::Object* Sender);
+    // "New": learning a new remote in the IR Learn window.
+    void NewRmtCtrlClick(ui::Object* Sender);
     void LoadCOMPort(ui::Object* Sender);
     void SaveCOMPort(ui::Object* Sender);
     void LoadSettings(int Mode);

@@ -3,6 +3,7 @@
 #include "mainwindow/IRAllWindows.h"
 #include "mainwindow/IRAudio.h"
 #include "mainwindow/IRKeys.h"
+#include "mainwindow/IROptions.h"
 #include "mainwindow/IRUnit.h"
 #include "receiver/IR_PIC.h"
 #include "receiver/NewRmtCtrl.h"
@@ -73,6 +74,15 @@ void TForm1::ShowReceiverPresence(bool Present)
         COMName.SetEnabled(true);
     else if (Visible())
         COMName.SetEnabled(false);
+}
+
+bool TForm1::CanShowOptions() const { return FormOptions != nullptr; }
+
+void TForm1::ShowOptions()
+{
+    if (!FormOptions) return;
+    FormOptions->LoadOptions();
+    FormOptions->ShowModal();
 }
 
 std::vector<ui::Form*> TForm1::ShowingSideWindows() const

@@ -140,7 +140,10 @@ void TForm1::BitBtn2Click(ui::Object*)
     const int keyTime = ProgramOptions.KeysDelay;
     if (ReceiverPresent && Main && keyTime != static_cast<int>(KeyTime())) {
         SetKeyTime(keyTime, ktRecord);
-        if (!RemoteFileName.empty() && GetFileAttributesW(RemoteFileName.c_str()) != INVALID_FILE_ATTRIBUTES)
+        // Only a record of the current format is written back: an older one holds the forced
+        // parameter and key time that reading it gave, which are not its own.
+        if (RemoteData.Version == RemoteDataVersion && !RemoteFileName.empty() &&
+            GetFileAttributesW(RemoteFileName.c_str()) != INVALID_FILE_ATTRIBUTES)
             TMain::WriteRemoteFile(RemoteFileName, RemoteData);
     }
 }

@@ -21,8 +21,9 @@ public:
     // The search at start found and initialised a receiver: the remote type and the stored
     // configuration are applied now.
     virtual void ReceiverFoundAtStart() = 0;
-    // The port of the settings is chosen for the simple receiver.
+    // The port of the settings is chosen for the simple receiver; the chosen port is stored.
     virtual void LoadPortSetting() = 0;
+    virtual void SavePortSetting() = 0;
     // Start-up is over: the window may go to the tray when it starts with Windows.
     virtual void StartupDone() = 0;
     // The hint's auto-close: started (a running one keeps its start), stopped, its time set.
@@ -33,6 +34,9 @@ public:
     virtual void ShowReceiverPresence(bool Present) = 0;
     // The window's port group is locked: a receiver holds the port.
     virtual void LockPortChoice() = 0;
+    // The options dialog: whether there is one; shown modally with the options in force.
+    virtual bool CanShowOptions() const = 0;
+    virtual void ShowOptions() = 0;
     // The remote type shown in the window.
     virtual std::wstring RemoteTypeName() const = 0;
     // The side windows that show (hot keys, audio commands, window list).

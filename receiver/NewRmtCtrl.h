@@ -136,6 +136,19 @@ public:
     void ShowReceiverPresence(bool Present);
     // "RX>Sp" to the receiver, as the program closes.
     void StopReceiver();
+    // The button name, "Remember" and the check marker are off until training reaches them.
+    void DisableButtonEntry()
+    {
+        ButtonName.SetEnabled(false);
+        ButtonOk.SetEnabled(false);
+        LabelCheck.SetVisible(false);
+    }
+    // Capture is armed again Ms from now (the re-arm timer).
+    void RearmCaptureAfter(UINT Ms)
+    {
+        Timer2.SetInterval(Ms);
+        Timer2.SetEnabled(true);
+    }
     // One line of the learning log.
     void LogLine(const std::wstring& Line) { Memo1.AddLine(Line); }
     void Label9Click(ui::Object* Sender);
@@ -165,6 +178,15 @@ public:
     void Edit5Change(ui::Object* Sender);
     void Timer3Timer(ui::Object* Sender);
     void FormClose(ui::Object* Sender);
+    // The learn settings under LearnKey: the port and the history of button names.
+    void SavePortSetting(ui::Object* Sender);
+    void SaveLearnSettings();
+    void ButtonNameKeyPress(ui::Object* Sender, wchar_t& Key);
+    void ButtonNameChange(ui::Object* Sender);
+    void ButtonNameExit(ui::Object* Sender);
+    void ButtonOptionsClick(ui::Object* Sender);
+    // Leaving the port group: the main window's group takes this window's port, which is stored.
+    void COMNameExit(ui::Object* Sender);
     // Learning runs the lock-out between two keys at 1 ms; the user's key time is taken once
     // per opening and put back on every way out (closing, a fatal error).
     void BeginLearningKeyTime();
@@ -229,6 +251,7 @@ private:
     ui::Edit& SampleEdit(int Slot);
     void PlaceSampleMarker(int Slot);
     void ShowNamePrompt();
+    bool ButtonNameCaretAtStart() const;
 
     int InitRunning = 0;                    // initialisations in progress (they may nest)
     TReceiverMode LastLineMode = rmNormal;  // mode of the line parsed before

@@ -43,6 +43,11 @@ void TMain::BindLearningEvents()
     Button2.OnClick = [this](ui::Object* s) { Button2Click(s); };
     Edit5.OnChange = [this](ui::Object* s) { Edit5Change(s); };
     ButtonExit.OnClick = [this](ui::Object*) { Close(); };
+    ButtonName.OnKeyPress = [this](ui::Object* s, wchar_t& k) { ButtonNameKeyPress(s, k); };
+    ButtonName.OnChange = [this](ui::Object* s) { ButtonNameChange(s); };
+    ButtonName.OnExit = [this](ui::Object* s) { ButtonNameExit(s); };
+    ButtonOptions.OnClick = [this](ui::Object* s) { ButtonOptionsClick(s); };
+    COMName.OnExit = [this](ui::Object* s) { COMNameExit(s); };
     Timer3.SetInterval(500);
     Timer3.SetOnTimer([this](ui::Object* s) { Timer3Timer(s); });
     OnClose = [this](ui::Object* s, ui::CloseAction&) { FormClose(s); };
@@ -60,8 +65,10 @@ void TMain::BeginLearningKeyTime()
 
 void TMain::RestoreUserKeyTime()
 {
+    // Nothing to give back when no learning started since the window opened.
+    if (!SavedKeyTime) return;
     // A saved remote keeps the key time that its hold test measured (the option holds it).
-    if (SavedKeyTime && !RemoteSaved && ProgramOptions.KeysDelay != *SavedKeyTime) {
+    if (!RemoteSaved && ProgramOptions.KeysDelay != *SavedKeyTime) {
         ProgramOptions.KeysDelay = *SavedKeyTime;
         SaveProgramOptions();
     }
@@ -340,6 +347,13 @@ void TMain::Button2Click(ui::Object*)
     for (ui::Edit* e : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5}) e->SetText(L"");
 }
 
+bool TMain::ButtonNameCaretAtStart() const
+{
+    DWORD start = 0, end = 0;
+    SendMessageW(ButtonName.Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start == 0;
+}
+
 void TMain::Timer3Timer(ui::Object*)
 {
     Label3.SetFontColor(Label3.Font().Color == ui::clRed ? ui::clYellow : ui::clRed);
@@ -388,23 +402,17 @@ void TMain::FormClose(ui::Object*)
     RestoreUserKeyTime();
     Timer3.SetEnabled(false);
     Label3.SetVisible(false);
+    SaveLearnSettings();
     ReceiverMode = rmNormal;
+    COMNameExit(this);
     ShowReceiverState(ReceiverPresent);
     if (MainWindowLink && ReceiverPresent) MainWindowLink->LockPortChoice();
 }
 
-// The learn settings of the registry (button names, the simple receiver's port): nothing yet.
-void TMain::LoadLearnSettings() {}
-
-// PLACEHOLDERS of the old-data correction dialog, built with it.
-void TForm3::CorrectionStep(TCodeLineInfo Info)
+void TMain::COMNameExit(ui::Object*)
 {
-    if (Main)
-        Main->LogLine(L"[correction not built] CorrectionStep " + std::wstring(Info.Code.begin(), Info.Code.end()) +
-                            L" top " + std::to_wstring(Info.TopWidth));
-}
-
-void TForm3::UpdateCorrectedRecord()
-{
-    if (Main) Main->LogLine(L"[correction not built] UpdateCorrectedRecord");
+    if (!MainWindowLink) return;
+    const int port = COMName.SelectedPort();
+    if (port > 0 && ReceiverPortChoice.SelectedPort() != port) SelectPortInGroups(port);
+    MainWindowLink->SavePortSetting();
 }
