@@ -1,7 +1,6 @@
 // A received code goes to the engine; the feedback hint.
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 
 #include "common/KV_Func.h"

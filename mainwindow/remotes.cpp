@@ -1,7 +1,6 @@
 // Remote types (the remote files of the remote folder) and the COM port of the simple receiver.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -10,7 +9,6 @@
 #include "common/KV_COM.h"
 #include "common/KV_File.h"
 #include "common/KV_Func.h"
-#include "common/core/AsciiText.h"
 #include "common/core/KV_Str.h"
 #include "common/core/ProgramNames.h"
 #include "mainwindow/IROptions.h"
