@@ -2,7 +2,10 @@
 
 #include <shellapi.h>
 
+#include <utility>
+
 #include "common/KV_Func.h"
+#include "common/core/Texts.h"
 #include "mainwindow/IRUnit.h"
 #include "ui/Mail.h"
 
@@ -94,33 +97,30 @@ void TAboutBox::Layout()
     CancelButton = &OKButton;
 }
 
-void TAboutBox::FormActivate(ui::Object*)
+void TAboutBox::FormActivate(ui::Object*) { ApplyLanguage(CurrentLanguage); }
+
+void TAboutBox::ApplyLanguage(uint8_t Lang)
 {
-    // English first; Bulgarian replaces it only for 1, so any other value shows English
-    OKButton.SetCaption(L"Ok");
-    SetCaption(L"About");
-    Version.SetCaption(L"Version 1.7.1.2.");
-    Label1.SetCaption(L"mail to:   ");
-    Label4.SetCaption(L"home: ");
-    Label5.SetCaption(L"Receivers:");
-    Author.SetCaption(AboutAuthorEnglish);
-    if (CurrentLanguage == 1) {
-        OKButton.SetCaption(L"Да");
-        SetCaption(L"Инфо...");
-        Version.SetCaption(L"Версия 1.7.1.2.");
-        Label1.SetCaption(L"ел.поща: ");
-        Label4.SetCaption(L"дом : ");
-        Label5.SetCaption(L"Приемници:");
-        Author.SetCaption(AboutAuthorBulgarian);
-    }
+    // any value but Bulgarian shows the English texts
+    const uint8_t lang = Lang == 1 ? 1 : 0;
+    const std::pair<ui::Control*, TText> texts[] = {
+        {&OKButton, {L"Ok", L"Да"}},
+        {this, {L"About", L"Инфо..."}},
+        {&Version, {L"Version 1.7.1.2.", L"Версия 1.7.1.2."}},
+        {&Label1, {L"mail to:   ", L"ел.поща: "}},
+        {&Label4, {L"home: ", L"дом : "}},
+        {&Label5, {L"Receivers:", L"Приемници:"}},
+        {&Author, {AboutAuthorEnglish, AboutAuthorBulgarian}},
+    };
+    for (const auto& [control, text] : texts) control->SetCaption(InLanguage(text, lang));
 }
 
 void TAboutBox::OpenAddress(const std::wstring& Address)
 {
     const auto rc = reinterpret_cast<INT_PTR>(ShellExecuteW(Handle(), L"open", Address.c_str(), nullptr, nullptr, SW_SHOW));
     if (rc > 32) return;
-    ShowMessageBox(Handle(), CurrentLanguage == 1 ? 1 : 0,
-                   (CurrentLanguage == 1 ? L"Страницата не може да бъде отворена:\r\n" : L"The page could not be opened:\r\n") + Address,
+    const uint8_t lang = CurrentLanguage == 1 ? 1 : 0;
+    ShowMessageBox(Handle(), lang, InLanguage({L"The page could not be opened:\r\n", L"Страницата не може да бъде отворена:\r\n"}, lang) + Address,
                    mkInformation, MB_OK);
 }
 
@@ -145,10 +145,10 @@ void TAboutBox::SendMailMessage(ui::Object*)
     const ui::MailResult result = ui::SendMail(Handle(), mail, MailLibrary.c_str());
     if (result == ui::MailResult::Sent || result == ui::MailResult::Aborted) return;
     // no mail client, or it refused: the user can still write to the address
-    ShowMessageBox(Handle(), CurrentLanguage == 1 ? 1 : 0,
-                   (CurrentLanguage == 1 ? L"Пощенската програма не може да бъде отворена.\r\nПишете ни на: "
-                                         : L"The mail program could not be opened.\r\nWrite to: ") +
-                       std::wstring(AboutSupportMail),
+    const uint8_t lang = CurrentLanguage == 1 ? 1 : 0;
+    ShowMessageBox(Handle(), lang,
+                   InLanguage({L"The mail program could not be opened.\r\nWrite to: ", L"Пощенската програма не може да бъде отворена.\r\nПишете ни на: "}, lang) +
+                       AboutSupportMail,
                    mkInformation, MB_OK);
 }
 

@@ -20,6 +20,8 @@ public:
     TAboutBox();
 
     void FormActivate(ui::Object* Sender);
+    // The box's texts in a language (1 Bulgarian, any other value English).
+    void ApplyLanguage(uint8_t Lang);
     void Label3Click(ui::Object* Sender);
     void Label6Click(ui::Object* Sender);
     void Label7Click(ui::Object* Sender);
