@@ -14,6 +14,7 @@ set(TAMREL_FUZZ_RUNS_remote_file 5000)
 set(TAMREL_FUZZ_RUNS_remote_save 10000)
 set(TAMREL_FUZZ_RUNS_node_text 10000)
 set(TAMREL_FUZZ_RUNS_learning 2000)
+set(TAMREL_FUZZ_RUNS_recognition 5000)
 
 include(ExternalProject)
 ExternalProject_Add(fuzz_targets
