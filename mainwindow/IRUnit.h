@@ -7,10 +7,12 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "common/SendKeys.h"
 #include "common/TrayIcon.h"
 #include "mainwindow/core/ConfigBuild.h"
+#include "mainwindow/core/ConfigEdit.h"
 #include "mainwindow/core/ConfigTree.h"
 #include "mainwindow/core/GroupKeys.h"
 #include "mainwindow/core/NodeText.h"
@@ -133,6 +135,41 @@ public:
     // the configuration tree and its editor
     void FillCommandList();
     void TreeViewClick(ui::Object* Sender);
+    void TreeViewMouseDown(ui::Object* Sender, int Button, UINT Shift, int X, int Y);
+    void PlaceNewNameWindow();
+    void ButtonAddClick(ui::Object* Sender);
+    void ButtonRemoveClick(ui::Object* Sender);
+    void UpdateEditorControls(ui::Object* Sender);
+    // True when it enabled the editor's controls (the root carries a window).
+    bool EnableEditorControls(ui::Object* Sender);
+    void WinNameComboChange(ui::Object* Sender);
+    void WinNameComboExit(ui::Object* Sender);
+    void CommandNameChange(ui::Object* Sender);
+    void MessNameChange(ui::Object* Sender);
+    void KeyNameChange(ui::Object* Sender);
+    // Checks the key string before it becomes a function, asking the user about each problem;
+    // false when the user declines.
+    bool ValidateKeyString();
+    // Whether a program is chosen for the configuration (the "Application" button names one).
+    bool ProgramChosen() const;
+    // Hooks of the side windows: the audio commands window fills in its mixer line and last
+    // command, the window list puts its selected title into WinNameCombo, the hot-key window
+    // takes a changed key string.
+    std::function<void(TAddInput& In)> OnReadAudioInput;
+    std::function<void()> OnUseSelectedTitle;
+    std::function<void(const std::wstring& Keys)> OnKeyStringChanged;
+
+    // the configuration files (config_files.cpp)
+    void ButtonSaveClick(ui::Object* Sender);
+    void ButtonLoadClick(ui::Object* Sender);
+    void Button4Click(ui::Object* Sender);
+    // Loads a configuration file; false when nothing was loaded (the file is missing, cannot
+    // be read, or names a remote type that is not among the remotes: reported, and kept).
+    bool LoadConfiguration(const std::wstring& FileName);
+    // At start: the configuration of "FileName", when that names a configuration file of the
+    // remote folder.
+    void LoadStartConfiguration();
+    std::wstring RemoteFolder() const;
     void HotKeysEnableClick(ui::Object* Sender);
     // Decodes a node text into Func and shows it in the editor controls, the window and
     // program coming from the context of the selected node.
@@ -209,6 +246,14 @@ public:
 
 private:
     void Layout();
+    void BindEditor();
+    void ReadAudioInput(TAddInput& In);
+    void UseSelectedWindowTitle();
+    void MessParamExit(ui::SpinEdit& Edit);
+    void ShowConfigCaption();
+    std::vector<ui::Control*> EditorControls();
+    // The file the tree was read from only in part (a damaged line): saving over it asks first.
+    std::wstring partialFrom_;
     void BindReceiverLabels();
     void HideToTray();
     void ConfigTreeChange(TTreeChange Change, TNodeId Node);

@@ -1,5 +1,8 @@
 #include "mainwindow/core/ConfigEdit.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "mainwindow/core/NodeText.h"
 
 namespace {
@@ -120,4 +123,27 @@ TRename RenameNode(std::wstring_view NodeText, std::wstring_view Name)
     if (Name.size() > MaxUserNameLength || text.size() > MaxNodeTextLength)
         return {TRenameOutcome::Refused, {}, 0};
     return {TRenameOutcome::Renamed, std::move(text), 0};
+}
+
+std::wstring NormalSpinText(std::wstring_view Text)
+{
+    const std::size_t first = Text.find_first_not_of(L' ');
+    const std::size_t last = Text.find_last_not_of(L' ');
+    if (first == std::wstring_view::npos)
+        return L"0";
+    std::wstring_view t = Text.substr(first, last - first + 1);
+    const bool negative = t.front() == L'-';
+    if (negative || t.front() == L'+')
+        t.remove_prefix(1);
+    if (t.empty() || t.find_first_not_of(L"0123456789") != std::wstring_view::npos)
+        return L"0";
+    std::int64_t value = 0;
+    for (wchar_t ch : t) {
+        value = value * 10 + (ch - L'0');
+        if (value > std::int64_t{INT32_MAX} + 1)
+            break;
+    }
+    if (negative)
+        value = -value;
+    return std::to_wstring(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }

@@ -91,3 +91,7 @@ TRename RenameNode(std::wstring_view NodeText, std::wstring_view Name);
 
 // The popup's prompt in a language (empty for another language).
 std::wstring NewNamePrompt(std::uint8_t Language);
+
+// The text a message-parameter spin edit shows once it is left: a signed 32-bit decimal.
+// Empty or unreadable text gives "0"; a number beyond the range gives the nearest limit.
+std::wstring NormalSpinText(std::wstring_view Text);

@@ -172,4 +172,16 @@ TEST(RenamePopup, Apply)
     EXPECT_EQ(UnstorableNode(tree), NoNode);
 }
 
+TEST(ConfigEditor, SpinTextsNeitherRaiseNorWrap)
+{
+    const std::vector<std::pair<std::wstring, std::wstring>> cases = {
+        {L"", L"0"},           {L"  ", L"0"},          {L"12", L"12"},
+        {L" -7 ", L"-7"},      {L"+5", L"5"},          {L"abc", L"0"},
+        {L"1e3", L"0"},        {L"-", L"0"},           {L"2147483647", L"2147483647"},
+        {L"2147483648", L"2147483647"},                {L"-2147483648", L"-2147483648"},
+        {L"-99999999999999999999", L"-2147483648"},    {L"99999999999999999999999", L"2147483647"},
+    };
+    for (const auto& [text, normal] : cases) EXPECT_EQ(NormalSpinText(text), normal) << text;
+}
+
 }  // namespace
