@@ -137,6 +137,7 @@ public:
     void TreeViewClick(ui::Object* Sender);
     void TreeViewMouseDown(ui::Object* Sender, int Button, UINT Shift, int X, int Y);
     void PlaceNewNameWindow();
+    void TreeViewContextMenu();
     void ButtonAddClick(ui::Object* Sender);
     void ButtonRemoveClick(ui::Object* Sender);
     void UpdateEditorControls(ui::Object* Sender);
@@ -254,6 +255,7 @@ private:
     std::vector<ui::Control*> EditorControls();
     // The file the tree was read from only in part (a damaged line): saving over it asks first.
     std::wstring partialFrom_;
+    bool renamePending_ = false;  // a right press in the tree: its context menu is the popup
     void BindReceiverLabels();
     void HideToTray();
     void ConfigTreeChange(TTreeChange Change, TNodeId Node);

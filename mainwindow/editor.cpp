@@ -63,8 +63,18 @@ void TForm1::TreeViewMouseDown(ui::Object*, int Button, UINT, int X, int Y)
     if (clicked == NoNode) return;
     ConfigTree.Select(clicked);
     TreeViewClick(this);
-    const std::wstring& text = ConfigTree.Text(clicked);
-    if (!ButtonAdd.Enabled() && !ButtonRemove.Enabled()) return;
+    // The tree view follows a right press with a loop of its own until the button is released,
+    // then asks for its context menu: the popup opens there (TreeViewContextMenu).
+    renamePending_ = true;
+}
+
+void TForm1::TreeViewContextMenu()
+{
+    const bool pending = renamePending_;
+    renamePending_ = false;
+    if (!pending) return;
+    // Any button node but a group key takes a user name, whatever operation the editor shows.
+    const std::wstring& text = ConfigTree.Text(ConfigTree.Selected());
     if (!IsButtonNode(text) || GroupKeyFieldIndex(text) != 0) return;
     PlaceNewNameWindow();
 }
@@ -310,6 +320,11 @@ void TForm1::BindEditor()
     picks(ButtonAudio, 1);
     picks(ButtonKeys, 2);
     picks(MessName, 3);
+    SetMessageHandler(WM_CONTEXTMENU, [this](ui::Message& m) {
+        if (reinterpret_cast<HWND>(m.WParam) != TreeView.Handle()) return false;
+        TreeViewContextMenu();
+        return true;
+    });
     ButtonSave.OnClick = [this](ui::Object* s) { ButtonSaveClick(s); };
     ButtonLoad.OnClick = [this](ui::Object* s) { ButtonLoadClick(s); };
     Button4.OnClick = [this](ui::Object* s) { Button4Click(s); };
