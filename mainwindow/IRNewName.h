@@ -28,7 +28,7 @@ public:
     ui::Edit Edit1{*this};
     ui::Panel Panel1{*this};
     ui::Button ButtonClear{Panel1, L"C"};
-    ui::Button ButtonOk{Panel1, L"\u2713"};
+    ui::Button ButtonOk{Panel1, L"\u221A"};
     ui::Button ButtonClose{Panel1, L"X"};
 };
 

@@ -35,9 +35,9 @@ std::vector<std::wstring> ConfigNamesIn(const std::wstring& Folder)
 
 bool IsUsableConfigName(const std::wstring& Name)
 {
-    if (CheckConfigName(Name) != TConfigNameError::None) return false;
-    // The common file-name check (device names, trailing dots and blanks) joins here.
-    return true;
+    // the configuration's own characters, then what the system makes of a file name
+    // (device names, leading and trailing blanks and dots)
+    return CheckConfigName(Name) == TConfigNameError::None && FitsFileName(Name);
 }
 
 TSaveConfig::TSaveConfig()

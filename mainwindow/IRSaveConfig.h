@@ -1,6 +1,7 @@
 // The save dialog of a configuration: the name to save as, the configurations already there.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "ui/Form.h"
 #include "ui/StdCtrls.h"

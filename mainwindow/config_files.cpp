@@ -5,6 +5,7 @@
 #include "common/KV_File.h"
 #include "common/KV_Func.h"
 #include "common/core/AsciiText.h"
+#include "common/core/ProgramNames.h"
 #include "mainwindow/ConfigTexts.h"
 #include "mainwindow/IRLoadConfig.h"
 #include "mainwindow/IRSaveConfig.h"
@@ -43,26 +44,6 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path)
     return bytes;
 }
 
-// Stores the bytes whole: a temporary file in the same folder, then moved over the file.
-bool WriteFileWhole(const std::wstring& path, const std::string& bytes)
-{
-    const std::wstring folder = ParentFolder(path);
-    wchar_t temp[MAX_PATH + 1] = {};
-    if (folder.empty() || GetTempFileNameW(folder.c_str(), L"vuz", 0, temp) == 0) return false;
-    HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool ok = file != INVALID_HANDLE_VALUE;
-    if (ok) {
-        DWORD written = 0;
-        ok = (bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                                written == bytes.size())) &&
-             FlushFileBuffers(file);
-        ok = CloseHandle(file) && ok;
-    }
-    ok = ok && MoveFileExW(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) DeleteFileW(temp);
-    return ok;
-}
-
 bool FileExists(const std::wstring& path)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -75,7 +56,7 @@ std::wstring TForm1::RemoteFolder() const { return TMain::GetRemoteFolder(); }
 
 void TForm1::ShowConfigCaption()
 {
-    SetCaption(std::wstring(L"Tamrel") + L"  [" + CurrentConfigName + L"]");
+    SetCaption(std::wstring(MainWindowTitle) + L"  [" + CurrentConfigName + L"]");
 }
 
 void TForm1::ButtonSaveClick(ui::Object*)
@@ -165,11 +146,11 @@ void TForm1::Button4Click(ui::Object*)
 bool TForm1::LoadConfiguration(const std::wstring& FileName)
 {
     const uint8_t lang = CurrentLanguage;
-    const std::wstring shownName = FileNamePart(FileName);
+    const std::wstring shownName = NameWithoutFolder(FileName);
     if (!FileExists(FileName)) {
         CurrentConfigName.clear();
         SaveConfigPath.clear();
-        SetCaption(L"Tamrel");
+        SetCaption(MainWindowTitle);
         return false;
     }
     const std::optional<std::string> bytes = ReadWholeFile(FileName);
@@ -217,7 +198,7 @@ void TForm1::LoadStartConfiguration()
     // Only a configuration file of the remote folder: "FileName" is outside input.
     if (ConfigFileName.empty()) return;
     if (!IsConfigFileIn(ConfigFileName, RemoteFolder())) {
-        SetCaption(L"Tamrel");
+        SetCaption(MainWindowTitle);
         return;
     }
     LoadConfiguration(ConfigFileName);

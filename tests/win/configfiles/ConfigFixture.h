@@ -15,7 +15,6 @@
 #include "mainwindow/IRNewName.h"
 #include "mainwindow/IRSaveConfig.h"
 #include "mainwindow/core/ConfigFile.h"
-#include "mainwindow/core/ProgramNames.h"
 #include "receiver/NewRmtCtrl.h"
 #include "tests/win/configtree/MainWindowFixture.h"
 #include "tests/win/support/RoadFixture.h"
@@ -57,6 +56,13 @@ private:
     std::atomic<bool> done_{false};
     std::thread thread_;
 };
+
+// Waits until no message box with the caption is left (an answered box takes a moment to go,
+// and the next answerer must not meet it).
+inline void WaitBoxGone(const wchar_t* caption)
+{
+    for (const DWORD end = GetTickCount() + 5000; FindWindowW(L"#32770", caption) && GetTickCount() < end;) Sleep(10);
+}
 
 inline std::wstring TextOf(HWND hwnd)
 {

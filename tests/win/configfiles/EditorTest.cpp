@@ -110,6 +110,7 @@ TEST_F(Editor, GroupKeysThatWouldDecodeWronglyAreRefused)
         EXPECT_EQ(box.Text.rfind(c.message, 0), 0u) << box.Text;
         EXPECT_EQ(Form1->ConfigTree.Text(Node(c.node)), c.node);
         EXPECT_TRUE(ChildTexts(c.node).empty());
+        WaitBoxGone(L"Error");
     }
 }
 
@@ -126,6 +127,7 @@ TEST_F(Editor, AKeyStringIsCheckedBeforeItIsAdded)
         EXPECT_EQ(question.Text, L"Number of \"{\" = 1, and number of \"}\" = 0\r\nContinue?");
         EXPECT_TRUE(ChildTexts(L"3. VOL+").empty());
         EXPECT_EQ(Form1->KeyName.Text(), L"^{[f1]");
+        WaitBoxGone(L"Warning");
     }
     wintest::BoxAnswerer question(L"Warning", IDOK);
     Add();

@@ -57,6 +57,7 @@ TEST_F(ConfigFiles, DeviceNamesAreRefusedAndCancelChangesNothing)
             SetTextOf(SaveConfig->Edit1.Handle(), name);
             PostClick(SaveConfig->Button1.Handle());
             if (box.Wait()) refused.push_back(name);
+            WaitBoxGone(L"Error");
         }
         PostClick(SaveConfig->Button2.Handle());
     });
