@@ -160,6 +160,15 @@ public:
     // Checks the key string before it becomes a function, asking the user about each problem;
     // false when the user declines.
     bool ValidateKeyString();
+    // the key-string editor (keystring.cpp)
+    void KeyNameKeyDown(ui::Object* Sender, WORD& Key, UINT Shift);
+    void KeyNameKeyUp(ui::Object* Sender, WORD& Key, UINT Shift);
+    void KeyNameKeyPress(ui::Object* Sender, wchar_t& Key);
+    void Button5Click(ui::Object* Sender);
+    void BitBtn3Click(ui::Object* Sender);
+    void KeyNameMouseDown(ui::Object* Sender, int Button, UINT Shift, int X, int Y);
+    // The balloon hint at KeyName with a readable key text, shown for the given time.
+    std::function<void(const std::wstring& Text, int Milliseconds)> OnShowKeyHint;
     // Whether a program is chosen for the configuration (the "Application" button names one).
     bool ProgramChosen() const;
     // Hooks of the side windows: the audio commands window fills in its mixer line and last
@@ -260,6 +269,10 @@ private:
     void ReadAudioInput(TAddInput& In);
     void UseSelectedWindowTitle();
     void MessParamExit(ui::SpinEdit& Edit);
+    void InsertKeyText(const std::wstring& Text);
+    void ShowSpecialKeyError();
+    void ShowKeyHint(const std::wstring& Text, int Milliseconds);
+    void DeleteKeyStringPart(bool OneSymbol);
     void ShowConfigCaption();
     std::vector<ui::Control*> EditorControls();
     // The file the tree was read from only in part (a damaged line): saving over it asks first.

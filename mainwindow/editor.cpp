@@ -12,6 +12,7 @@
 #include "mainwindow/IRNewName.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/ConfigEdit.h"
+#include "mainwindow/core/KeyCapture.h"
 #include "receiver/core/RemoteData.h"
 #include "ui/Dpi.h"
 
@@ -280,6 +281,8 @@ void TForm1::KeyNameChange(ui::Object*)
     // Key names are written in lower case; the system's conversion lowers Cyrillic too.
     std::wstring lower = KeyName.Text();
     if (!lower.empty()) CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+    // The limit holds after every change, typed, captured, pasted or decoded alike.
+    lower = KeyStringWithinLimit(lower);
     if (lower != KeyName.Text()) KeyName.SetText(lower);  // runs this handler once more, unchanged
     if (lower.empty()) KeyName.SetSelection(0, 0);
     const TNodeId selected = ConfigTree.Selected();
@@ -306,6 +309,13 @@ void TForm1::BindEditor()
     CommandName.OnChange = [this](ui::Object* s) { CommandNameChange(s); };
     MessName.OnChange = [this](ui::Object* s) { MessNameChange(s); };
     KeyName.OnChange = [this](ui::Object* s) { KeyNameChange(s); };
+    KeyName.OnKeyDown = [this](ui::Object* s, WORD& k, UINT sh) { KeyNameKeyDown(s, k, sh); };
+    KeyName.OnKeyUp = [this](ui::Object* s, WORD& k, UINT sh) { KeyNameKeyUp(s, k, sh); };
+    KeyName.OnKeyPress = [this](ui::Object* s, wchar_t& k) { KeyNameKeyPress(s, k); };
+    KeyName.OnClick = [this](ui::Object*) { RadioGroup1.SetItemIndex(2); };
+    Button5.OnClick = [this](ui::Object* s) { Button5Click(s); };
+    BitBtn3.OnClick = [this](ui::Object* s) { BitBtn3Click(s); };
+    KeyName.OnMouseDown = [this](ui::Object* s, int b, UINT sh, int x, int y) { KeyNameMouseDown(s, b, sh, x, y); };
     MessWParam.OnChange = [this](ui::Object*) { RadioGroup1.SetItemIndex(3); };
     MessLParam.OnChange = [this](ui::Object*) { RadioGroup1.SetItemIndex(3); };
     MessWParam.OnExit = [this](ui::Object*) { MessParamExit(MessWParam); };
