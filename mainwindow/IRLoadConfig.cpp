@@ -1,6 +1,7 @@
 #include "mainwindow/IRLoadConfig.h"
 
 #include "common/KV_Func.h"
+#include "common/core/Texts.h"
 #include "mainwindow/IRSaveConfig.h"
 #include "mainwindow/IRUnit.h"
 
@@ -85,8 +86,7 @@ void TFormLoadConfig::ButtonDeleteClick(ui::Object*)
 {
     GetSelectedName(LoadConfigName);
     if (LoadConfigName.empty()) return;
-    const std::wstring question = LangText(CurrentLanguage, (L"Delete " + LoadConfigName + L"?").c_str(),
-                                           (L"Изтриване на " + LoadConfigName + L"?").c_str());
+    const std::wstring question = InLanguage({L"Delete " + LoadConfigName + L"?", L"Изтриване на " + LoadConfigName + L"?"}, CurrentLanguage);
     if (ShowMessageBox(Handle(), CurrentLanguage, question, mkConfirmation, MB_OKCANCEL) == IDOK)
         SetModalResult(ui::mrAbort);
 }

@@ -6,6 +6,7 @@
 #include "common/KV_Func.h"
 #include "common/core/AsciiText.h"
 #include "common/core/ProgramNames.h"
+#include "common/core/Texts.h"
 #include "mainwindow/ConfigTexts.h"
 #include "mainwindow/IRLoadConfig.h"
 #include "mainwindow/IRSaveConfig.h"
@@ -15,14 +16,6 @@
 
 namespace {
 
-// Remote input is off while a file action runs and back on however it ends.
-class TCaptureOff {
-public:
-    TCaptureOff() { CaptureArmed = false; }
-    ~TCaptureOff() { CaptureArmed = true; }
-    TCaptureOff(const TCaptureOff&) = delete;
-    TCaptureOff& operator=(const TCaptureOff&) = delete;
-};
 
 // The whole content of a file; nothing when it cannot be read. A configuration is small: a
 // file beyond a few megabytes is no configuration.
@@ -61,18 +54,19 @@ void TForm1::ShowConfigCaption()
 
 void TForm1::ButtonSaveClick(ui::Object*)
 {
-    TCaptureOff capture;
+    TCaptureOff capture(true);  // remote input is back on when the action ends, however it ends
     const uint8_t lang = CurrentLanguage;
     if (RmtCtrl.Text().empty()) {
-        ShowMessageBox(Handle(), lang, LangText(lang, L"\"Remote control type\" not selected!", L"Няма избрано ДУ!"),
+        ShowMessageBox(Handle(), lang, InLanguage({L"\"Remote control type\" not selected!", L"Няма избрано ДУ!"}, lang),
                        mkError, MB_OK);
         return;
     }
     if (ConfigTree.Text(ConfigTree.NodeAt(0)) == NewGroupText) {
         ShowMessageBox(Handle(), lang,
-                       LangText(lang, L"'New group' is not valid application !",
-                                L"Няма присвоено приложение на конфигурацията! Кликнете върху 'New group', след това "
-                                L"натиснете бутон 'Приложение' и изберете приложението, което ще управлявате с ДУ"),
+                       InLanguage({L"'New group' is not valid application !",
+                                   L"Няма присвоено приложение на конфигурацията! Кликнете върху 'New group', след това "
+                                   L"натиснете бутон 'Приложение' и изберете приложението, което ще управлявате с ДУ"},
+                                  lang),
                        mkError, MB_OK);
         return;
     }
@@ -93,7 +87,7 @@ void TForm1::ButtonSaveClick(ui::Object*)
         // The tree holds only part of this file: saving over it loses the rest.
         if (ShowMessageBox(Handle(), lang, PartialOverwriteText(name, lang), mkWarning, MB_OKCANCEL) != IDOK) return;
     } else if (FileExists(path)) {
-        if (ShowMessageBox(Handle(), lang, LangText(lang, L"File exists!\r\nOverwrite?", L"Файлът съществува!\r\nПрезапис?"),
+        if (ShowMessageBox(Handle(), lang, InLanguage({L"File exists!\r\nOverwrite?", L"Файлът съществува!\r\nПрезапис?"}, lang),
                            mkWarning, MB_OKCANCEL) != IDOK)
             return;
     }
@@ -110,7 +104,7 @@ void TForm1::ButtonSaveClick(ui::Object*)
 
 void TForm1::ButtonLoadClick(ui::Object*)
 {
-    TCaptureOff capture;
+    TCaptureOff capture(true);  // remote input is back on when the action ends, however it ends
     if (!FormLoadConfig) return;
     FormLoadConfig->ApplyLanguage();
     FormLoadConfig->Folder = RemoteFolder();
@@ -120,8 +114,7 @@ void TForm1::ButtonLoadClick(ui::Object*)
     if (result == ui::mrAbort && !LoadConfigName.empty()) {
         if (!DeleteFileW(path.c_str()) && FileExists(path))
             ShowMessageBox(Handle(), CurrentLanguage,
-                           LangText(CurrentLanguage, (L"Cannot delete file: " + LoadConfigName).c_str(),
-                                    (L"Файлът не може да бъде изтрит: " + LoadConfigName).c_str()),
+                           InLanguage({L"Cannot delete file: " + LoadConfigName, L"Файлът не може да бъде изтрит: " + LoadConfigName}, CurrentLanguage),
                            mkError, MB_OK);
         if (SameTextAscii(path, partialFrom_)) partialFrom_.clear();
     } else if (result == ui::mrOk && !LoadConfigName.empty()) {
@@ -137,7 +130,7 @@ void TForm1::ButtonLoadClick(ui::Object*)
 
 void TForm1::Button4Click(ui::Object*)
 {
-    TCaptureOff capture;
+    TCaptureOff capture(true);  // remote input is back on when the action ends, however it ends
     NewConfiguration(this);
     ButtonSkins.SetEnabled(ProgramChosen());
     UpdateEditorControls(this);

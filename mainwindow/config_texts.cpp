@@ -1,5 +1,6 @@
 #include "mainwindow/ConfigTexts.h"
 
+#include "common/core/Texts.h"
 #include "mainwindow/IRUnit.h"
 
 namespace {
@@ -21,22 +22,17 @@ std::wstring CharName(wchar_t ch)
 std::wstring EditorRefusalText(wchar_t BadChar, std::uint8_t Language)
 {
     if (BadChar == 0)
-        return LangText(Language, L"The text is too long (at most 255 characters in a node).",
-                        L"Текстът е твърде дълъг (до 255 символа в един ред).");
-    return LangText(Language, (L"The character " + CharName(BadChar) + L" cannot be used here.").c_str(),
-                    (L"Символът " + CharName(BadChar) + L" не може да се използва тук.").c_str());
+        return InLanguage({L"The text is too long (at most 255 characters in a node).", L"Текстът е твърде дълъг (до 255 символа в един ред)."}, Language);
+    return InLanguage({(L"The character " + CharName(BadChar) + L" cannot be used here."), (L"Символът " + CharName(BadChar) + L" не може да се използва тук.")}, Language);
 }
 
 std::wstring AddRefusalText(const TAddition& Refusal, std::uint8_t Language)
 {
     switch (Refusal.Refusal) {
     case TAddRefusal::AudioButtonNeeded:
-        return LangText(Language, L"Please use the buttons from the window \"Audio commands\".",
-                        L"Моля използвайте бутоните от прозореца \"Звук команди\".");
+        return InLanguage({L"Please use the buttons from the window \"Audio commands\".", L"Моля използвайте бутоните от прозореца \"Звук команди\"."}, Language);
     case TAddRefusal::SeparatorInButton:
-        return LangText(Language,
-                        L"The button's text holds \" - \" and cannot become a group key.\r\nRename the button first.",
-                        L"Текстът на бутона съдържа \" - \" и не може да стане групов клавиш.\r\nПреименувайте бутона.");
+        return InLanguage({L"The button's text holds \" - \" and cannot become a group key.\r\nRename the button first.", L"Текстът на бутона съдържа \" - \" и не може да стане групов клавиш.\r\nПреименувайте бутона."}, Language);
     case TAddRefusal::LineBreakInKeys: return EditorRefusalText(L'\n', Language);
     case TAddRefusal::BadCharInField: return EditorRefusalText(Refusal.BadChar, Language);
     case TAddRefusal::TooLong: return EditorRefusalText(0, Language);
@@ -47,49 +43,39 @@ std::wstring AddRefusalText(const TAddition& Refusal, std::uint8_t Language)
 
 std::wstring ConfigNameRefusalText(const std::wstring& Name, std::uint8_t Language)
 {
-    return LangText(Language, (L"The name " + Quoted(Name) + L" cannot be used for a configuration file.").c_str(),
-                    (L"Името " + Quoted(Name) + L" не може да се използва за файл на конфигурация.").c_str());
+    return InLanguage({(L"The name " + Quoted(Name) + L" cannot be used for a configuration file."), (L"Името " + Quoted(Name) + L" не може да се използва за файл на конфигурация.")}, Language);
 }
 
 std::wstring FileTypeErrorText(const std::wstring& Name, std::uint8_t Language)
 {
-    return LangText(Language,
-                    (L"Error in file: " + Name + L" \r\n\r\nIts remote control type is not among the remote controls."
-                                                 L"\r\nThe file was not loaded and is kept.").c_str(),
-                    (L"Грешка във файла: " + Name + L" \r\n\r\nТипът ДУ във файла не е сред наличните ДУ."
-                                                     L"\r\nФайлът не е зареден и е запазен.").c_str());
+    return InLanguage({L"Error in file: " + Name + L" \r\n\r\nIts remote control type is not among the remote controls."
+                                                 L"\r\nThe file was not loaded and is kept.", L"Грешка във файла: " + Name + L" \r\n\r\nТипът ДУ във файла не е сред наличните ДУ."
+                                                     L"\r\nФайлът не е зареден и е запазен."}, Language);
 }
 
 std::wstring FileLineErrorText(const std::wstring& Name, std::size_t Line, std::uint8_t Language)
 {
     const std::wstring n = std::to_wstring(Line);
-    return LangText(Language,
-                    (L"Error in file: " + Name + L", line " + n + L".\r\nOnly the lines before it were loaded.").c_str(),
-                    (L"Грешка във файла: " + Name + L", ред " + n + L".\r\nЗаредени са само редовете преди него.").c_str());
+    return InLanguage({L"Error in file: " + Name + L", line " + n + L".\r\nOnly the lines before it were loaded.", L"Грешка във файла: " + Name + L", ред " + n + L".\r\nЗаредени са само редовете преди него."}, Language);
 }
 
 std::wstring FileOpenErrorText(const std::wstring& Name, std::uint8_t Language)
 {
-    return LangText(Language, (L"Cannot read file: " + Name).c_str(), (L"Файлът не може да бъде прочетен: " + Name).c_str());
+    return InLanguage({L"Cannot read file: " + Name, L"Файлът не може да бъде прочетен: " + Name}, Language);
 }
 
 std::wstring FileWriteErrorText(const std::wstring& Name, std::uint8_t Language)
 {
-    return LangText(Language, (L"Cannot save file: " + Name + L"\r\nNothing was changed.").c_str(),
-                    (L"Файлът не може да бъде записан: " + Name + L"\r\nНищо не е променено.").c_str());
+    return InLanguage({L"Cannot save file: " + Name + L"\r\nNothing was changed.", L"Файлът не може да бъде записан: " + Name + L"\r\nНищо не е променено."}, Language);
 }
 
 std::wstring PartialOverwriteText(const std::wstring& Name, std::uint8_t Language)
 {
-    return LangText(Language,
-                    (L"The configuration was loaded only in part from " + Name +
-                     L".\r\nOverwrite the whole file with it?").c_str(),
-                    (L"Конфигурацията е заредена само частично от " + Name + L".\r\nПрезапис на целия файл с нея?")
-                        .c_str());
+    return InLanguage({L"The configuration was loaded only in part from " + Name +
+                     L".\r\nOverwrite the whole file with it?", L"Конфигурацията е заредена само частично от " + Name + L".\r\nПрезапис на целия файл с нея?"}, Language);
 }
 
 std::wstring UnstorableNodeText(const std::wstring& Text, std::uint8_t Language)
 {
-    return LangText(Language, (L"This node cannot be saved (a line break or a leading blank):\r\n" + Text).c_str(),
-                    (L"Този ред не може да бъде записан (нов ред или интервал в началото):\r\n" + Text).c_str());
+    return InLanguage({(L"This node cannot be saved (a line break or a leading blank):\r\n" + Text), (L"Този ред не може да бъде записан (нов ред или интервал в началото):\r\n" + Text)}, Language);
 }

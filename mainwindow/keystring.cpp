@@ -11,6 +11,7 @@
 #include "mainwindow/core/KeyCapture.h"
 #include "mainwindow/core/KeyString.h"
 #include "common/core/KV_Str.h"
+#include "common/core/Texts.h"
 
 bool TForm1::ValidateKeyString()
 {
@@ -71,8 +72,7 @@ void TForm1::InsertKeyText(const std::wstring& Text)
 void TForm1::ShowSpecialKeyError()
 {
     ShowMessageBox(Handle(), CurrentLanguage,
-                   LangText(CurrentLanguage, L"Unable insert special key intro another special key",
-                            L"Не е възможно добавянето на специален клавиш вътре в друг специален клавиш"),
+                   InLanguage({L"Unable insert special key intro another special key", L"Не е възможно добавянето на специален клавиш вътре в друг специален клавиш"}, CurrentLanguage),
                    mkError, MB_OK);
 }
 
@@ -124,8 +124,8 @@ void TForm1::KeyNameKeyDown(ui::Object*, WORD& Key, UINT Shift)
     InsertKeyText(composed.Written);
     if (!composed.Readable.empty()) ShowKeyHint(composed.Readable, 1500);
     if (mods.Shift || mods.Control || mods.Alt || name->Name.size() != 1) return;
-    if (key == 219) ShowKeyHint(LangText(CurrentLanguage, L"Beginning of special key", L"Начало на спрециален клавиш"), 1000);
-    if (key == 221) ShowKeyHint(LangText(CurrentLanguage, L"End of special key", L"Край на спрециален клавиш"), 1000);
+    if (key == 219) ShowKeyHint(InLanguage({L"Beginning of special key", L"Начало на спрециален клавиш"}, CurrentLanguage), 1000);
+    if (key == 221) ShowKeyHint(InLanguage({L"End of special key", L"Край на спрециален клавиш"}, CurrentLanguage), 1000);
 }
 
 void TForm1::KeyNameKeyUp(ui::Object*, WORD& Key, UINT Shift)
