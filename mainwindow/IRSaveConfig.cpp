@@ -1,11 +1,119 @@
 #include "mainwindow/IRSaveConfig.h"
 
+#include "common/KV_File.h"
+#include "common/KV_Func.h"
+#include "mainwindow/ConfigTexts.h"
+#include "mainwindow/IRUnit.h"
+#include "mainwindow/core/ConfigFile.h"
+
 TSaveConfig* SaveConfig = nullptr;
+std::wstring SaveConfigPath;
+
+namespace {
+
+struct TSaveConfigTexts {
+    const wchar_t* Caption;
+    const wchar_t* Label1;
+    const wchar_t* Button1;
+    const wchar_t* Button2;
+};
+constexpr TSaveConfigTexts SaveConfigTexts[2] = {
+    {L"Save Configuration", L"Save As: ", L"Save", L"Cancel"},
+    {L"Запис на конфигурацията", L"Запиши като:", L"Запис", L"Откажи"},
+};
+
+}  // namespace
+
+std::vector<std::wstring> ConfigNamesIn(const std::wstring& Folder)
+{
+    std::vector<std::wstring> files;
+    ListFileNames(Folder + L"\\*" + std::wstring(ConfigFileExt), 63, files);
+    std::vector<std::wstring> names;
+    for (const std::wstring& f : files) names.push_back(RemoveFileExt(f));
+    return names;
+}
+
+bool IsUsableConfigName(const std::wstring& Name)
+{
+    // the configuration's own characters, then what the system makes of a file name
+    // (device names, leading and trailing blanks and dots)
+    return CheckConfigName(Name) == TConfigNameError::None && FitsFileName(Name);
+}
 
 TSaveConfig::TSaveConfig()
 {
     SetCaption(L"Save Configuration");
     SetBorderStyle(ui::BorderStyle::Dialog);
-    SetClientSize(265, 240);
+    SetClientSize(265, 276);
     SetPosition(ui::Position::MainFormCenter);
+    Label1.SetBounds(8, 8, 249, 13);
+    Edit1.SetBounds(8, 24, 249, 21);
+    Edit1.SetMaxLength(static_cast<int>(255 - ConfigFileExt.size()));
+    ConfigName.SetBounds(8, 52, 249, 185);
+    Button1.SetBounds(101, 244, 75, 25);
+    Button2.SetBounds(182, 244, 75, 25);
+    DefaultButton = &Button1;
+    CancelButton = &Button2;
+    ApplyLanguage();
+    InstallAdjustMsgBoxHandler(*this, CurrentLanguage);
+
+    OnShow = [this](ui::Object* s) { FormShow(s); };
+    OnActivate = [this](ui::Object* s) { FormActivate(s); };
+    ConfigName.OnClick = [this](ui::Object* s) { ConfigNameClick(s); };
+    ConfigName.OnDblClick = [this](ui::Object* s) { ConfigNameDblClick(s); };
+    Edit1.OnKeyPress = [this](ui::Object* s, wchar_t& k) { Edit1KeyPress(s, k); };
+    Button1.OnClick = [this](ui::Object* s) { Button1Click(s); };
+    Button2.OnClick = [this](ui::Object* s) { Button2Click(s); };
 }
+
+void TSaveConfig::ApplyLanguage()
+{
+    if (CurrentLanguage > 1) return;
+    const TSaveConfigTexts& t = SaveConfigTexts[CurrentLanguage];
+    SetCaption(t.Caption);
+    Label1.SetCaption(t.Label1);
+    Button1.SetCaption(t.Button1);
+    Button2.SetCaption(t.Button2);
+}
+
+// The proposal is made once per showing: a refused name stays in the edit to be corrected.
+void TSaveConfig::FormShow(ui::Object*)
+{
+    Edit1.SetText(ProposedName);
+    Edit1.SetFocus();
+    Edit1.SelectAll();
+}
+
+void TSaveConfig::FormActivate(ui::Object*) { ConfigName.SetItems(ConfigNamesIn(Folder)); }
+
+void TSaveConfig::ConfigNameClick(ui::Object*)
+{
+    const int i = ConfigName.ItemIndex();
+    if (i >= 0) Edit1.SetText(ConfigName.Item(i));
+}
+
+void TSaveConfig::ConfigNameDblClick(ui::Object*)
+{
+    ConfigNameClick(this);
+    Button1Click(this);
+}
+
+void TSaveConfig::Edit1KeyPress(ui::Object*, wchar_t& Key)
+{
+    if (Key >= L' ' && IsRefusedNameChar(Key)) Key = 0;
+}
+
+void TSaveConfig::Button1Click(ui::Object*)
+{
+    // Typing drops the refused characters, but a pasted name passes: it is checked whole.
+    const std::wstring name = Edit1.Text();
+    if (!IsUsableConfigName(name)) {
+        ShowMessageBox(Handle(), CurrentLanguage, ConfigNameRefusalText(name, CurrentLanguage), mkError, MB_OK);
+        Edit1.SetFocus();
+        return;
+    }
+    SaveConfigPath = Folder + L"\\" + name + std::wstring(ConfigFileExt);
+    SetModalResult(ui::mrOk);
+}
+
+void TSaveConfig::Button2Click(ui::Object*) { SetModalResult(ui::mrCancel); }

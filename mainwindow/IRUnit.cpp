@@ -83,6 +83,7 @@ TForm1::TForm1()
     ScreenSaverOn.OnClick = [this](ui::Object* s) { ScreenSaverOnClick(s); };
     ScreenSaverOff.OnClick = [this](ui::Object* s) { ScreenSaverOffClick(s); };
     BindReceiverLabels();
+    BindEditor();
     MainWindowLink = this;
 }
 

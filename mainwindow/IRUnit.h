@@ -7,12 +7,14 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "common/SendKeys.h"
 #include "common/TrayIcon.h"
 #include "common/core/Texts.h"
 #include "mainwindow/engine.h"
 #include "mainwindow/core/ConfigBuild.h"
+#include "mainwindow/core/ConfigEdit.h"
 #include "mainwindow/core/ConfigTree.h"
 #include "mainwindow/core/GroupKeys.h"
 #include "mainwindow/core/NodeText.h"
@@ -154,6 +156,51 @@ public:
     // the configuration tree and its editor
     void FillCommandList();
     void TreeViewClick(ui::Object* Sender);
+    void TreeViewMouseDown(ui::Object* Sender, int Button, UINT Shift, int X, int Y);
+    void PlaceNewNameWindow();
+    void TreeViewContextMenu();
+    void ButtonAddClick(ui::Object* Sender);
+    void ButtonRemoveClick(ui::Object* Sender);
+    void UpdateEditorControls(ui::Object* Sender);
+    // True when it enabled the editor's controls (the root carries a window).
+    bool EnableEditorControls(ui::Object* Sender);
+    void WinNameComboChange(ui::Object* Sender);
+    void WinNameComboExit(ui::Object* Sender);
+    void CommandNameChange(ui::Object* Sender);
+    void MessNameChange(ui::Object* Sender);
+    void KeyNameChange(ui::Object* Sender);
+    // Checks the key string before it becomes a function, asking the user about each problem;
+    // false when the user declines.
+    bool ValidateKeyString();
+    // the key-string editor (keystring.cpp)
+    void KeyNameKeyDown(ui::Object* Sender, WORD& Key, UINT Shift);
+    void KeyNameKeyUp(ui::Object* Sender, WORD& Key, UINT Shift);
+    void KeyNameKeyPress(ui::Object* Sender, wchar_t& Key);
+    void Button5Click(ui::Object* Sender);
+    void BitBtn3Click(ui::Object* Sender);
+    void KeyNameMouseDown(ui::Object* Sender, int Button, UINT Shift, int X, int Y);
+    // The balloon hint at KeyName with a readable key text, shown for the given time.
+    std::function<void(const std::wstring& Text, int Milliseconds)> OnShowKeyHint;
+    // Whether a program is chosen for the configuration (the "Application" button names one).
+    bool ProgramChosen() const;
+    // Hooks of the side windows: the audio commands window fills in its mixer line and last
+    // command, the window list puts its selected title into WinNameCombo, the hot-key window
+    // takes a changed key string.
+    std::function<void(TAddInput& In)> OnReadAudioInput;
+    std::function<void()> OnUseSelectedTitle;
+    std::function<void(const std::wstring& Keys)> OnKeyStringChanged;
+
+    // the configuration files (config_files.cpp)
+    void ButtonSaveClick(ui::Object* Sender);
+    void ButtonLoadClick(ui::Object* Sender);
+    void Button4Click(ui::Object* Sender);
+    // Loads a configuration file; false when nothing was loaded (the file is missing, cannot
+    // be read, or names a remote type that is not among the remotes: reported, and kept).
+    bool LoadConfiguration(const std::wstring& FileName);
+    // At start: the configuration of "FileName", when that names a configuration file of the
+    // remote folder.
+    void LoadStartConfiguration();
+    std::wstring RemoteFolder() const;
     void HotKeysEnableClick(ui::Object* Sender);
     // Decodes a node text into Func and shows it in the editor controls, the window and
     // program coming from the context of the selected node.
@@ -232,6 +279,19 @@ public:
 
 private:
     void Layout();
+    void BindEditor();
+    void ReadAudioInput(TAddInput& In);
+    void UseSelectedWindowTitle();
+    void MessParamExit(ui::SpinEdit& Edit);
+    void InsertKeyText(const std::wstring& Text);
+    void ShowSpecialKeyError();
+    void ShowKeyHint(const std::wstring& Text, int Milliseconds);
+    void DeleteKeyStringPart(bool OneSymbol);
+    void ShowConfigCaption();
+    std::vector<ui::Control*> EditorControls();
+    // The file the tree was read from only in part (a damaged line): saving over it asks first.
+    std::wstring partialFrom_;
+    bool renamePending_ = false;  // a right press in the tree: its context menu is the popup
     void BindReceiverLabels();
     void HideToTray();
     void ConfigTreeChange(TTreeChange Change, TNodeId Node);

@@ -91,13 +91,12 @@ void TForm1::RmtCtrlChange(ui::Object*)
     RemoteFileName = fileName;
     if (ConfigTree.Count() > 0) ConfigTree.Select(ConfigTree.FirstNode());
     if (RemoteFileName.empty() || !LoadRemoteFile(RemoteFileName)) {
-        // The editor's controls follow the tree here once TForm1::UpdateEditorControls exists.
+        UpdateEditorControls(this);
         return;
     }
     BuildConfigTree(this);
     if (!RmtCtrl.Text().empty()) RunApplication.SetEnabled(true);
-    // The editor's controls follow a first node "New group" here once
-    // TForm1::UpdateEditorControls exists.
+    if (ConfigTree.Text(ConfigTree.NodeAt(0)) == NewGroupText) UpdateEditorControls(this);
     if (ConfigTree.Count() > 0) ConfigTree.Select(ConfigTree.FirstNode());
 
     if (RemoteData.Version == RemoteDataVersion) {
@@ -197,6 +196,7 @@ void TForm1::LoadSettings(int Mode)
     }
     ui::Registry reg;
     if (reg.OpenKey(ConfigKey, true)) ConfigFileName = reg.ReadString(L"FileName").value_or(L"");
+    if ((Mode == 1 || Mode == 4) && !ConfigFileName.empty()) LoadStartConfiguration();
 }
 
 void TForm1::COMNameExit(ui::Object*)

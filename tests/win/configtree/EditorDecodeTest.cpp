@@ -81,7 +81,7 @@ std::vector<EditorCase> Cases()
          .caption = L"notepad.exe", .appPath = kNotepadPath, .operationAfter = 1, .commandAfter = 5,
          .kind = fkCommand, .parameter = L"mouseleft", .windowTitle = L"Notepad"});
     add({.name = L"key sequence inside a group", .node = L"<SendKey>[^{s}[Return]]", .window = L"TV",
-         .caption = L"tv.exe", .appPath = L"C:\\tv.exe", .operationAfter = 2, .keysAfter = L"^{s}[Return]",
+         .caption = L"tv.exe", .appPath = L"C:\\tv.exe", .operationAfter = 2, .keysAfter = L"^{s}[return]",
          .kind = fkSendKeys, .parameter = L"^{s}[Return]", .windowTitle = L"TV"});
     add({.name = L"WM_COMMAND inside a group", .node = L"<WM_>[WM_COMMAND,40001,-1]", .window = L"TV",
          .caption = L"tv.exe", .appPath = L"C:\\tv.exe", .operationAfter = 3, .message = 0, .wParam = 40001,
@@ -135,13 +135,14 @@ TEST_F(MainWindow, DecodingDrivesTheEditorControlsForEveryNodeShape)
         Form1->WinNameCombo.SetText(L"none");
         ApplicationPath.clear();
         Form1->RunApplication.SetCaption(L"Application");
-        Form1->RadioGroup1.SetEnabled(c.operationEnabled);
-        Form1->RadioGroup1.SetItemIndex(c.operation);
-        Form1->CommandName.SetItemIndex(c.command);
+        // (the inputs first: a change of the key string or of a spin edit picks its operation)
         Form1->KeyName.SetText(c.keys);
         Form1->MessName.SetItemIndex(-1);
         Form1->MessWParam.SetValue(5);
         Form1->MessLParam.SetValue(7);
+        Form1->RadioGroup1.SetEnabled(c.operationEnabled);
+        Form1->RadioGroup1.SetItemIndex(c.operation);
+        Form1->CommandName.SetItemIndex(c.command);
         Form1->ConfigTree.Select(Node(c.node));
 
         // what a click on the node does, with the record kept

@@ -130,7 +130,8 @@ TEST_F(TestRun, DoubleClickOnAFunctionNodeRunsItUnderTheCurrentContext)
     EXPECT_FALSE(shownDuringRun);
     EXPECT_TRUE(CaptureArmed);
     EXPECT_EQ(Form1->ConfigTree.Selected(), Node(L"<SendKey>[^{s}[Return]]"));
-    EXPECT_EQ(Form1->KeyName.Text(), L"^{s}[Return]");  // the editor shows the node that ran
+    // the editor shows the node that ran (key names in lower case), the record keeps its text
+    EXPECT_EQ(Form1->KeyName.Text(), L"^{s}[return]");
 }
 
 TEST_F(TestRun, EnterOnAButtonRunsTheFunctionOfItsFirstChild)

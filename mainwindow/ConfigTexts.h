@@ -1,0 +1,24 @@
+// The messages of the configuration editor and the configuration files, in both languages.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "mainwindow/core/ConfigEdit.h"
+#include "mainwindow/core/ConfigFile.h"
+
+// A text the editor refuses: the character that may not stand there, or (BadChar 0) a text
+// that passes the length of a node.
+std::wstring EditorRefusalText(wchar_t BadChar, std::uint8_t Language);
+// Why "<<" refused its input.
+std::wstring AddRefusalText(const TAddition& Refusal, std::uint8_t Language);
+// A configuration name that cannot be a file name.
+std::wstring ConfigNameRefusalText(const std::wstring& Name, std::uint8_t Language);
+
+// Loading and saving.
+std::wstring FileTypeErrorText(const std::wstring& Name, std::uint8_t Language);
+std::wstring FileLineErrorText(const std::wstring& Name, std::size_t Line, std::uint8_t Language);
+std::wstring FileOpenErrorText(const std::wstring& Name, std::uint8_t Language);
+std::wstring FileWriteErrorText(const std::wstring& Name, std::uint8_t Language);
+std::wstring PartialOverwriteText(const std::wstring& Name, std::uint8_t Language);
+std::wstring UnstorableNodeText(const std::wstring& Text, std::uint8_t Language);

@@ -1,0 +1,151 @@
+#include "mainwindow/core/ConfigFile.h"
+
+#include <vector>
+
+#include "common/core/AsciiText.h"
+#include "common/core/Cp1251.h"
+#include "common/core/KV_File.h"
+#include "common/core/KV_Str.h"
+#include "mainwindow/core/NodeText.h"
+
+namespace {
+
+// The lines of a text split at CR LF, CR or LF; a break at the very end starts no line.
+std::vector<std::string_view> SplitLines(std::string_view bytes)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        lines.push_back(bytes.substr(start, i - start));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+std::wstring RemoteTypeOfLine(std::wstring line)
+{
+    const std::size_t gt = line.rfind(L'>');
+    if (gt != std::wstring::npos)
+        line.erase(0, std::min(line.size(), gt + 4));
+    return line;
+}
+
+}  // namespace
+
+std::string WriteConfigText(const TConfigTree& Tree, std::wstring_view RemoteType)
+{
+    std::wstring text;
+    for (TNodeId node = Tree.FirstNode(); node != NoNode; node = Tree.NextNode(node)) {
+        text.append(static_cast<std::size_t>(Tree.Level(node)), L'\t');
+        text += Tree.Text(node);
+        text += L"\r\n";
+    }
+    const std::wstring& last = Tree.Text(Tree.NodeAt(Tree.Count() - 1));
+    if (!last.starts_with(RemoteTypeTag))
+        text += RemoteTypeNodeText(RemoteType) + L"\r\n";
+    return ToCp1251(text);
+}
+
+TNodeId UnstorableNode(const TConfigTree& Tree)
+{
+    for (TNodeId node = Tree.FirstNode(); node != NoNode; node = Tree.NextNode(node)) {
+        const std::wstring& text = Tree.Text(node);
+        if (text.find_first_of(L"\t\r\n") != std::wstring::npos || text.starts_with(L' '))
+            return node;
+    }
+    return NoNode;
+}
+
+std::wstring ConfigRemoteType(std::string_view Bytes)
+{
+    const std::vector<std::string_view> lines = SplitLines(Bytes);
+    return lines.empty() ? std::wstring() : RemoteTypeOfLine(FromCp1251(lines.back()));
+}
+
+TConfigRead ReadConfigText(std::string_view Bytes, TConfigTree& Tree)
+{
+    TConfigRead result;
+    const std::vector<std::string_view> lines = SplitLines(Bytes);
+    if (!lines.empty())
+        result.RemoteType = RemoteTypeOfLine(FromCp1251(lines.back()));
+
+    Tree.Clear();
+    std::vector<TNodeId> last;  // the last node placed at each level
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        const std::size_t level = line.find_first_not_of("\t ");
+        if (level == std::string_view::npos)
+            continue;  // an empty line
+        if (level > last.size()) {
+            result.BadLine = i + 1;
+            break;
+        }
+        last.resize(level);
+        last.push_back(Tree.AddChild(level == 0 ? NoNode : last[level - 1], FromCp1251(line.substr(level))));
+    }
+    return result;
+}
+
+bool IsRefusedNameChar(wchar_t Ch)
+{
+    static constexpr std::wstring_view refused = L",.\u0406!@#$%^&*()+={}[];':\"?/><|\\~`";
+    return Ch < L' ' || refused.find(Ch) != std::wstring_view::npos;
+}
+
+std::wstring DropRefusedNameChars(std::wstring_view Name)
+{
+    std::wstring kept;
+    for (wchar_t ch : Name)
+        if (!IsRefusedNameChar(ch))
+            kept += ch;
+    return kept;
+}
+
+std::wstring ProposedConfigName(std::wstring_view RemoteType, std::wstring_view ProgramFile,
+                                std::wstring_view RootText)
+{
+    const std::wstring program = RemoveFileExt(ProgramFile);
+    const std::wstring tail = program.empty() ? ParseBracketFields(RootText, bmPairs)[0] : program;
+    return DropRefusedNameChars(std::wstring(RemoteType) + L"-" + tail);
+}
+
+TConfigNameError CheckConfigName(std::wstring_view Name)
+{
+    if (Name.find_first_not_of(L' ') == std::wstring_view::npos)
+        return TConfigNameError::Empty;
+    for (wchar_t ch : Name)
+        if (IsRefusedNameChar(ch))
+            return TConfigNameError::RefusedChar;
+    if (Name.size() + ConfigFileExt.size() > 255)
+        return TConfigNameError::TooLong;
+    return TConfigNameError::None;
+}
+
+std::wstring ConfigNameOf(std::wstring_view Path) { return RemoveFileExt(FileNamePart(Path)); }
+
+bool IsConfigFileIn(std::wstring_view Path, std::wstring_view Folder)
+{
+    auto normal = [](std::wstring_view s) {
+        std::wstring t = AsciiLower(s);
+        for (wchar_t& ch : t)
+            if (ch == L'/')
+                ch = L'\\';
+        while (t.size() > 1 && t.back() == L'\\')
+            t.pop_back();
+        return t;
+    };
+    const std::wstring path = normal(Path);
+    const std::wstring folder = normal(Folder);
+    if (folder.empty() || path.size() <= folder.size() + 1 || !path.starts_with(folder) ||
+        path[folder.size()] != L'\\')
+        return false;
+    const std::wstring name = path.substr(folder.size() + 1);
+    return name.find(L'\\') == std::wstring::npos && name.ends_with(ConfigFileExt) &&
+           name.size() > ConfigFileExt.size();
+}

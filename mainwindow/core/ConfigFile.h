@@ -1,0 +1,67 @@
+// Configuration files (".vuz" in the remote folder): one line per node of the tree in
+// depth-first pre-order, one TAB per level before the text, lines ending in CR LF, Windows-1251;
+// the last line names the remote type ("<Remoute Control Type> - " + type) and is read back as
+// a top-level node after the root. No header, version or checksum.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "mainwindow/core/ConfigTree.h"
+
+inline constexpr std::wstring_view ConfigFileExt = L".vuz";
+
+// The file's bytes for a tree. The remote-type line is appended only when the tree's last node
+// is not already one (a tree loaded from a file keeps the type it was loaded with).
+std::string WriteConfigText(const TConfigTree& Tree, std::wstring_view RemoteType);
+
+// The first node text the file could not carry: a text with a TAB, CR or LF, or one that begins
+// with a blank (it would read back at another level). NoNode when every text is fine.
+TNodeId UnstorableNode(const TConfigTree& Tree);
+
+struct TConfigRead {
+    // 0 when every line was read; else the number (from 1) of the first line that could not be
+    // placed: the tree holds the nodes of the lines before it.
+    std::size_t BadLine = 0;
+    // The remote type named by the last line: the text after its last ">" and the three
+    // characters " - " after it, or the whole line when it holds no ">".
+    std::wstring RemoteType;
+};
+
+// The remote type that the file names, without building a tree.
+std::wstring ConfigRemoteType(std::string_view Bytes);
+
+// Replaces the tree by the file's lines. Each leading TAB or blank is one level; a line may be
+// at most one level deeper than the line before it (the first line is at level 0); lines end
+// in CR LF, CR or LF; empty lines are skipped.
+TConfigRead ReadConfigText(std::string_view Bytes, TConfigTree& Tree);
+
+// ---- configuration names ----
+
+// The characters the save dialog drops from a name as they are typed: the punctuation that a
+// file name or the program's own texts cannot carry. Blanks, "-" and "_" are allowed.
+bool IsRefusedNameChar(wchar_t Ch);
+std::wstring DropRefusedNameChars(std::wstring_view Name);
+
+// The name the save dialog proposes: remote type + "-" + the program's file name without its
+// extension, or, without a program, remote type + "-" + the root's window title; the refused
+// characters dropped. ProgramFile is empty when no program is chosen.
+std::wstring ProposedConfigName(std::wstring_view RemoteType, std::wstring_view ProgramFile,
+                                std::wstring_view RootText);
+
+enum class TConfigNameError : std::uint8_t {
+    None,
+    Empty,        // no name, or only blanks
+    RefusedChar,  // a character of IsRefusedNameChar, or a control character
+    TooLong,      // the file name would pass 255 characters
+};
+// The checks of the configuration's own rules (the common file-name check runs beside them).
+TConfigNameError CheckConfigName(std::wstring_view Name);
+
+// The configuration name of a file: its name without folder and extension.
+std::wstring ConfigNameOf(std::wstring_view Path);
+
+// Whether Path is a ".vuz" file directly inside Folder (ASCII case ignored; "\" or "/"
+// separators; no "." or ".." element): the only files the program loads at start.
+bool IsConfigFileIn(std::wstring_view Path, std::wstring_view Folder);

@@ -1,0 +1,43 @@
+// Hot-key pages (".kcn" in the program's "Keys" folder): one line per entry, "command,hotkey",
+// split at the first comma (the command holds none, the hot key may), lines ending in CR LF,
+// Windows-1251, no header. A page's name is its file name without the extension.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::wstring_view HotKeyPageExt = L".kcn";
+
+struct THotKeyEntry {
+    std::wstring Command;
+    std::wstring HotKey;
+
+    bool operator==(const THotKeyEntry&) const = default;
+};
+
+// One line into its cells: the text before the first "," and the text after it; a line without
+// a comma is kept whole as the command (nothing of it is lost when the page is saved again).
+THotKeyEntry SplitHotKeyLine(std::wstring_view Line);
+
+// The entries of a page file in file order; empty lines are skipped.
+std::vector<THotKeyEntry> ReadHotKeyPage(std::string_view Bytes);
+// The bytes of a page: an entry with both cells empty is not written.
+std::string WriteHotKeyPage(const std::vector<THotKeyEntry>& Entries);
+
+// A command cell as it is kept once it is left: a comma (typed or pasted) would split the
+// command when the page is read again, so each becomes ";"; line breaks and TABs become blanks.
+std::wstring KeptCommandText(std::wstring_view Command);
+
+enum class TPageNameError : std::uint8_t {
+    None,
+    Empty,
+    NotAFileName,  // a path separator, a device name, a character file names cannot hold...
+    Duplicate,     // a page of that name exists (file names ignore case)
+};
+// Whether Name can be a new page beside Existing. Letter case is ignored as the file system
+// ignores it (Latin and Cyrillic alike), so "copy" and "Copy" are one file.
+TPageNameError CheckPageName(std::wstring_view Name, const std::vector<std::wstring>& Existing);
+
+// Whether two page names name one file.
+bool SamePageName(std::wstring_view A, std::wstring_view B);

@@ -1,0 +1,226 @@
+// The key-string editor of the main window: key presses captured into the key-sequence notation
+// in hot-key mode, capitals typed as Shift groups in typing mode, and the check before a
+// send-keys function is added.
+#include <windows.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "common/KV_Func.h"
+#include "mainwindow/IRUnit.h"
+#include "mainwindow/core/KeyCapture.h"
+#include "mainwindow/core/KeyString.h"
+#include "common/core/KV_Str.h"
+#include "common/core/Texts.h"
+
+bool TForm1::ValidateKeyString()
+{
+    bool result = true;
+    for (const TKeyStringProblem& problem : KeyStringProblems(KeyName.Text())) {
+        // the unknown names are asked only while every answer so far went on
+        if (problem.Kind == TKeyStringProblemKind::UnknownKey && !result) break;
+        if (ShowMessageBox(Handle(), CurrentLanguage, KeyStringQuestion(problem, CurrentLanguage), mkWarning,
+                           MB_OKCANCEL) != IDOK) {
+            result = false;
+            if (problem.Kind == TKeyStringProblemKind::UnknownKey) break;
+        }
+    }
+    return result;
+}
+
+namespace {
+
+TModifiers HeldModifiers(UINT Shift)
+{
+    return {(Shift & ui::ssShift) != 0, (Shift & ui::ssCtrl) != 0, (Shift & ui::ssAlt) != 0};
+}
+
+// The bracket met walking from character Pos (counted from 1) down to the start: "[", "]" or 0.
+wchar_t BracketBefore(const std::wstring& text, std::size_t pos)
+{
+    for (std::size_t i = std::min(pos, text.size()); i > 0; --i)
+        if (text[i - 1] == L'[' || text[i - 1] == L']') return text[i - 1];
+    return 0;
+}
+
+wchar_t BracketAfter(const std::wstring& text, std::size_t pos)
+{
+    for (std::size_t i = pos; i < text.size(); ++i)
+        if (text[i] == L'[' || text[i] == L']') return text[i];
+    return 0;
+}
+
+int Depth(const std::wstring& text)
+{
+    int depth = 0;
+    for (wchar_t ch : text) depth += ch == L'[' ? 1 : ch == L']' ? -1 : 0;
+    return depth;
+}
+
+}  // namespace
+
+void TForm1::InsertKeyText(const std::wstring& Text)
+{
+    std::wstring keys = KeyName.Text();
+    const std::size_t caret = std::min<std::size_t>(static_cast<std::size_t>(std::max(KeyName.SelStart(), 0)), keys.size());
+    keys.insert(caret, Text);
+    KeyName.SetText(keys);
+    if (Visible()) KeyName.SetFocus();
+    KeyName.SetSelection(static_cast<int>(std::min(caret + Text.size(), KeyName.Text().size())), 0);
+}
+
+void TForm1::ShowSpecialKeyError()
+{
+    ShowMessageBox(Handle(), CurrentLanguage,
+                   InLanguage({L"Unable insert special key intro another special key", L"Не е възможно добавянето на специален клавиш вътре в друг специален клавиш"}, CurrentLanguage),
+                   mkError, MB_OK);
+}
+
+void TForm1::KeyNameKeyDown(ui::Object*, WORD& Key, UINT Shift)
+{
+    if (Key == VK_SHIFT || !HotKeysEnable.Checked()) return;
+    // Hot-key mode: every press is captured, nothing reaches the edit. The clipboard is left alone.
+    const WORD key = Key;
+    Key = 0;
+    if (KeyName.SelLength() > 0 && key != VK_CONTROL && key != VK_MENU) {
+        std::wstring keys = KeyName.Text();
+        keys.erase(static_cast<std::size_t>(KeyName.SelStart()), static_cast<std::size_t>(KeyName.SelLength()));
+        const int start = KeyName.SelStart();
+        KeyName.SetText(keys);
+        KeyName.SetSelection(start, 0);
+    }
+    ModifierReleased = 0;
+    if (key == 255) return;
+    const std::wstring text = KeyName.Text();
+    if (text.size() >= MaxKeyStringLength) return;
+    const std::size_t caret = static_cast<std::size_t>(std::max(KeyName.SelStart(), 0));
+    const TModifiers held = HeldModifiers(Shift);
+    const bool plain = !held.Shift && !held.Control && !held.Alt;
+    if (key == 219 && plain && ((!text.empty() && text.back() == L'[') || Depth(text) > 0 || BracketBefore(text, caret) == L'['))
+        return;
+    if (key == 221 && plain &&
+        (caret == 0 || text[caret - 1] == L'[' || Depth(text) < 1 || BracketAfter(text, caret) == L']' ||
+         BracketBefore(text, caret) != L'['))
+        return;
+    if (key == VK_MENU || key == VK_CONTROL) return;  // written on release when pressed alone
+    if (KeyCaptureToggle) {
+        KeyCaptureToggle = false;  // a held key repeats: every second repetition is written
+        return;
+    }
+    KeyCaptureToggle = true;
+    std::optional<TCapturedKey> name = CapturedKeyName(static_cast<std::uint8_t>(key));
+    if (!name) return;
+    if (name->Named && BracketBefore(text, caret) == L'[') {
+        ShowSpecialKeyError();
+        KeyCaptureToggle = false;
+        return;
+    }
+    TModifiers mods = held;
+    if ((key == 219 || key == 221) && held.Shift && !held.Control && !held.Alt) {
+        name->Name = key == 219 ? L"{" : L"}";  // Shift with a bracket key: a brace, no group
+        mods = {};
+    }
+    const TComposed composed = ComposeKey(*name, mods);
+    InsertKeyText(composed.Written);
+    if (!composed.Readable.empty()) ShowKeyHint(composed.Readable, 1500);
+    if (mods.Shift || mods.Control || mods.Alt || name->Name.size() != 1) return;
+    if (key == 219) ShowKeyHint(InLanguage({L"Beginning of special key", L"Начало на спрециален клавиш"}, CurrentLanguage), 1000);
+    if (key == 221) ShowKeyHint(InLanguage({L"End of special key", L"Край на спрециален клавиш"}, CurrentLanguage), 1000);
+}
+
+void TForm1::KeyNameKeyUp(ui::Object*, WORD& Key, UINT Shift)
+{
+    if (!HotKeysEnable.Checked() || Key == VK_SHIFT || ModifierReleased) return;
+    const WORD key = Key;
+    Key = 0;
+    ModifierReleased = 1;
+    if (KeyName.Text().size() >= MaxKeyStringLength) return;
+    if (!KeyCaptureToggle) {
+        const TComposed composed = ComposeRelease(static_cast<std::uint8_t>(key), HeldModifiers(Shift));
+        if (!composed.Written.empty()) {
+            const std::wstring text = KeyName.Text();
+            if ((key == VK_CONTROL || key == VK_MENU) &&
+                BracketBefore(text, static_cast<std::size_t>(std::max(KeyName.SelStart(), 0))) == L'[') {
+                ShowSpecialKeyError();
+                KeyCaptureToggle = false;
+                return;
+            }
+            InsertKeyText(composed.Written);
+            ShowKeyHint(composed.Readable, 1500);
+        }
+    }
+    KeyCaptureToggle = false;
+}
+
+void TForm1::KeyNameKeyPress(ui::Object*, wchar_t& Key)
+{
+    // In hot-key mode the presses were captured: no character reaches the edit.
+    if (HotKeysEnable.Checked()) {
+        Key = 0;
+        return;
+    }
+    // Typing mode: Backspace deletes a named key whole (Shift: one symbol); a capital letter is
+    // typed as Shift with the letter.
+    if (Key == VK_BACK) {
+        DeleteKeyStringPart(GetKeyState(VK_SHIFT) < 0);
+        Key = 0;
+        return;
+    }
+    if (Key >= L'A' && Key <= L'Z') {
+        const std::wstring text = KeyName.Text();
+        if (BracketBefore(text, static_cast<std::size_t>(std::max(KeyName.SelStart(), 0))) == L'[') {
+            ShowSpecialKeyError();
+        } else {
+            const wchar_t lower = static_cast<wchar_t>(Key + 32);
+            InsertKeyText(std::wstring(L"!{") + lower + L"}");
+            ShowKeyHint(std::wstring(L"Shift + ") + lower, 2000);
+        }
+        Key = 0;
+    }
+}
+
+void TForm1::ShowKeyHint(const std::wstring& Text, int Milliseconds)
+{
+    // The balloon hint at KeyName shows the readable form here once the class library has one.
+    if (OnShowKeyHint) OnShowKeyHint(Text, Milliseconds);
+}
+
+void TForm1::Button5Click(ui::Object*)
+{
+    KeyName.SetText(L"");
+    if (Visible() && KeyName.Enabled()) KeyName.SetFocus();
+}
+
+void TForm1::DeleteKeyStringPart(bool OneSymbol)
+{
+    const TKeyEdit edit = DeleteKeyText(KeyName.Text(), static_cast<std::size_t>(std::max(KeyName.SelStart(), 0)),
+                                        static_cast<std::size_t>(std::max(KeyName.SelLength(), 0)), OneSymbol);
+    KeyName.SetText(edit.Text);
+    if (Visible()) KeyName.SetFocus();
+    KeyName.SetSelection(static_cast<int>(std::min(edit.Caret, KeyName.Text().size())), 0);
+}
+
+void TForm1::BitBtn3Click(ui::Object*)
+{
+    if (!KeyName.Enabled()) return;
+    DeleteKeyStringPart(GetKeyState(VK_SHIFT) < 0);
+}
+
+void TForm1::HotKeysEnableClick(ui::Object*)
+{
+    const int caret = KeyName.SelStart();
+    if (KeyName.Enabled()) {
+        if (Visible()) KeyName.SetFocus();
+        KeyName.SetSelection(caret, 0);
+    }
+    KeyName.SetReadOnly(HotKeysEnable.Checked());
+}
+
+void TForm1::KeyNameMouseDown(ui::Object*, int Button, UINT Shift, int, int)
+{
+    if (Button == ui::mbLeft && (Shift & ui::ssShift)) {
+        HotKeysEnable.SetChecked(!HotKeysEnable.Checked());  // runs HotKeysEnableClick
+    } else if (Button == ui::mbRight) {
+        ShowKeyHint(KeySequenceToText(KeyName.Text()), 2000);
+    }
+}

@@ -1,0 +1,248 @@
+// Saving, loading and deleting configurations through the main window's buttons and the two
+// dialogs, and the configuration loaded at start.
+#include "tests/win/configfiles/ConfigFixture.h"
+
+namespace {
+
+const std::wstring kRoot = L"[Untitled - Notepad][]";
+
+void FillConfiguration()
+{
+    MainWindow::FillTree({{0, kRoot},
+                          {1, L"1. POWER [ТВ]"},
+                          {2, L"<Command>[Run/Close Application]"},
+                          {1, L"2. MUTE"},
+                          {2, L"Lock Up"},
+                          {1, L"3. VOL+"},
+                          {2, L"<SendKey>[^{s}[return]]"}});
+}
+
+TEST_F(ConfigFiles, SaveProposesAFilteredNameRefusesUnusableOnesAndWritesTheWholeFile)
+{
+    FillConfiguration();
+    const std::string expected = WriteConfigText(Form1->ConfigTree, Type);
+    std::wstring proposed;
+    wintest::BoxAnswerer refusal(L"Error", IDOK);
+    WhenShown dialog(L"Save Configuration", [&](HWND) {
+        HWND edit = SaveConfig->Edit1.Handle();
+        proposed = TextOf(edit);
+        SetTextOf(edit, L"..\\evil");  // pasted: the typing filter never saw it
+        PostClick(SaveConfig->Button1.Handle());
+        refusal.Wait();
+        SetTextOf(edit, L"");
+        PostChars(edit, L"T.V/1 [x]");  // typed: the refused characters are dropped
+        PostClick(SaveConfig->Button1.Handle());
+    });
+    Form1->ButtonSave.Click();
+    ASSERT_TRUE(dialog.Wait());
+    EXPECT_EQ(proposed, L"ACME  RC-5-Untitled - Notepad");
+    EXPECT_NE(refusal.Text.find(L"\"..\\evil\""), std::wstring::npos) << refusal.Text;
+    EXPECT_FALSE(Exists(Path(L"..\\evil.vuz")));
+
+    EXPECT_EQ(Bytes(Path(L"TV1 x.vuz")), expected);
+    EXPECT_TRUE(OtherFiles().empty());  // no temporary file is left behind
+    EXPECT_EQ(Form1->Caption(), L"Tamrel  [TV1 x]");
+    EXPECT_EQ(wintest::RegGetString(HKEY_CURRENT_USER, L"Software\\Quillon\\VORazuru", L"FileName"), Path(L"TV1 x.vuz"));
+    EXPECT_TRUE(CaptureArmed);
+}
+
+TEST_F(ConfigFiles, DeviceNamesAreRefusedAndCancelChangesNothing)
+{
+    FillConfiguration();
+    Form1->SetCaption(L"Tamrel");
+    std::vector<std::wstring> refused;
+    WhenShown dialog(L"Save Configuration", [&](HWND) {
+        for (const wchar_t* name : {L"NUL", L"com1", L"  "}) {
+            wintest::BoxAnswerer box(L"Error", IDOK);
+            SetTextOf(SaveConfig->Edit1.Handle(), name);
+            PostClick(SaveConfig->Button1.Handle());
+            if (box.Wait()) refused.push_back(name);
+            WaitBoxGone(L"Error");
+        }
+        PostClick(SaveConfig->Button2.Handle());
+    });
+    Form1->ButtonSave.Click();
+    ASSERT_TRUE(dialog.Wait());
+    EXPECT_EQ(refused, (std::vector<std::wstring>{L"NUL", L"com1", L"  "}));
+    EXPECT_EQ(Form1->Caption(), L"Tamrel");  // a cancelled save names no configuration
+    EXPECT_TRUE(SaveConfigPath.empty());
+    EXPECT_TRUE(CaptureArmed);
+}
+
+TEST_F(ConfigFiles, ADeclinedOverwriteKeepsTheFileAndTheCaption)
+{
+    FillConfiguration();
+    Write(Path(L"Kept.vuz"), "[Old][]\r\n<Remoute Control Type> - ACME  RC-5\r\n");
+    Form1->SetCaption(L"Tamrel");
+    wintest::BoxAnswerer question(L"Warning", IDCANCEL);
+    WhenShown dialog(L"Save Configuration", [&](HWND) {
+        SetTextOf(SaveConfig->Edit1.Handle(), L"Kept");
+        PostClick(SaveConfig->Button1.Handle());
+    });
+    Form1->ButtonSave.Click();
+    ASSERT_TRUE(dialog.Wait());
+    ASSERT_TRUE(question.Wait());
+    EXPECT_EQ(question.Text, L"File exists!\r\nOverwrite?");
+    EXPECT_EQ(Bytes(Path(L"Kept.vuz")), "[Old][]\r\n<Remoute Control Type> - ACME  RC-5\r\n");
+    EXPECT_EQ(Form1->Caption(), L"Tamrel");
+}
+
+TEST_F(ConfigFiles, SaveIsRefusedWithoutAWindowForTheConfiguration)
+{
+    wintest::BoxAnswerer box(L"Error", IDOK);
+    Form1->ButtonSave.Click();  // the bare tree: its root is "New group"
+    ASSERT_TRUE(box.Wait());
+    EXPECT_EQ(box.Text, L"'New group' is not valid application !");
+    EXPECT_TRUE(CaptureArmed);
+}
+
+// Load "name" through the load dialog (its line picked, then "Load").
+void LoadThroughDialog(const std::wstring& name)
+{
+    WhenShown dialog(L"Load configuration", [&](HWND) {
+        HWND list = FormLoadConfig->ConfigName.Handle();
+        const LRESULT line = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+        PostClick(FormLoadConfig->Button1.Handle());
+    });
+    Form1->ButtonLoad.Click();
+    ASSERT_TRUE(dialog.Wait());
+}
+
+TEST_F(ConfigFiles, LoadReadsTheTreeAndSavingItAgainKeepsOneTypeLine)
+{
+    FillConfiguration();
+    const auto rows = Rows();
+    const std::string bytes = WriteConfigText(Form1->ConfigTree, Type);
+    Write(Path(L"Player.vuz"), bytes);
+    Form1->RmtCtrlChange(Form1);  // the bare tree again
+
+    LoadThroughDialog(L"Player");
+    auto expected = rows;
+    expected.emplace_back(0, L"<Remoute Control Type> - ACME  RC-5");
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(Form1->Caption(), L"Tamrel  [Player]");
+    EXPECT_EQ(ConfigFileName, Path(L"Player.vuz"));
+    EXPECT_EQ(Form1->WinNameCombo.Text(), L"Untitled - Notepad");  // the root is shown
+    EXPECT_TRUE(Form1->CommandName.Enabled());
+    EXPECT_TRUE(CaptureArmed);
+
+    // saved again under another name: the type line stays the only one
+    WhenShown dialog(L"Save Configuration", [&](HWND) {
+        SetTextOf(SaveConfig->Edit1.Handle(), L"Copy");
+        PostClick(SaveConfig->Button1.Handle());
+    });
+    Form1->ButtonSave.Click();
+    ASSERT_TRUE(dialog.Wait());
+    EXPECT_EQ(Bytes(Path(L"Copy.vuz")), bytes);
+}
+
+TEST_F(ConfigFiles, AFileOfAnUnknownRemoteIsReportedAndKept)
+{
+    FillConfiguration();
+    const auto rows = Rows();
+    const std::string bytes = "[Other][]\r\n\t1. X\r\n<Remoute Control Type> - GONE  RC\r\n";
+    Write(Path(L"Gone.vuz"), bytes);
+    wintest::BoxAnswerer box(L"Error", IDOK);
+    LoadThroughDialog(L"Gone");
+    ASSERT_TRUE(box.Wait());
+    EXPECT_EQ(box.Text.rfind(L"Error in file: Gone.vuz", 0), 0u) << box.Text;
+    EXPECT_EQ(Bytes(Path(L"Gone.vuz")), bytes);
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(Form1->RmtCtrl.Text(), Type);
+    EXPECT_TRUE(CaptureArmed);
+}
+
+TEST_F(ConfigFiles, ADamagedLineIsReportedAndSavingOverThatFileAsksFirst)
+{
+    const std::string bytes = "[Notepad][]\r\n\t1. POWER\r\n\t\t\t<Command>[MouseUp]\r\n\t2. MUTE\r\n"
+                              "<Remoute Control Type> - ACME  RC-5\r\n";
+    Write(Path(L"Cut.vuz"), bytes);
+    wintest::BoxAnswerer lineBox(L"Error", IDOK);
+    LoadThroughDialog(L"Cut");
+    ASSERT_TRUE(lineBox.Wait());
+    EXPECT_NE(lineBox.Text.find(L"line 3"), std::wstring::npos) << lineBox.Text;
+    EXPECT_EQ(Rows(), (std::vector<std::pair<int, std::wstring>>{{0, L"[Notepad][]"}, {1, L"1. POWER"}}));
+
+    wintest::BoxAnswerer question(L"Warning", IDCANCEL);
+    WhenShown dialog(L"Save Configuration", [&](HWND) {
+        SetTextOf(SaveConfig->Edit1.Handle(), L"Cut");
+        PostClick(SaveConfig->Button1.Handle());
+    });
+    Form1->ButtonSave.Click();
+    ASSERT_TRUE(dialog.Wait());
+    ASSERT_TRUE(question.Wait());
+    EXPECT_NE(question.Text.find(L"only in part"), std::wstring::npos) << question.Text;
+    EXPECT_EQ(Bytes(Path(L"Cut.vuz")), bytes);
+}
+
+TEST_F(ConfigFiles, DeleteAsksAndRemovesOnlyThatFile)
+{
+    FillConfiguration();
+    const auto rows = Rows();
+    Write(Path(L"One.vuz"), "[A][]\r\n<Remoute Control Type> - ACME  RC-5\r\n");
+    Write(Path(L"Two.vuz"), "[B][]\r\n<Remoute Control Type> - ACME  RC-5\r\n");
+    wintest::BoxAnswerer confirm(L"Confirmation", IDOK);
+    WhenShown dialog(L"Load configuration", [&](HWND) {
+        HWND list = FormLoadConfig->ConfigName.Handle();
+        SendMessageW(list, LB_SETCURSEL, SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"One")), 0);
+        PostClick(FormLoadConfig->ButtonDelete.Handle());
+    });
+    Form1->ButtonLoad.Click();
+    ASSERT_TRUE(dialog.Wait());
+    ASSERT_TRUE(confirm.Wait());
+    EXPECT_EQ(confirm.Text, L"Delete One?");
+    EXPECT_FALSE(Exists(Path(L"One.vuz")));
+    EXPECT_TRUE(Exists(Path(L"Two.vuz")));
+    EXPECT_EQ(Rows(), rows);
+}
+
+TEST_F(ConfigFiles, AtStartOnlyAConfigurationOfTheRemoteFolderIsLoaded)
+{
+    const std::string bytes = "[Notepad][]\r\n\t1. POWER\r\n<Remoute Control Type> - ACME  RC-5\r\n";
+    const std::wstring outside = Path(L"..\\outside-test.vuz");
+    Write(outside, "[Other][]\r\n<Remoute Control Type> - NOT THERE\r\n");
+    Write(Path(L"Start.vuz"), bytes);
+    const auto bare = Rows();
+
+    for (const std::wstring& name : {outside, std::wstring(L"C:\\windows\\win.ini")}) {
+        ConfigFileName = name;
+        Form1->LoadStartConfiguration();
+        EXPECT_EQ(Rows(), bare);
+    }
+    EXPECT_TRUE(Exists(outside));
+    std::filesystem::remove(std::filesystem::path(outside));
+
+    ConfigFileName = Path(L"Start.vuz");
+    Form1->LoadStartConfiguration();
+    EXPECT_EQ(Rows(), (std::vector<std::pair<int, std::wstring>>{
+                          {0, L"[Notepad][]"}, {1, L"1. POWER"}, {0, L"<Remoute Control Type> - ACME  RC-5"}}));
+    EXPECT_EQ(Form1->Caption(), L"Tamrel  [Start]");
+}
+
+TEST_F(ConfigFiles, DialogsSpeakBulgarian)
+{
+    CurrentLanguage = 1;
+    FillConfiguration();
+    std::wstring label, save;
+    WhenShown dialog(L"Запис на конфигурацията", [&](HWND) {
+        label = TextOf(SaveConfig->Label1.Handle());
+        save = TextOf(SaveConfig->Button1.Handle());
+        PostClick(SaveConfig->Button2.Handle());
+    });
+    Form1->ButtonSave.Click();
+    ASSERT_TRUE(dialog.Wait());
+    EXPECT_EQ(label, L"Запиши като:");
+    EXPECT_EQ(save, L"Запис");
+    std::wstring del;
+    WhenShown load(L"Зареждане на конфигурация", [&](HWND) {
+        del = TextOf(FormLoadConfig->ButtonDelete.Handle());
+        PostClick(FormLoadConfig->Button2.Handle());
+    });
+    Form1->ButtonLoad.Click();
+    ASSERT_TRUE(load.Wait());
+    EXPECT_EQ(del, L"Изтрий");
+    CurrentLanguage = 0;
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The key-string editor captures real key presses into the focused KeyName in hot-key mode.
+#include "tests/win/configtree/MainWindowFixture.h"
+
+namespace {
+
+void Keys(std::initializer_list<std::pair<WORD, bool>> strokes)  // (key, down)
+{
+    std::vector<INPUT> in;
+    for (const auto& [vk, down] : strokes) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = vk;
+        i.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        in.push_back(i);
+    }
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}
+
+void Press(WORD vk) { Keys({{vk, true}, {vk, false}}); }
+
+bool SetClipboardText(const std::wstring& text)
+{
+    if (!OpenClipboard(nullptr)) return false;
+    EmptyClipboard();
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    memcpy(GlobalLock(mem), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(mem);
+    const bool ok = SetClipboardData(CF_UNICODETEXT, mem) != nullptr;
+    CloseClipboard();
+    return ok;
+}
+
+std::wstring ClipboardText()
+{
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(h));
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return text;
+}
+
+class KeyCapture : public MainWindow {
+public:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        FillTree({{0, L"[Notepad][]"}, {1, L"1. POWER"}});
+        Form1->EnableEditorControls(Form1);
+        Form1->HotKeysEnable.SetChecked(true);
+        KeyCaptureToggle = false;
+        ModifierReleased = 1;
+        SetForegroundWindow(Form1->Handle());
+        Form1->KeyName.SetFocus();
+        ASSERT_TRUE(wintest::PumpUntil([] { return Form1->KeyName.Focused(); }));
+    }
+    static bool KeysAre(const std::wstring& text)
+    {
+        return wintest::PumpUntil([&] { return Form1->KeyName.Text() == text; });
+    }
+};
+
+TEST_F(KeyCapture, PressesBecomeTheNotationAndTheClipboardIsLeftAlone)
+{
+    ASSERT_TRUE(SetClipboardText(L"copied elsewhere"));
+    Keys({{VK_CONTROL, true}, {VK_MENU, true}, {VK_SHIFT, true}, {'X', true}, {'X', false}, {VK_SHIFT, false},
+          {VK_MENU, false}, {VK_CONTROL, false}});
+    EXPECT_TRUE(KeysAre(L"^{&{!{x}}}")) << Form1->KeyName.Text().size();
+    Press(VK_F5);
+    EXPECT_TRUE(KeysAre(L"^{&{!{x}}}[f5]"));
+    Press(VK_CONTROL);  // Control alone is written on its release
+    EXPECT_TRUE(KeysAre(L"^{&{!{x}}}[f5]^"));
+    Press(VK_SHIFT);    // Shift alone writes nothing
+    Keys({{VK_CONTROL, true}, {'V', true}, {'V', false}, {VK_CONTROL, false}});  // no paste: a capture
+    EXPECT_TRUE(KeysAre(L"^{&{!{x}}}[f5]^^{v}"));
+    EXPECT_EQ(ClipboardText(), L"copied elsewhere");
+    EXPECT_EQ(Form1->RadioGroup1.ItemIndex(), 2);
+}
+
+TEST_F(KeyCapture, TheLimitHoldsAfterEveryChange)
+{
+    Form1->KeyName.SetText(std::wstring(219, L'a'));
+    Keys({{VK_CONTROL, true}, {'Z', true}, {'Z', false}, {VK_CONTROL, false}});
+    // one capture may pass the limit; the text is cut back to whole groups at once
+    EXPECT_TRUE(KeysAre(std::wstring(219, L'a')));
+    Press(VK_F1);
+    EXPECT_TRUE(KeysAre(std::wstring(219, L'a')));  // full: nothing more is written
+    // pasted or decoded text is held to the limit too
+    Form1->HotKeysEnable.SetChecked(false);
+    Form1->KeyName.SetText(std::wstring(300, L'b'));
+    EXPECT_EQ(Form1->KeyName.Text(), std::wstring(220, L'b'));
+}
+
+TEST_F(KeyCapture, TypingModeWritesCapitalsAsShiftAndDeletesNamedKeysWhole)
+{
+    Form1->HotKeysEnable.SetChecked(false);
+    EXPECT_FALSE(Form1->KeyName.ReadOnly());
+    Form1->KeyName.SetText(L"a[space]");
+    Form1->KeyName.SetSelection(8, 0);
+    Press(VK_BACK);
+    EXPECT_TRUE(KeysAre(L"a"));
+    Keys({{VK_SHIFT, true}, {'B', true}, {'B', false}, {VK_SHIFT, false}});
+    EXPECT_TRUE(KeysAre(L"a!{b}"));
+    Press('C');
+    EXPECT_TRUE(KeysAre(L"a!{b}c"));
+    // the delete button takes a whole named key as well
+    Form1->KeyName.SetText(L"x[f5]");
+    Form1->KeyName.SetSelection(5, 0);
+    Form1->BitBtn3.Click();
+    EXPECT_EQ(Form1->KeyName.Text(), L"x");
+}
+
+}  // namespace
