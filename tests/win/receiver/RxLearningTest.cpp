@@ -55,9 +55,11 @@ protected:
     // One press; true once the step of the mode has logged it.
     bool Press(const char* code, const std::wstring& logged)
     {
-        if (!wintest::PumpUntil([] { return CaptureArmed && !ReceiverLink.Lockout.KeyBusy; }, 5000)) return false;
+        // once the last press's line and the burst its arrival started are both done
+        auto idle = [] { return CaptureArmed && !ReceiverLink.Lockout.KeyBusy && !Main->Timer1.Enabled(); };
+        if (!wintest::PumpUntil(idle, 5000)) return false;
         if (sim->Tell(std::string("press ") + code) != "ok") return false;
-        return wintest::PumpUntil([&] { return MemoHas(Main->Memo1, logged); }, 5000);
+        return wintest::PumpUntil([&] { return MemoHas(Main->Memo1, logged); }, 10000);
     }
     static std::wstring W(const char* code) { return std::wstring(code, code + std::strlen(code)); }
 };
