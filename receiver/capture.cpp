@@ -64,7 +64,9 @@ void TMain::AfComPortRLSDChanged(ui::Object*)
 bool TMain::PrepareEdge()
 {
     if (CaptureArmed && !Timer1.Enabled()) BurstImpulseNumber = ImpulseNumber();
-    return !CaptureArmed && Showing() && ButtonStartLearn.Enabled();
+    // A press starts learning only while the button reads Start Learn: once it reads "Save
+    // data", a press in a moment of disarmed capture must not open the save dialog.
+    return !CaptureArmed && Showing() && ButtonStartLearn.Enabled() && !SaveDataPending;
 }
 
 void TMain::TakeLineChange(const TLineEdge& Edge)

@@ -86,7 +86,7 @@ TReceiverLineResult TMain::ParseReceiverLine(const std::string& Line, std::strin
 
     if (r.StartLearning) {
         Capture.EdgePhase = false;
-        if (Visible() && ButtonStartLearn.Enabled()) ButtonStartLearnClick(this);
+        if (Visible() && ButtonStartLearn.Enabled() && !SaveDataPending) ButtonStartLearnClick(this);
         return r;
     }
     if (r.SetsCodeTopWidth) CodeTopWidth = r.Info.TopWidth;

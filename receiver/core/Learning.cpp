@@ -333,9 +333,13 @@ TRememberResult RememberButton(TTrainingState& State, const std::wstring& Name, 
                                std::int32_t LockPairs, std::uint8_t Language)
 {
     TRememberResult out;
-    // The stored name is cut before the test, so that two names that differ only past the cut
-    // do not become two buttons of one name.
-    const std::wstring name = Name.substr(0, MaxButtonName);
+    // The characters of the configuration grammar go (a pasted name passes the box's filter),
+    // and the stored name is cut before the test, so that two names that differ only past the
+    // cut do not become two buttons of one name.
+    std::wstring name;
+    for (wchar_t ch : Name)
+        if (std::wstring_view(L"<>[]{}").find(ch) == std::wstring_view::npos) name.push_back(ch);
+    name.resize(std::min(name.size(), MaxButtonName));
     out.Name = AsciiUpper(name);
 
     // 1. The name.

@@ -137,8 +137,9 @@ struct TRememberResult {
     std::vector<std::wstring> Log;   // memo lines
 };
 
-// "Remember" of the button in hand named Name, against SG and with LockPairs pairs stored. On an
-// error nothing of State changes; on success State is ready for the next button.
+// "Remember" of the button in hand named Name, against SG and with LockPairs pairs stored. The
+// name loses the characters < > [ ] { } and is cut to 64 characters first. On an error nothing
+// of State changes; on success State is ready for the next button.
 TRememberResult RememberButton(TTrainingState& State, const std::wstring& Name, const TLearnGrid& SG,
                                std::int32_t LockPairs, std::uint8_t Language);
 

@@ -323,6 +323,11 @@ TEST(Training, RememberNamesPairsAndLimits)
     const TRememberResult cut = RememberButton(s, std::wstring(70, L'q'), sg, 0, 0);
     EXPECT_EQ(cut.Name, std::wstring(64, L'Q'));
     EXPECT_EQ(cut.Row[1], std::wstring(64, L'Q'));
+    // a pasted name keeps none of the configuration grammar's brackets
+    s = withSamples({'9'});
+    EXPECT_EQ(RememberButton(s, L"vol[1]<x>", sg, 0, 0).Name, L"VOL1X");
+    s = withSamples({'9'});
+    EXPECT_EQ(RememberButton(s, L"{vol+}", sg, 0, 0).Error, TRememberError::reNameExists);
 
     // Lock-up pairs: the highest colliding row is the earlier button.
     s = withSamples({'5'});

@@ -3,6 +3,7 @@
 // processing, decoding of a remote's burst into the code the main window receives, the repeat
 // flag, the routing by receiver mode, the learning start and the port change.
 #include "tests/win/capture/CaptureForms.h"
+#include "receiver/UnitSave.h"
 
 namespace {
 
@@ -302,18 +303,21 @@ TEST_F(Capturing, ARemotePressStartsLearningOnlyWhileTheWindowShowsItsStartButto
         const char* what;
         bool shown;
         bool startEnabled;
+        bool saveData;  // the button reads "Save data"
         bool starts;
     };
     const Case cases[] = {
-        {"showing, Start Learn enabled", true, true, true},
-        {"showing, Start Learn disabled", true, false, false},
-        {"hidden", false, true, false},
+        {"showing, Start Learn enabled", true, true, false, true},
+        {"showing, Start Learn disabled", true, false, false, false},
+        {"hidden", false, true, false, false},
+        {"showing, Save data enabled: no save dialog", true, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CaptureArmed = false;
         Capture.EdgePhase = true;
         Main->ButtonStartLearn.SetEnabled(c.startEnabled);
+        Main->SaveDataPending = c.saveData;
         if (c.shown)
             Main->Show();
         else
@@ -325,7 +329,8 @@ TEST_F(Capturing, ARemotePressStartsLearningOnlyWhileTheWindowShowsItsStartButto
         EXPECT_FALSE(Main->Timer1.Enabled());
         const std::vector<std::wstring> lines = Main->Memo1.Lines();
         EXPECT_EQ(!lines.empty() && lines[0] == L"*****Begin of test: DETERMINE SIGNAL LENGTH*****", c.starts);
-        EXPECT_EQ(Main->SaveDataPending, c.starts);
+        EXPECT_EQ(Main->SaveDataPending, c.starts || c.saveData);
+        EXPECT_FALSE(FormSave && FormSave->Visible());
         Main->SaveDataPending = false;
     }
     Main->Hide();

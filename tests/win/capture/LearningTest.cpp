@@ -10,6 +10,8 @@
 
 #include "receiver/UnitSave.h"
 #include "tests/win/capture/CaptureForms.h"
+#include "tests/win/support/Probe.h"
+#include "tests/win/support/RoadFixture.h"
 
 namespace {
 
@@ -278,6 +280,19 @@ TEST_F(SimpleLearning, NewLearnsARemoteThatIsThenOfferedChosenAndRecognised)
     for (std::int64_t s : stamps) Main->AfComPort.FeedLineChange(s, MS_RLSD_ON);
     ASSERT_TRUE(testbed::PumpUntil([] { return Form2->Label1.Caption() == L"2.TWO: No command applyed"; }, 5000))
         << std::string(Form2->Label1.Caption().begin(), Form2->Label1.Caption().end());
+
+    // with a configuration that binds keys to that button, its press types them
+    wintest::ProbeWindow probe(TRoadFixture::Window);
+    ASSERT_TRUE(probe.Handle());
+    TConfigTree& tree = Form1->ConfigTree;
+    tree.Clear();
+    const TNodeId root = tree.AddChild(NoNode, RootNodeText(TRoadFixture::Window, L""));
+    tree.AddChild(tree.AddChild(root, ButtonLabel(2, L"TWO")), SendKeyNodeText(TRoadFixture::Keys));
+    start += 10000000000LL;
+    for (std::int64_t s : EdgeStamps(remote.Burst(kTwo, 4), start)) Main->AfComPort.FeedLineChange(s, MS_RLSD_ON);
+    ASSERT_TRUE(probe.WaitForLine(L"KEYUP 13"));
+    probe.WaitQuiet();
+    EXPECT_EQ(probe.KeyTrace(), TRoadFixture::KeysTrace);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Learning a remote with a TQX/TQY receiver (the simulator on COM3): the signal-length test
 // and the initialisation with the new parameter, the receiver's hold test, training with a
 // lock-up pair, and the saved record.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,8 @@
 
 #include "receiver/UnitSave.h"
 #include "tests/win/receiver/RxFixture.h"
+#include "tests/win/support/Probe.h"
+#include "tests/win/support/RoadFixture.h"
 
 namespace rxtest {
 namespace {
@@ -52,9 +55,11 @@ protected:
     // One press; true once the step of the mode has logged it.
     bool Press(const char* code, const std::wstring& logged)
     {
-        if (!testbed::PumpUntil([] { return CaptureArmed && !ReceiverLink.Lockout.KeyBusy; }, 5000)) return false;
+        // once the last press's line and the burst its arrival started are both done
+        auto idle = [] { return CaptureArmed && !ReceiverLink.Lockout.KeyBusy && !Main->Timer1.Enabled(); };
+        if (!wintest::PumpUntil(idle, 5000)) return false;
         if (sim->Tell(std::string("press ") + code) != "ok") return false;
-        return testbed::PumpUntil([&] { return MemoHas(Main->Memo1, logged); }, 5000);
+        return wintest::PumpUntil([&] { return MemoHas(Main->Memo1, logged); }, 10000);
     }
     static std::wstring W(const char* code) { return std::wstring(code, code + std::strlen(code)); }
 };
@@ -138,6 +143,28 @@ TEST_P(ReceiverLearning, ThreeButtonsWithALockUpPairAreLearnedAndSaved)
     Main->Close();
     EXPECT_EQ(ProgramOptions.KeysDelay, measured);
     EXPECT_EQ(ReceiverMode, rmNormal);
+
+    // the saved remote is offered and chosen; a press of its second button runs the keys bound to it
+    Form1->InitConfiguration();
+    const std::wstring type = L"LEARN  " + W(GetParam());
+    const std::vector<std::wstring> types = Form1->RmtCtrl.Items();
+    ASSERT_NE(std::find(types.begin(), types.end(), type), types.end());
+    Form1->RmtCtrl.SetText(type);
+    Form1->RmtCtrlChange(&Form1->RmtCtrl);
+    EXPECT_EQ(RemoteFileName, file);
+    wintest::ProbeWindow probe(TRoadFixture::Window);
+    ASSERT_TRUE(probe.Handle());
+    TConfigTree& tree = Form1->ConfigTree;
+    tree.Clear();
+    const TNodeId root = tree.AddChild(NoNode, RootNodeText(TRoadFixture::Window, L""));
+    tree.AddChild(tree.AddChild(root, ButtonLabel(2, L"VOL+")), SendKeyNodeText(TRoadFixture::Keys));
+    ReceiverMode = rmNormal;
+    CaptureArmed = true;
+    ASSERT_TRUE(wintest::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy; }, 5000));
+    ASSERT_EQ(sim->Tell(std::string("press ") + kTwo), "ok");
+    ASSERT_TRUE(probe.WaitForLine(L"KEYUP 13"));
+    probe.WaitQuiet();
+    EXPECT_EQ(probe.KeyTrace(), TRoadFixture::KeysTrace);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ReceiverLearning, ::testing::Values("TQX1.0", "TQY1.0"));
