@@ -144,11 +144,11 @@ TForm1::TForm1()
 
 void TForm1::FormCreate(ui::Object*)
 {
+    // the language first, so that a failure of the next step is said in it
+    UninstallLanguage = ReadSavedLanguage();
     DeleteMachineAutostart();
     SetHeight(QuestionHeight);
-    UninstallLanguage = 0;
     InstallFolder = GetInstallFolder();
-    UninstallLanguage = ReadSavedLanguage();
 
     RadioGroup1.Hide();
     Label1.Show();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <memory>
 #include <string>
@@ -213,6 +214,7 @@ TEST_F(Ondrel, WithoutClearSettingsTheSettingsStayAndNoLeavesEverything)
         HWND window = WaitShown(*ondrel, L"Uninstall  Tamrel");
         ASSERT_TRUE(window);
         Screenshot("ondrel-question-en");
+        EXPECT_FALSE(IsWindowVisible(FindWindowExW(window, nullptr, PROGRESS_CLASSW, nullptr)));
         SendMessageW(wintest::ChildByText(window, L"No"), BM_CLICK, 0, 0);
         EXPECT_EQ(ondrel->WaitExit(10000), 0u);
     }
@@ -223,6 +225,8 @@ TEST_F(Ondrel, WithoutClearSettingsTheSettingsStayAndNoLeavesEverything)
     auto ondrel = Run(L"/S");
     HWND window = WaitShown(*ondrel, L"Uninstall  Tamrel");
     ASSERT_TRUE(window);
+    HWND bar = FindWindowExW(window, nullptr, PROGRESS_CLASSW, nullptr);
+    EXPECT_TRUE(bar && IsWindowVisible(bar)) << "another word shows the progress bar from the start";
     HWND clear = wintest::ChildByText(window, L"Clear settings (learned remotes and configurations are deleted)");
     ASSERT_TRUE(clear);
     SendMessageW(clear, BM_CLICK, 0, 0);
