@@ -2,6 +2,8 @@
 
 #include "common/KV_Func.h"
 #include "mainwindow/IRUnit.h"
+#include "mainwindow/core/HelpTopics.h"
+#include "common/core/ProgramNames.h"
 
 TFormAudio* FormAudio = nullptr;
 
@@ -12,6 +14,7 @@ TFormAudio::TFormAudio()
     SetClientSize(271, 548);
     SetPosition(ui::Position::Designed);
     InstallAdjustMsgBoxHandler(*this, CurrentLanguage);
+    SetHelp(HelpTopicAudio, HelpFileName);
 }
 
 void TFormAudio::ApplyLanguage()
