@@ -77,6 +77,7 @@ TForm1::TForm1()
     TreeView.OnClick = [this](ui::Object* s) { TreeViewClick(s); };
     RmtCtrl.OnChange = [this](ui::Object* s) { RmtCtrlChange(s); };
     BitBtn2.OnClick = [this](ui::Object* s) { BitBtn2Click(s); };
+    NewRmtCtrl.OnClick = [this](ui::Object* s) { NewRmtCtrlClick(s); };
     Timer2.SetOnTimer([this](ui::Object*) { CloseHint(); });
     TreeView.OnEnter = [this](ui::Object* s) { TreeViewClick(s); };
     TreeView.OnKeyUp = [this](ui::Object* s, WORD& k, UINT sh) { TreeViewKeyUp(s, k, sh); };
