@@ -359,7 +359,8 @@ std::uint8_t TForm1::ReadSavedLanguage()
 {
     ui::Registry reg(HKEY_CURRENT_USER);
     if (!reg.OpenKeyReadOnly(ConfigKey)) return 0;
-    return static_cast<std::uint8_t>(reg.ReadInteger(LanguageValue).value_or(0) & 0xFF);
+    // the low byte counts; a value that names no language reads as English
+    return (reg.ReadInteger(LanguageValue).value_or(0) & 0xFF) == 1 ? 1 : 0;
 }
 
 std::wstring TForm1::GetInstallFolder() { return UsableInstallFolder(ProgramFolder(), GetWindowsDir()); }

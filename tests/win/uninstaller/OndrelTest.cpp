@@ -209,6 +209,7 @@ TEST_F(Ondrel, UninstallClosesTamrelRemovesTheInstallationAndTheRestartDeletesOn
 TEST_F(Ondrel, WithoutClearSettingsTheSettingsStayAndNoLeavesEverything)
 {
     SetRunValue(HKEY_CURRENT_USER);
+    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 0x102);  // low byte 2: no language, English
     {
         auto ondrel = Run();
         HWND window = WaitShown(*ondrel, L"Uninstall  Tamrel");
