@@ -270,6 +270,34 @@ TEST_F(RemoteFiles, AFailedWriteIsReportedAndChangesNothing)
     EXPECT_EQ(box.Text, L"Файлът Folder.IRD не може да бъде записан!");
 }
 
+// The remote file to be replaced cannot be: it is read-only, or another program holds it open
+// without sharing. The write says so and the old remote stays whole, with no temporary file.
+TEST_F(RemoteFiles, AFileThatCannotBeReplacedIsReportedAndKept)
+{
+    const fs::path kept = folder / L"Kept.IRD";
+    const Bytes old = BytesOf(*Record(L"Old", L"Kept"));
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "held open");
+        WriteBytes(kept, old);
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (readOnly)
+            ASSERT_TRUE(SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+        else
+            held = CreateFileW(kept.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_TRUE(readOnly || held != INVALID_HANDLE_VALUE);
+        LastRemoteFile.clear();
+        wintest::BoxAnswerer box(L"Error", IDOK);
+        EXPECT_FALSE(TMain::WriteRemoteFile(kept.wstring(), *Record(L"New", L"One")));
+        ASSERT_TRUE(box.Wait());
+        EXPECT_EQ(box.Text, L"The file Kept.IRD could not be written!");
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_TRUE(LastRemoteFile.empty());
+        EXPECT_EQ(ReadBytes(kept), old);
+        EXPECT_EQ(FolderNames(folder), std::set<std::wstring>{L"Kept.IRD"}) << "no temporary file left";
+    }
+}
+
 TEST_F(RemoteFiles, ANewKeyTimeInTheOptionsIsWrittenIntoTheRemoteFileWithAReceiver)
 {
     if (!FormOptions) FormOptions = new TFormOptions();
