@@ -67,7 +67,7 @@ TEST_F(ReceiverAtWork, APressReachesTheMainWindowOnceASecondInsideTheKeyTimeIsDr
     CaptureArmed = true;
 
     // the other modes send codes to the steps of learning and correction
-    Main->TimeKey.SetInterval(1);
+    SetKeyTime(1);
     // (the arrival of the text feeds the capture's burst too, whose end reaches the same
     // steps: only the line's own entry is looked for)
     auto pressIn = [&](TReceiverMode mode) {
@@ -141,7 +141,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     EXPECT_TRUE(MemoHas(Main->Memo1, L"*****End test: Hold button*****"));
     // 126 - 80 = 46, 40 % of it 18, with a special repeat pattern 20 % less
     EXPECT_EQ(Main->TimeKey.Interval(), 15u);
-    EXPECT_EQ(FormOptions->KeyTime.Value(), 15);
+    EXPECT_EQ(ProgramOptions.KeysDelay, 15);
     EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay"), 15u);
     EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 1);
     EXPECT_EQ(RemoteData.RepeatCode.PulseCount, 2);
@@ -153,7 +153,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     // verdict's start of training left capture disarmed; the main window's activation arms it)
     ReceiverMode = rmNormal;
     CaptureArmed = true;
-    Main->TimeKey.SetInterval(1);
+    SetKeyTime(1);
     ASSERT_TRUE(wintest::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy; }, 2000));
     // the repeat comes well after the 1 ms key time, also on a loaded machine
     ASSERT_EQ(sim->Tell("gap 400"), "ok");
