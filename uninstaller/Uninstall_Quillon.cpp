@@ -454,12 +454,12 @@ void TForm1::DeleteTree(const std::wstring& Path)
 
 void TForm1::Progress(int Position) { ProgressBar1.SetPosition(Position); }
 
-void TForm1::Status(const TOndrelText& Line)
+void TForm1::Status(const TText& Line)
 {
     Label2.SetCaption(Text(Line));
     UpdateWindow(Label2.Handle());
 }
 
-void TForm1::Fail(const TOndrelText& What, const std::wstring& Item) { failures_.push_back(Text(What) + Item); }
+void TForm1::Fail(const TText& What, const std::wstring& Item) { failures_.push_back(Text(What) + Item); }
 
 }  // namespace ondrel

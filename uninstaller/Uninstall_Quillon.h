@@ -71,9 +71,9 @@ private:
     TRemoval DeleteItem(const std::wstring& Path);
     void DeleteTree(const std::wstring& Path);
     void Progress(int Position);
-    void Status(const TOndrelText& Text);
-    void Fail(const TOndrelText& What, const std::wstring& Item);
-    std::wstring Text(const TOndrelText& Text) const { return Text.Pick(UninstallLanguage); }
+    void Status(const TText& Text);
+    void Fail(const TText& What, const std::wstring& Item);
+    std::wstring Text(const TText& Text) const { return InLanguage(Text, UninstallLanguage); }
 
     std::vector<std::wstring> failures_;
     bool installChosen_ = false;

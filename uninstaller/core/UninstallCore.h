@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/core/Texts.h"
+
 enum class TOndrelMode : std::uint8_t {
     omQuestion,              // no word, or more than one: the uninstall question
     omQuestionWithProgress,  // one word that is neither of the two: the question, progress bar shown
@@ -41,37 +43,30 @@ std::wstring UnquotedPath(std::wstring_view UninstallString);
 // Path as an uninstall string: quoted when it holds a blank.
 std::wstring QuotedWhenBlank(std::wstring_view Path);
 
-// Ondrel's texts in both languages; Pick gives the one of Language (0 English, 1 Bulgarian;
-// another value: English).
-struct TOndrelText {
-    const wchar_t* English;
-    const wchar_t* Bulgarian;
-    std::wstring Pick(std::uint8_t Language) const { return Language == 1 ? Bulgarian : English; }
-};
-
+// Ondrel's texts in both languages, looked up with InLanguage.
 namespace ondrel_texts {
-inline constexpr TOndrelText Caption{L"Uninstall  Tamrel", L"Деинсталиране на Tamrel"};
-inline constexpr TOndrelText Question{L"       Uninstall  Tamrel?", L"Деинсталиране на Tamrel?"};
-inline constexpr TOndrelText Yes{L"Yes", L"Да"};
-inline constexpr TOndrelText No{L"No", L"Не"};
+inline const TText Caption{L"Uninstall  Tamrel", L"Деинсталиране на Tamrel"};
+inline const TText Question{L"       Uninstall  Tamrel?", L"Деинсталиране на Tamrel?"};
+inline const TText Yes{L"Yes", L"Да"};
+inline const TText No{L"No", L"Не"};
 // The settings choice says what it deletes for good.
-inline constexpr TOndrelText ClearSettings{L"Clear settings (learned remotes and configurations are deleted)",
+inline const TText ClearSettings{L"Clear settings (learned remotes and configurations are deleted)",
                                            L"Изтриване на настройките (научените дистанционни и конфигурациите се изтриват)"};
-inline constexpr TOndrelText InstallCaption{L"Install  Tamrel", L"Инсталиране на Tamrel"};
-inline constexpr TOndrelText StopCaption{L"Stop Tamrel...", L"Спиране на Tamrel..."};
-inline constexpr TOndrelText Closed{L"Tamrel is closed.", L"Tamrel е изключен."};
-inline constexpr TOndrelText NotClosed{L"Tamrel could not be closed!", L"Tamrel не може да бъде изключен!"};
-inline constexpr TOndrelText DeleteFiles{L"Delete files...", L"Изтриване на файлове..."};
-inline constexpr TOndrelText ClearingSettings{L"Clear settings...", L"Изтриване на настройки..."};
-inline constexpr TOndrelText AfterRestart{L"Several files will are erased after booting the computer.",
+inline const TText InstallCaption{L"Install  Tamrel", L"Инсталиране на Tamrel"};
+inline const TText StopCaption{L"Stop Tamrel...", L"Спиране на Tamrel..."};
+inline const TText Closed{L"Tamrel is closed.", L"Tamrel е изключен."};
+inline const TText NotClosed{L"Tamrel could not be closed!", L"Tamrel не може да бъде изключен!"};
+inline const TText DeleteFiles{L"Delete files...", L"Изтриване на файлове..."};
+inline const TText ClearingSettings{L"Clear settings...", L"Изтриване на настройки..."};
+inline const TText AfterRestart{L"Several files will are erased after booting the computer.",
                                           L"Няколко файла ще бъдат изтрити след рестарт на компютъра."};
-inline constexpr TOndrelText Failures{L"These steps failed:", L"Тези стъпки не бяха изпълнени:"};
-inline constexpr TOndrelText NoFolder{L"The install folder is not known: nothing was deleted.",
+inline const TText Failures{L"These steps failed:", L"Тези стъпки не бяха изпълнени:"};
+inline const TText NoFolder{L"The install folder is not known: nothing was deleted.",
                                       L"Папката на инсталацията не е известна: нищо не е изтрито."};
-inline constexpr TOndrelText StillRunning{L"Tamrel is still running and could not be closed.",
+inline const TText StillRunning{L"Tamrel is still running and could not be closed.",
                                           L"Tamrel още работи и не може да бъде изключен."};
-inline constexpr TOndrelText NotDeleted{L"not deleted: ", L"не е изтрит: "};
-inline constexpr TOndrelText NotScheduled{L"not scheduled for deletion: ", L"не е насрочен за изтриване: "};
-inline constexpr TOndrelText NotWritten{L"not written: ", L"не е записан: "};
-inline constexpr TOndrelText NotCopied{L"not copied: ", L"не е копиран: "};
+inline const TText NotDeleted{L"not deleted: ", L"не е изтрит: "};
+inline const TText NotScheduled{L"not scheduled for deletion: ", L"не е насрочен за изтриване: "};
+inline const TText NotWritten{L"not written: ", L"не е записан: "};
+inline const TText NotCopied{L"not copied: ", L"не е копиран: "};
 }  // namespace ondrel_texts
