@@ -121,33 +121,21 @@ TEST_F(Files, ProgramFolderHoldsTheProgram)
     EXPECT_TRUE(Exists(ProgramFileName()));
 }
 
-std::string FileBytes(const std::wstring& path)
-{
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return "<missing>";
-    std::string bytes(1 << 16, '\0');
-    DWORD read = 0;
-    ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(f);
-    bytes.resize(read);
-    return bytes;
-}
-
 TEST_F(Files, WriteFileWholeReplacesOrKeepsTheOldContent)
 {
     const std::wstring file = root + L"\\Music.kcn";
     ASSERT_TRUE(WriteFileWhole(file, std::string_view("first\r\n")));
     ASSERT_TRUE(WriteFileWhole(file, std::vector<std::uint8_t>{'2', 0, '2'}));
-    EXPECT_EQ(FileBytes(file), std::string("2\0" "2", 3));
+    EXPECT_EQ(wintest::FileBytes(file), std::string("2\0" "2", 3));
     ASSERT_TRUE(WriteFileWhole(file, std::string_view()));
-    EXPECT_EQ(FileBytes(file), "");
+    EXPECT_EQ(wintest::FileBytes(file), "");
 
     // A read-only file is not replaced, a missing folder gets nothing; no temporary file stays.
     ASSERT_TRUE(WriteFileWhole(file, std::string_view("kept")));
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(WriteFileWhole(file, std::string_view("lost")));
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(FileBytes(file), "kept");
+    EXPECT_EQ(wintest::FileBytes(file), "kept");
     EXPECT_FALSE(WriteFileWhole(root + L"\\missing\\x.vuz", std::string_view("x")));
     EXPECT_FALSE(Exists(root + L"\\missing"));
     std::vector<std::wstring> names;

@@ -38,6 +38,35 @@ std::vector<std::wstring> ChildTexts(HWND hwnd)
     return texts;
 }
 
+HWND ChildByText(HWND parent, const std::wstring& text)
+{
+    struct Ctx {
+        const std::wstring& text;
+        HWND found = nullptr;
+    } ctx{text};
+    EnumChildWindows(
+        parent,
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* c = reinterpret_cast<Ctx*>(lp);
+            if (WindowText(h) == c->text) c->found = h;
+            return c->found == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
+}
+
+std::string FileBytes(const std::wstring& path)
+{
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return "<missing>";
+    std::string bytes(1 << 16, '\0');
+    DWORD read = 0;
+    ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(f);
+    bytes.resize(read);
+    return bytes;
+}
+
 std::wstring DlgItemText(HWND dialog, int id)
 {
     HWND item = GetDlgItem(dialog, id);

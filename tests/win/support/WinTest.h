@@ -21,6 +21,10 @@ HWND WaitForTopWindow(const std::wstring& title, const wchar_t* className = null
 std::wstring WindowText(HWND hwnd);
 // The texts of a window's children, in Z order.
 std::vector<std::wstring> ChildTexts(HWND hwnd);
+// The first child or grandchild of a window with exactly this text, or nullptr.
+HWND ChildByText(HWND parent, const std::wstring& text);
+// A file's bytes (up to 64 KiB), or "<missing>" when it cannot be opened.
+std::string FileBytes(const std::wstring& path);
 // The child with the given dialog id (a message box's buttons: IDOK, IDYES...).
 std::wstring DlgItemText(HWND dialog, int id);
 RECT WindowRect(HWND hwnd);

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "uninstaller/core/UninstallCore.h"
+
+namespace {
+
+TEST(UninstallCore, ModeByOneWordInAnyCase)
+{
+    using W = std::vector<std::wstring>;
+    const std::pair<W, TOndrelMode> cases[] = {
+        {W{}, TOndrelMode::omQuestion},
+        {W{L"INSTALL"}, TOndrelMode::omInstall},
+        {W{L"install"}, TOndrelMode::omInstall},
+        {W{L"Check_Install"}, TOndrelMode::omCheckInstall},
+        {W{L"INSTALL", L"extra"}, TOndrelMode::omQuestion},
+        {W{L"/S"}, TOndrelMode::omQuestionWithProgress},
+        {W{L"INSTALLX"}, TOndrelMode::omQuestionWithProgress},
+        {W{L"ІNSTALL"}, TOndrelMode::omQuestionWithProgress},  // a Cyrillic І is no I
+    };
+    for (const auto& [args, mode] : cases) EXPECT_EQ(ModeFromArguments(args), mode) << testing::PrintToString(args);
+}
+
+TEST(UninstallCore, OnlyAFolderThatMayHoldAnInstallationIsUsed)
+{
+    const std::wstring windows = L"C:\\WINDOWS";
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"C:\\Program Files\\Quillon\\", L"C:\\Program Files\\Quillon\\"},
+        {L"C:\\Program Files\\Quillon", L"C:\\Program Files\\Quillon\\"},
+        {L"C:\\WINDOWSAPPS\\Quillon", L"C:\\WINDOWSAPPS\\Quillon\\"},
+        {L"", L""},
+        {L"C:\\", L""},  // a drive root
+        {L"\\\\server\\share\\", L""},
+        {L"C:\\Windows\\", L""},  // the Windows folder, in any case
+        {L"C:\\windows", L""},
+        {L"Quillon\\", L""},  // relative
+        {L"C:\\a\\..\\", L""},
+        {L"C:\\" + std::wstring(250, L'x') + L"\\", L""},  // its files would not fit below it
+    };
+    for (const auto& [own, folder] : cases)
+        EXPECT_EQ(UsableInstallFolder(own, windows), folder) << testing::PrintToString(own);
+}
+
+TEST(UninstallCore, UninstallStringsAreQuotedWithBlanksAndReadWithOrWithoutQuotes)
+{
+    EXPECT_EQ(QuotedWhenBlank(L"C:\\Program Files\\Quillon\\Ondrel.exe"), L"\"C:\\Program Files\\Quillon\\Ondrel.exe\"");
+    EXPECT_EQ(QuotedWhenBlank(L"C:\\Quillon\\Ondrel.exe"), L"C:\\Quillon\\Ondrel.exe");
+    EXPECT_EQ(UnquotedPath(L" \"C:\\Program Files\\Quillon\\Ondrel.exe\" "), L"C:\\Program Files\\Quillon\\Ondrel.exe");
+    EXPECT_EQ(UnquotedPath(L"\"C:\\Unclosed\\Ondrel.exe"), L"C:\\Unclosed\\Ondrel.exe");
+
+    const std::wstring own = L"C:\\Program Files\\Quillon\\";
+    const std::pair<std::wstring, bool> cases[] = {
+        {L"\"C:\\Program Files\\Quillon\\Ondrel.exe\"", true},
+        {L"C:\\Program Files\\Quillon\\Ondrel.exe", true},  // as older setups wrote it
+        {L"c:\\PROGRAM FILES\\quillon\\Ondrel.exe", true},
+        {L"C:\\Program Files\\Other\\Ondrel.exe", false},
+        {L"C:\\Program Files\\Quillon\\sub\\Ondrel.exe", false},
+        {L"Ondrel.exe", false},  // the current folder is no install folder
+        {L"", false},
+    };
+    for (const auto& [registered, names] : cases)
+        EXPECT_EQ(RegistrationNamesFolder(registered, own), names) << testing::PrintToString(registered);
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// Ondrel.exe run as the setup program and a user run it, from an install folder with a blank in
+// its name, in the same prefix and wineserver as a running Tamrel.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+
+#include "common/Get_Dir.h"
+#include "common/KV_File.h"
+#include "tests/win/support/Bed.h"
+#include "tests/win/support/WinTest.h"
+#include "tests/win/uninstaller/OndrelBed.h"
+#include "uninstaller/KV_SYS.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const wchar_t kSettingsKey[] = L"\\Software\\Quillon";
+const wchar_t kConfigKey[] = L"\\Software\\Quillon\\VORazuru";
+const wchar_t kRunKey[] = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+const wchar_t kUninstallKey[] = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quillon";
+const wchar_t kBackupKey[] = L"\\SOFTWARE\\Quillon_Uninstall";
+
+bool KeyExists(HKEY root, const std::wstring& path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path.c_str() + 1, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+// Ondrel's window once it shows: its caption is set before its mode has done its work.
+HWND WaitShown(const bed::Process& process, const std::wstring& title)
+{
+    HWND window = nullptr;
+    wintest::PumpUntil([&] { return (window = process.Window(title)) && IsWindowVisible(window); }, 15000);
+    return window && IsWindowVisible(window) ? window : nullptr;
+}
+
+class Ondrel : public ondreltest::PendingFixture {
+protected:
+    void SetUp() override
+    {
+        PendingFixture::SetUp();
+        folder = root + L"\\";
+        for (const wchar_t* exe : {L"Ondrel.exe", L"Tamrel.exe"})
+            ASSERT_TRUE(CopyFileW((bed::BinDir() + L"\\" + exe).c_str(), (folder + exe).c_str(), FALSE));
+        Touch(L"Tamrel.chm", "help");
+        Touch(L"Tamrel.GID", "index");
+        Folder(L"TQY_Driver");
+        Touch(L"TQY_Driver\\TQYCDC.INF", "inf");
+        Folder(L"VIZidUvir");
+        Touch(L"VIZidUvir\\notes.txt", "learned");
+        Folder(L"Keys");
+        Touch(L"Keys\\Music.kcn", "keys");
+        windows = GetWindowsDir() + L"\\";
+        wintest::RegDeleteTree(HKEY_CURRENT_USER, kSettingsKey);
+        wintest::RegDeleteTree(HKEY_CURRENT_USER, kBackupKey);
+        wintest::RegDeleteTree(HKEY_LOCAL_MACHINE, kUninstallKey);
+        wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 0);
+        bed::ResetPorts();
+    }
+    void TearDown() override
+    {
+        for (const std::wstring& f : {windows + L"Tamrel.chm", windows + L"Help\\Tamrel.chm", windows + L"Inf\\TQYCDC.INF"})
+            DeleteFileW(f.c_str());
+        wintest::RegDeleteTree(HKEY_LOCAL_MACHINE, kUninstallKey);
+        wintest::RegDeleteTree(HKEY_CURRENT_USER, kBackupKey);
+        bed::ResetPorts();
+        PendingFixture::TearDown();
+    }
+
+    std::unique_ptr<bed::Process> Run(const std::wstring& args = L"")
+    {
+        return std::make_unique<bed::Process>(folder + L"Ondrel.exe", std::map<std::wstring, std::wstring>{}, args);
+    }
+    // Tamrel from the install folder, on a free COM1.
+    std::unique_ptr<bed::Process> StartTamrel()
+    {
+        com1 = std::make_unique<bed::Pty>("com1");
+        bed::MapPort(1, com1->Path());
+        auto tamrel = std::make_unique<bed::Process>(folder + L"Tamrel.exe");
+        EXPECT_TRUE(tamrel->WaitVisibleMainWindow());
+        return tamrel;
+    }
+    static void SetRunValue(HKEY root)
+    {
+        wintest::RegSetString(root, kRunKey, L"VORivez", L"\"C:\\x\\Tamrel.exe\"");
+    }
+    static void Screenshot(const std::string& name)
+    {
+        bed::RunUnix("bash " TAMREL_SOURCE_DIR "/tools/winebed/bed.sh " + bed::Folder() + " screenshot " + bed::Folder() +
+                     "/" + name + ".png");
+    }
+
+    std::wstring folder, windows;
+    std::unique_ptr<bed::Pty> com1;
+};
+
+TEST_F(Ondrel, InstallWithdrawsPendingDeletionsRegistersTheFolderCopiesAndStoresTheLanguage)
+{
+    // a former uninstall of this folder left its deletions pending
+    ASSERT_TRUE(DeleteAtReboot(folder + L"Ondrel.exe"));
+    ASSERT_TRUE(DeleteAtReboot(folder));
+    SetRunValue(HKEY_LOCAL_MACHINE);
+
+    auto ondrel = Run(L"install");
+    HWND window = WaitShown(*ondrel, L"Install  Tamrel");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(Pending(), std::nullopt);
+    EXPECT_EQ(wintest::RegGetString(HKEY_LOCAL_MACHINE, kRunKey, L"VORivez"), std::nullopt) << "removed at every start";
+    const std::wstring uninstall = L"\"" + folder + L"Ondrel.exe\"";
+    EXPECT_EQ(wintest::RegGetString(HKEY_LOCAL_MACHINE, kUninstallKey, L"DisplayName"), L"Tamrel");
+    EXPECT_EQ(wintest::RegGetString(HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallString"), uninstall);
+    EXPECT_EQ(wintest::RegGetString(HKEY_LOCAL_MACHINE, kUninstallKey, L"DisplayIcon"), folder + L"Tamrel.exe");
+    EXPECT_EQ(wintest::RegGetString(HKEY_CURRENT_USER, kBackupKey, L"UninstallString"), uninstall);
+    EXPECT_EQ(wintest::FileBytes(windows + L"Tamrel.chm"), "help");
+    EXPECT_EQ(wintest::FileBytes(windows + L"Help\\Tamrel.chm"), "help");
+    EXPECT_EQ(wintest::FileBytes(windows + L"Inf\\TQYCDC.INF"), "inf");
+
+    Screenshot("ondrel-install");
+    HWND bulgarian = wintest::ChildByText(window, L"Български");
+    ASSERT_TRUE(bulgarian);
+    SendMessageW(bulgarian, BM_CLICK, 0, 0);
+    EXPECT_EQ(ondrel->WaitExit(10000), 0u);
+    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"Language"), 1u);
+
+    // installed anew before a restart, and left alone: English after ten seconds
+    ASSERT_TRUE(DeleteAtReboot(folder + L"Ondrel.exe"));
+    auto again = Run(L"INSTALL");
+    EXPECT_EQ(again->WaitExit(30000), 0u);
+    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"Language"), 0u);
+    EXPECT_EQ(Pending(), std::nullopt);
+}
+
+TEST_F(Ondrel, CheckInstallEndsAtOnceWithoutTamrelAndClosesARunningOne)
+{
+    SetRunValue(HKEY_LOCAL_MACHINE);
+    auto quiet = Run(L"CHECK_INSTALL");
+    EXPECT_EQ(quiet->WaitExit(5000), 0u);
+    EXPECT_EQ(wintest::RegGetString(HKEY_LOCAL_MACHINE, kRunKey, L"VORivez"), std::nullopt);
+
+    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
+    auto tamrel = StartTamrel();
+    // another window with Tamrel's title is not Tamrel's
+    wintest::EnsureApplication();
+    HWND decoy = CreateWindowExW(0, L"STATIC", L"Tamrel", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    auto ondrel = Run(L"check_install");
+    HWND note = WaitShown(*ondrel, L"Спиране на Tamrel...");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(tamrel->WaitExit(1000), 0u) << "closed before the note shows";
+    EXPECT_TRUE(wintest::ChildByText(note, L"Tamrel е изключен."));
+    EXPECT_TRUE(IsWindow(decoy));
+    Screenshot("ondrel-stop-bg");
+    EXPECT_EQ(ondrel->WaitExit(10000), 0u);
+    DestroyWindow(decoy);
+}
+
+TEST_F(Ondrel, UninstallClosesTamrelRemovesTheInstallationAndTheRestartDeletesOndrel)
+{
+    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
+    SetRunValue(HKEY_CURRENT_USER);
+    {
+        auto install = Run(L"INSTALL");
+        HWND window = WaitShown(*install, L"Инсталиране на Tamrel");
+        ASSERT_TRUE(window);
+        SendMessageW(wintest::ChildByText(window, L"Български"), BM_CLICK, 0, 0);
+        ASSERT_EQ(install->WaitExit(10000), 0u);
+    }
+    const std::wstring desktop = GetDesktopDir() + L"\\Tamrel.lnk", programs = GetProgramsDir() + L"\\Quillon";
+    ASSERT_TRUE(WriteFileWhole(desktop, std::string_view("link")));
+    CreateDirectoryW(programs.c_str(), nullptr);
+    ASSERT_TRUE(WriteFileWhole(programs + L"\\Tamrel.lnk", std::string_view("link")));
+
+    auto tamrel = StartTamrel();
+    auto ondrel = Run();
+    HWND window = WaitShown(*ondrel, L"Деинсталиране на Tamrel");
+    ASSERT_TRUE(window);
+    HWND clear = wintest::ChildByText(window, L"Изтриване на настройките (научените дистанционни и конфигурациите се изтриват)");
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(SendMessageW(clear, BM_GETCHECK, 0, 0), BST_CHECKED);
+    Screenshot("ondrel-question-bg");
+    wintest::BoxAnswerer done(L"Uninstall  Quillon", IDOK, 30000);
+    SendMessageW(wintest::ChildByText(window, L"Да"), BM_CLICK, 0, 0);
+    ASSERT_TRUE(done.Wait());
+    EXPECT_EQ(done.Text, L"Няколко файла ще бъдат изтрити след рестарт на компютъра.");
+    EXPECT_EQ(ondrel->WaitExit(10000), 0u);
+    EXPECT_EQ(tamrel->WaitExit(1000), 0u);
+
+    for (const std::wstring& gone : {folder + L"Tamrel.exe", folder + L"Tamrel.chm", folder + L"Tamrel.GID",
+                                     folder + L"TQY_Driver", folder + L"VIZidUvir", folder + L"Keys", desktop, programs,
+                                     windows + L"Tamrel.chm", windows + L"Help\\Tamrel.chm"})
+        EXPECT_FALSE(Exists(gone)) << testing::PrintToString(gone);
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettingsKey));
+    EXPECT_EQ(wintest::RegGetString(HKEY_CURRENT_USER, kRunKey, L"VORivez"), std::nullopt);
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kBackupKey)) << "the setup's copy stays";
+    EXPECT_EQ(Pending(), L"\\??\\" + folder + L"Ondrel.exe\0\0\\??\\"s + root + L"\0\0\0"s);
+
+    ASSERT_TRUE(ondreltest::RestartWine());
+    EXPECT_FALSE(Exists(folder + L"Ondrel.exe"));
+    EXPECT_FALSE(Exists(root));
+}
+
+TEST_F(Ondrel, WithoutClearSettingsTheSettingsStayAndNoLeavesEverything)
+{
+    SetRunValue(HKEY_CURRENT_USER);
+    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 0x102);  // low byte 2: no language, English
+    {
+        auto ondrel = Run();
+        HWND window = WaitShown(*ondrel, L"Uninstall  Tamrel");
+        ASSERT_TRUE(window);
+        Screenshot("ondrel-question-en");
+        EXPECT_FALSE(IsWindowVisible(FindWindowExW(window, nullptr, PROGRESS_CLASSW, nullptr)));
+        SendMessageW(wintest::ChildByText(window, L"No"), BM_CLICK, 0, 0);
+        EXPECT_EQ(ondrel->WaitExit(10000), 0u);
+    }
+    EXPECT_TRUE(Exists(folder + L"Tamrel.exe"));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey)) << "reading the registration creates no key";
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kBackupKey));
+
+    auto ondrel = Run(L"/S");
+    HWND window = WaitShown(*ondrel, L"Uninstall  Tamrel");
+    ASSERT_TRUE(window);
+    HWND bar = FindWindowExW(window, nullptr, PROGRESS_CLASSW, nullptr);
+    EXPECT_TRUE(bar && IsWindowVisible(bar)) << "another word shows the progress bar from the start";
+    HWND clear = wintest::ChildByText(window, L"Clear settings (learned remotes and configurations are deleted)");
+    ASSERT_TRUE(clear);
+    SendMessageW(clear, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageW(clear, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    wintest::BoxAnswerer done(L"Uninstall  Quillon", IDOK, 30000);
+    SendMessageW(wintest::ChildByText(window, L"Yes"), BM_CLICK, 0, 0);
+    ASSERT_TRUE(done.Wait());
+    EXPECT_EQ(done.Text, L"Several files will are erased after booting the computer.");
+    EXPECT_EQ(ondrel->WaitExit(10000), 0u);
+
+    EXPECT_FALSE(Exists(folder + L"Tamrel.exe"));
+    EXPECT_TRUE(Exists(folder + L"VIZidUvir\\notes.txt"));
+    EXPECT_TRUE(Exists(folder + L"Keys\\Music.kcn"));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kSettingsKey));
+    EXPECT_EQ(wintest::RegGetString(HKEY_CURRENT_USER, kRunKey, L"VORivez"), L"\"C:\\x\\Tamrel.exe\"");
+    EXPECT_EQ(Pending(), L"\\??\\" + folder + L"Ondrel.exe\0\0\0"s);
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey + 1, L"VORivez");
+}
+
+TEST_F(Ondrel, FromTheWindowsFolderNothingIsDeletedAndTheFailureIsSaid)
+{
+    const std::wstring ondrelInWindows = windows + L"Ondrel.exe";
+    ASSERT_TRUE(CopyFileW((folder + L"Ondrel.exe").c_str(), ondrelInWindows.c_str(), FALSE));
+    ASSERT_TRUE(WriteFileWhole(windows + L"Tamrel.exe", std::string_view("not ours to delete")));
+    bed::Process ondrel(ondrelInWindows);
+    HWND window = WaitShown(ondrel, L"Uninstall  Tamrel");
+    ASSERT_TRUE(window);
+    wintest::BoxAnswerer done(L"Uninstall  Quillon", IDOK, 30000);
+    SendMessageW(wintest::ChildByText(window, L"Yes"), BM_CLICK, 0, 0);
+    ASSERT_TRUE(done.Wait());
+    EXPECT_NE(done.Text.find(L"The install folder is not known: nothing was deleted."), std::wstring::npos) << done.Text;
+    EXPECT_EQ(ondrel.WaitExit(10000), 1u);
+    EXPECT_TRUE(Exists(windows + L"Tamrel.exe"));
+    EXPECT_EQ(Pending(), std::nullopt);
+    DeleteFileW((windows + L"Tamrel.exe").c_str());
+    DeleteFileW(ondrelInWindows.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "uninstaller/core/UninstallCore.h"
+
+#include <algorithm>
+
+#include "common/core/AsciiText.h"
+#include "common/core/KV_File.h"
+#include "common/core/ProgramNames.h"
+
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+std::wstring_view Trimmed(std::wstring_view s)
+{
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The longest name Ondrel puts below the install folder.
+std::size_t LongestInstalledName()
+{
+    std::size_t longest = 0;
+    for (const wchar_t* name : {MainExeName, UninstallerExeName, HelpFileName, HelpIndexName, DataFolderName,
+                                KeysFolderName, DriverFolderName})
+        longest = std::max(longest, std::wstring_view(name).size());
+    return longest;
+}
+
+}  // namespace
+
+TOndrelMode ModeFromArguments(const std::vector<std::wstring>& Arguments)
+{
+    if (Arguments.size() != 1) return TOndrelMode::omQuestion;
+    if (SameTextAscii(Arguments[0], InstallSwitch)) return TOndrelMode::omInstall;
+    if (SameTextAscii(Arguments[0], CheckInstallSwitch)) return TOndrelMode::omCheckInstall;
+    return TOndrelMode::omQuestionWithProgress;
+}
+
+std::wstring WithTrailingBackslash(std::wstring_view Folder)
+{
+    std::wstring f(Folder);
+    if (!f.empty() && f.back() != L'\\' && f.back() != L'/') f += L'\\';
+    return f;
+}
+
+std::wstring UsableInstallFolder(std::wstring_view OwnFolder, std::wstring_view WindowsFolder)
+{
+    const std::wstring folder = WithTrailingBackslash(OwnFolder);
+    // absolute, no root, no "." or "..": the test a deleted tree passes
+    if (!IsDeletableTreePath(folder)) return {};
+    if (folder.size() + LongestInstalledName() > MaxOndrelPath) return {};
+    const std::wstring windows = WithTrailingBackslash(WindowsFolder);
+    // the Windows folder or one above it, compared by whole elements
+    if (!windows.empty() && windows.size() >= folder.size() &&
+        SameTextAscii(std::wstring_view(windows).substr(0, folder.size()), folder))
+        return {};
+    return folder;
+}
+
+std::wstring UnquotedPath(std::wstring_view UninstallString)
+{
+    std::wstring_view s = Trimmed(UninstallString);
+    if (!s.empty() && s.front() == L'"') {
+        s.remove_prefix(1);
+        const std::size_t close = s.find(L'"');
+        if (close != std::wstring_view::npos) s = s.substr(0, close);
+    }
+    return std::wstring(s);
+}
+
+std::wstring QuotedWhenBlank(std::wstring_view Path)
+{
+    if (Path.find(L' ') == std::wstring_view::npos) return std::wstring(Path);
+    return L"\"" + std::wstring(Path) + L"\"";
+}
+
+bool RegistrationNamesFolder(std::wstring_view UninstallString, std::wstring_view OwnFolder)
+{
+    const std::wstring path = UnquotedPath(UninstallString);
+    if (path.empty() || OwnFolder.empty()) return false;
+    const std::wstring folder = WithTrailingBackslash(ParentFolder(path));
+    return SameTextAscii(folder, WithTrailingBackslash(OwnFolder));
+}
