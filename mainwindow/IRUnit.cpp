@@ -69,6 +69,8 @@ TForm1::TForm1()
     TreeView.OnClick = [this](ui::Object* s) { TreeViewClick(s); };
     RmtCtrl.OnChange = [this](ui::Object* s) { RmtCtrlChange(s); };
     BitBtn2.OnClick = [this](ui::Object* s) { BitBtn2Click(s); };
+    ButtonAdd.OnClick = [this](ui::Object* s) { ButtonAddClick(s); };
+    ButtonAudio.OnClick = [this](ui::Object* s) { ButtonAudioClick(s); };
     Timer2.SetOnTimer([this](ui::Object*) { CloseHint(); });
     TreeView.OnEnter = [this](ui::Object* s) { TreeViewClick(s); };
     TreeView.OnKeyUp = [this](ui::Object* s, WORD& k, UINT sh) { TreeViewKeyUp(s, k, sh); };

@@ -140,6 +140,9 @@ public:
     void BuildConfigTree(ui::Object* Sender);
     void NewConfiguration(ui::Object* Sender);
     void UpdateAddRemoveButtons(ui::Object* Sender);
+    void ButtonAddClick(ui::Object* Sender);
+    // Shows the audio commands window beside the main window, or closes it.
+    void ButtonAudioClick(ui::Object* Sender);
     void RadioGroup1Click(ui::Object* Sender);
     void TreeViewDblClick(ui::Object* Sender);
     void TreeViewKeyPress(ui::Object* Sender, wchar_t& Key);

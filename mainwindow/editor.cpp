@@ -1,7 +1,10 @@
 // The function editor of the main window.
+#include "common/KV_Func.h"
 #include "mainwindow/IRAudio.h"
 #include "mainwindow/IRKeys.h"
 #include "mainwindow/IRUnit.h"
+#include "mainwindow/core/AudioCommand.h"
+#include "mainwindow/core/NodeText.h"
 
 namespace {
 
@@ -55,4 +58,26 @@ void TForm1::RadioGroup1Click(ui::Object*)
         (RadioGroup1.ItemIndex() == 2 && KeyName.Text().empty()))
         ButtonAdd.SetEnabled(false);
     UpdateAddRemoveButtons(this);
+}
+
+void TForm1::ButtonAddClick(ui::Object*)
+{
+    const TNodeId selected = ConfigTree.Selected();
+    if (selected == NoNode) return;
+    if (RadioGroup1.ItemIndex() == 1) {
+        if (FormAudio && FormAudio->Visible()) {
+            if (FormAudio->Command().empty()) {
+                ShowMessageBox(Handle(), CurrentLanguage,
+                               LangText(CurrentLanguage, L"Please use the buttons from the window \"Audio commands\".",
+                                        L"Моля използвайте бутоните от прозореца \"Звук команди\"."),
+                               mkInformation, MB_OK);
+                return;
+            }
+            ConfigTree.AddChild(selected, AudioCommandNodeText(FormAudio->ComboBox3.Text(), FormAudio->ComboBox1.Text(),
+                                                               FormAudio->ComboBox2.Text(), FormAudio->Command()));
+        } else if (CommandName.Text() != L"none") {
+            ConfigTree.AddChild(selected, L"<Command>[" + CommandName.Text() + L"]");
+        }
+    }
+    if (Visible() && TreeView.CanFocus()) TreeView.SetFocus();
 }

@@ -6,6 +6,7 @@
 #include "common/KV_File.h"
 #include "common/KV_Func.h"
 #include "common/KV_Window.h"
+#include "mainwindow/IRAudio.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/ShDnUnit.h"
 
@@ -84,7 +85,7 @@ void TForm1::ExecuteFunction(const TFunctionRecord& Func)
         PostWindowMessage(func);
         break;
     case fkAudioCommand:
-        // carried out by the audio commands window
+        if (FormAudio) FormAudio->ExecuteAudioCommand(func.Parameter);
         break;
     }
 }
