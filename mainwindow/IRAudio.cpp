@@ -319,40 +319,29 @@ void TFormAudio::ShowBalanceBar(int Position, int OldMax)
     Label9.SetLeft(Label9RightEdge - Label9.Width());
 }
 
+void TFormAudio::WriteBars()
+{
+    {
+        TFlagScope updating(Updating);
+        UpdateBalanceBar();
+        const TChannelVolumes v = ChannelVolumes(TrackBar.Position(), TrackBar1.Position());
+        LeftVolume = v.Left;
+        RightVolume = v.Right;
+        mixer_->WriteVolume(DestinationIndex(), ConnectionIndex(), v.Left, v.Right);
+    }
+    // show what the mixer took
+    ComboBox2Change(this);
+}
+
 void TFormAudio::TrackBarChange(ui::Object*)
 {
-    if (!Updating) {
-        {
-            TFlagScope updating(Updating);
-            UpdateBalanceBar();
-            const TChannelVolumes v = ChannelVolumes(TrackBar.Position(), TrackBar1.Position());
-            LeftVolume = v.Left;
-            RightVolume = v.Right;
-            mixer_->WriteVolume(DestinationIndex(), ConnectionIndex(), v.Left, v.Right);
-        }
-        // show what the mixer took
-        ComboBox2Change(this);
-    }
+    if (!Updating) WriteBars();
     Label6.SetCaption(std::to_wstring(TrackBar.Position()));
 }
 
 void TFormAudio::TrackBar1Change(ui::Object*)
 {
-    if (!Updating) {
-        TMixerLine line;
-        mixer_->ReadLine(DestinationIndex(), ConnectionIndex(), line);
-        LeftVolume = line.Left;
-        RightVolume = line.Right;
-        {
-            TFlagScope updating(Updating);
-            UpdateBalanceBar();
-            const TChannelVolumes v = ChannelVolumes(TrackBar.Position(), TrackBar1.Position());
-            LeftVolume = v.Left;
-            RightVolume = v.Right;
-            mixer_->WriteVolume(DestinationIndex(), ConnectionIndex(), v.Left, v.Right);
-        }
-        ComboBox2Change(this);
-    }
+    if (!Updating) WriteBars();
     Label8.SetCaption(std::to_wstring(TrackBar1.Position()));
 }
 

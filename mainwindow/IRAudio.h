@@ -98,6 +98,8 @@ private:
     // Shows the balance bar for the volume bar's position (UpdateBalanceBar).
     void UpdateBalanceBar();
     void ShowBalanceBar(int Position, int OldMax);
+    // Rescales the balance bar, writes the volumes of both bars to the line and reads it back.
+    void WriteBars();
     void Bind(const wchar_t* AudioCommand);
     // True when the names of the selected line can be stored in a function node and split
     // back; else the user is told why not.

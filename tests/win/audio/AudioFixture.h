@@ -167,8 +167,10 @@ protected:
     // Shows a line of the open mixer as a choice of the user does.
     static void ChooseLine(int destination, int connectionItem)
     {
-        FormAudio->ComboBox1.SetItemIndex(destination);
-        FormAudio->ComboBox1Change(FormAudio);
+        if (FormAudio->ComboBox1.ItemIndex() != destination) {
+            FormAudio->ComboBox1.SetItemIndex(destination);
+            FormAudio->ComboBox1Change(FormAudio);
+        }
         FormAudio->ComboBox2.SetItemIndex(connectionItem);
         FormAudio->ComboBox2Change(FormAudio);
     }
