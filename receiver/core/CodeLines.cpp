@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "receiver/core/ReceiverTexts.h"
+#include "receiver/core/TickMath.h"
 
 namespace {
 
@@ -20,7 +21,11 @@ constexpr int MaxKeyTime = 300;
 
 uint8_t Width(char ch) { return static_cast<uint8_t>(ch); }
 
-bool WithinTolerance(int64_t a, int64_t b) { return a >= b - WidthTolerance && a <= b + WidthTolerance; }
+// The pattern comes from a stored record: its bounds saturate instead of overflowing.
+bool WithinTolerance(int64_t a, int64_t b)
+{
+    return a >= tick::Sub(b, WidthTolerance) && a <= tick::Add(b, WidthTolerance);
+}
 
 int32_t SaturatedInt32(int64_t value)
 {

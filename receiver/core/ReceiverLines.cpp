@@ -57,6 +57,13 @@ TReceivedText TReceiverLineBuffer::Add(std::string_view Chunk)
             ++Dropped;
         }
     }
+    // A write that ends with an empty line: the text ends in CR LF, so it is cut now, and the
+    // lone CR LF is a last line of its own instead of the start of the next write's first line.
+    if (Text == "\r\n") {
+        received.Length += Text.size();
+        received.Lines.push_back(std::move(Text));
+        Text.clear();
+    }
     return received;
 }
 

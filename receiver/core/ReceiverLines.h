@@ -24,7 +24,8 @@ struct TReceivedText {
 };
 
 // Received text not yet ending in CR LF. A line ends at the first CR LF after its first
-// character, so an empty line's CR LF become the first characters of the next line. A line
+// character, so an empty line's CR LF become the first characters of the next line in the same
+// write; an empty line that ends a write is a line "\r\n" of its own. A line
 // longer than MaxLength is dropped whole, up to its CR LF; the buffer never holds more.
 class TReceiverLineBuffer {
 public:

@@ -68,6 +68,16 @@ bool CountSound(std::int32_t count)
     return count >= 1 && count <= ButtonTableSize - 1;
 }
 
+// What a capture or a receiver can have given: durations are never negative, a TQX/TQY
+// receiver's widths are bytes, and the pattern's last index lies within its 21 pulses.
+bool RepeatCodeSound(const TRepeatCode& code, bool widths)
+{
+    if (code.PulseCount < 0 || code.PulseCount > 20) return false;
+    for (std::int64_t p : code.Pulses)
+        if (p < 0 || (widths && p > 255)) return false;
+    return true;
+}
+
 }  // namespace
 
 TRecordError ValidateRemoteRecord(const TRemoteData& Data)
@@ -80,6 +90,7 @@ TRecordError ValidateRemoteRecord(const TRemoteData& Data)
     if (!NumbersSound(Data.Buttons, Data.ButtonCount, Data.ButtonCount) ||
         !NumbersSound(Data.LockButtons, Data.LockCount, Data.ButtonCount))
         return TRecordError::reButtonNumber;
+    if (!RepeatCodeSound(Data.RepeatCode, Data.UsesReceiver == 1)) return TRecordError::reRepeatCode;
     return TRecordError::reNone;
 }
 
@@ -329,7 +340,7 @@ TAssembleError AssembleLearnedRemote(const TLearnedRemote& Learned, const TRemot
 TRememberLimit CheckRememberLimit(int LearnedCount, int LockPairs, bool Collides)
 {
     if (LearnedCount >= MaxLearnedButtons) return TRememberLimit::rlButtonsFull;
-    if (Collides && LockPairs >= MaxLockPairs) return TRememberLimit::rlRememberWithoutPair;
+    if (Collides && LockPairs >= MaxLockPairs) return TRememberLimit::rlPairsFull;
     return TRememberLimit::rlOk;
 }
 
@@ -338,11 +349,11 @@ std::wstring RememberLimitMessage(TRememberLimit Limit, std::uint8_t Language)
     if (Limit == TRememberLimit::rlButtonsFull)
         return ByLanguage(Language, L"A remote holds at most 98 buttons!\r\nSave the remote now.",
                           L"Дистанционното може да има най-много 98 бутона!\r\nЗапишете данните сега.");
-    if (Limit == TRememberLimit::rlRememberWithoutPair)
+    if (Limit == TRememberLimit::rlPairsFull)
         return ByLanguage(Language,
-                          L"This button's code equals the code of another button, and no more such "
-                          L"pairs can be stored (at most 49)!\r\nThe button is remembered without the pair.",
-                          L"Кодът на бутона съвпада с кода на друг бутон, а повече такива двойки "
-                          L"не могат да се запишат (най-много 49)!\r\nБутонът е запомнен без двойката.");
+                          L"This button's code equals the code of another button, and a remote holds at most "
+                          L"49 such pairs!\r\nSave the remote now.",
+                          L"Кодът на бутона съвпада с кода на друг бутон, а дистанционното може да има най-много "
+                          L"49 такива двойки!\r\nЗапишете данните сега.");
     return {};
 }

@@ -157,6 +157,8 @@ enum class TRecordError : std::uint8_t {
     reLockCount,      // LockCount outside 1..99
     reTextLength,     // a length byte beyond its field (names of the record and of the entries in use)
     reButtonNumber,   // an entry in use whose Number lies outside 0..ButtonCount
+    reRepeatCode,     // a repeat pattern no receiver gives: its last index outside 0..20, a
+                      // negative pulse, or a TQX/TQY width above 255
 };
 
 // The checks a record from a file must pass before any reader indexes with its values.
@@ -241,11 +243,12 @@ TAssembleError AssembleLearnedRemote(const TLearnedRemote& Learned, const TRemot
                                      TRemoteData& Out);
 
 // What "Remember" does with one more button: LearnedCount buttons and LockPairs pairs stored,
-// Collides when the new button's samples collide with an earlier button (it needs a pair).
+// Collides when the new button's samples collide with an earlier button (it needs a pair). A
+// refused button keeps its samples: the user may save the remote first.
 enum class TRememberLimit : std::uint8_t {
     rlOk,                   // remember it (with its pair when it collides)
     rlButtonsFull,          // the record holds 98 buttons: refuse it
-    rlRememberWithoutPair,  // the pair table is full: remember the button, add no pair
+    rlPairsFull,            // it needs a pair and the pair table is full: refuse it
 };
 TRememberLimit CheckRememberLimit(int LearnedCount, int LockPairs, bool Collides);
 // The message for a refused button or a pair left out (empty for rlOk or a language other

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -139,6 +140,20 @@ TEST(CodeLines, RepeatPatternOutsideItsRangeIsNotLookedFor)
             EXPECT_FALSE(DecodeCodeLine(Widths({60, 60, 60, 60, 60}), true, state, pattern).IsRepeat);
             EXPECT_EQ(state.RepeatLineCount, 0);
         }
+    }
+}
+
+TEST(CodeLines, RepeatPatternAtTheEndsOfItsTypeIsComparedWithoutOverflow)
+{
+    // A simple receiver's record holds ticks, which a TQX/TQY receiver compares with widths.
+    for (int64_t pulse : {INT64_MAX, INT64_MAX - 3, INT64_MIN, INT64_MIN + 2}) {
+        SCOPED_TRACE(pulse);
+        TCodeLineState state;
+        TRepeatPattern pattern;
+        pattern.PulseCount = 1;
+        pattern.Pulses[0] = pulse;
+        pattern.Pulses[1] = pulse;
+        EXPECT_FALSE(DecodeCodeLine(Widths({60, 60}), true, state, pattern).IsRepeat);
     }
 }
 

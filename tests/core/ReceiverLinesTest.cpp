@@ -252,6 +252,8 @@ TEST(ReceiverLineBuffer, Chunking)
         {"two lines in one read", {"RX>Sp\r\nNewRX-S,p\r\n"}, {"RX>Sp", "NewRX-S,p"}, ""},
         {"rest kept after the last CR LF", {"RX>Sp\r\nNewRX-S"}, {"RX>Sp"}, "NewRX-S"},
         {"an empty line joins the next", {"\r\nNewRX-S,p\r\n"}, {"\r\nNewRX-S,p"}, ""},
+        {"an empty line ends a write", {"RX>St\r\n\r\n", "NewRX-S,t\r\n"}, {"RX>St", "\r\n", "NewRX-S,t"}, ""},
+        {"an empty line alone", {"\r", "\n", "RX>Sp\r\n"}, {"\r\n", "RX>Sp"}, ""},
         {"a blank chunk alone is ignored", {"NewRX-S", " ", ",p\r\n"}, {"NewRX-S,p"}, ""},
         {"a blank inside a chunk is text", {"NewRX-S ,p\r\n"}, {"NewRX-S ,p"}, ""},
         {"overlong line dropped whole", {longLine.substr(0, 3000), longLine.substr(3000) + "\r\nRX>St\r\n"},
@@ -270,6 +272,17 @@ TEST(ReceiverLineBuffer, Chunking)
         EXPECT_EQ(w.lines, c.lines);
         EXPECT_EQ(w.link.LineBuffer.Pending(), c.pending);
     }
+}
+
+TEST(ReceiverLineBuffer, ReplyAfterAWriteEndingInAnEmptyLineIsRecognised)
+{
+    Window w;
+    w.context.CaptureArmed = false;  // a sender waits for the reply with capture disarmed
+    w.Receive("RX>St\r\n\r\n");
+    w.Receive("NewRX-S,t\r\n");
+    ASSERT_EQ(w.results.size(), 3u);
+    EXPECT_EQ(w.results.back().Kind, lkStarted);
+    EXPECT_EQ(w.link.ReceiverStatus, "START");
 }
 
 TEST(ReceiverLineBuffer, TextIsTakenOutBeforeItIsProcessed)

@@ -127,6 +127,8 @@ TEST(RemoteRecord, EveryFieldLiesAtItsOffsetAndRoundTrips)
     auto back = NewRecord();
     ASSERT_EQ(ReadRemoteRecord(bytes, *back), TRecordError::reButtonNumber);  // numbers 1000+ lie outside the table
     for (int i = 0; i < 100; ++i) d->Buttons[i].Number = d->LockButtons[i].Number = i;
+    ASSERT_EQ(ReadRemoteRecord(RemoteRecordBytes(*d), *back), TRecordError::reRepeatCode);  // widths are bytes
+    for (std::int64_t& p : d->RepeatCode.Pulses) p &= 0xFF;
     const std::vector<std::uint8_t> sound = RemoteRecordBytes(*d);
     ASSERT_EQ(ReadRemoteRecord(sound, *back), TRecordError::reNone);
     EXPECT_EQ(RemoteRecordBytes(*back), sound);
@@ -172,11 +174,16 @@ void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::int32_t v)
     std::memcpy(bytes.data() + at, &v, 4);
 }
 
+void Put64(std::vector<std::uint8_t>& bytes, std::size_t at, std::int64_t v)
+{
+    std::memcpy(bytes.data() + at, &v, 8);
+}
+
 }  // namespace
 
 TEST(RemoteRecord, DamagedFilesAreRefusedAndLeaveTheRecordAlone)
 {
-    constexpr std::size_t B = 0x194, L = 0x211B8, E = 1352;
+    constexpr std::size_t B = 0x194, L = 0x211B8, E = 1352, R = 0x421D8;
     struct Case {
         const char* what;
         void (*damage)(std::vector<std::uint8_t>&);
@@ -198,6 +205,16 @@ TEST(RemoteRecord, DamagedFilesAreRefusedAndLeaveTheRecordAlone)
         {"button number negative", [](auto& f) { Put32(f, B + 1 * E, -1); }, TRecordError::reButtonNumber},
         {"lock-up number past the buttons", [](auto& f) { Put32(f, L + 2 * E, 5); }, TRecordError::reButtonNumber},
         {"lock-up number past the table", [](auto& f) { Put32(f, L + 1 * E, 1000); }, TRecordError::reButtonNumber},
+        {"repeat pattern's last index 21", [](auto& f) { Put32(f, R + 8, 21); }, TRecordError::reRepeatCode},
+        {"repeat pattern's last index negative", [](auto& f) { Put32(f, R + 8, -1); }, TRecordError::reRepeatCode},
+        {"repeat pulse negative", [](auto& f) { Put64(f, R + 16 + 20 * 8, -5); }, TRecordError::reRepeatCode},
+        {"repeat pulse at the lowest value", [](auto& f) { Put64(f, R + 16, INT64_MIN); }, TRecordError::reRepeatCode},
+        {"a receiver's width above a byte",
+         [](auto& f) {
+             f[0x42518] = 1;
+             Put64(f, R + 16 + 8, 256);
+         },
+         TRecordError::reRepeatCode},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> file = SoundFile();
@@ -229,6 +246,15 @@ TEST(RemoteRecord, SoundFilesAreTakenAndOldVersionsGetDefaults)
     file = SoundFile();
     file[B + 50 * E + 4] = 200;
     Put32(file, B + 50 * E, -3);
+    EXPECT_EQ(ReadRemoteRecord(file, *d), TRecordError::reNone);
+
+    // Ticks of the simple receiver may be as long as their type; widths of 255 are bytes.
+    constexpr std::size_t R = 0x421D8;
+    Put32(file, R + 8, 20);
+    Put64(file, R + 16 + 20 * 8, INT64_MAX);
+    EXPECT_EQ(ReadRemoteRecord(file, *d), TRecordError::reNone);
+    file[0x42518] = 1;
+    Put64(file, R + 16 + 20 * 8, 255);
     EXPECT_EQ(ReadRemoteRecord(file, *d), TRecordError::reNone);
 
     Put32(file, 0, 1500);
@@ -378,7 +404,8 @@ std::unique_ptr<TRemoteData> Working()
 {
     auto w = NewRecord();
     FillEveryField(*w);
-    w->RepeatCode.Pulses[0] = 777;
+    for (std::int64_t& p : w->RepeatCode.Pulses) p &= 0xFF;  // a receiver's widths
+    w->RepeatCode.Pulses[0] = 177;
     return w;
 }
 
@@ -444,7 +471,7 @@ TEST(LearnedRemote, LockUpPairsReceiverAndAssemblyIntoTheWorkingRecord)
     EXPECT_EQ(working->PrefixLength, 0);
     EXPECT_EQ(working->CodePrefix.Length, 0);
     EXPECT_EQ(working->HeaderPulse, header);
-    EXPECT_EQ(working->RepeatCode.Pulses[0], 777);  // the receiver's own pattern
+    EXPECT_EQ(working->RepeatCode.Pulses[0], 177);  // the receiver's own pattern
     EXPECT_EQ(working->UsesReceiver, 1);
     EXPECT_EQ(ValidateRemoteRecord(*working), TRecordError::reNone);
 }
@@ -485,15 +512,16 @@ TEST(LearnedRemote, RecordLimits)
     }
 }
 
-TEST(LearnedRemote, RememberRefusesThe99thButtonAndKeepsButtonsBeyondTheLastPair)
+TEST(LearnedRemote, RememberRefusesThe99thButtonAndThe50thPair)
 {
     struct Case { int learned, pairs; bool collides; TRememberLimit limit; };
     const Case cases[] = {
         {0, 0, false, TRememberLimit::rlOk},
         {97, 49, false, TRememberLimit::rlOk},
         {50, 48, true, TRememberLimit::rlOk},
-        {50, 49, true, TRememberLimit::rlRememberWithoutPair},
-        {97, 49, true, TRememberLimit::rlRememberWithoutPair},
+        {50, 49, true, TRememberLimit::rlPairsFull},
+        {97, 49, true, TRememberLimit::rlPairsFull},
+        {97, 49, false, TRememberLimit::rlOk},
         {98, 0, false, TRememberLimit::rlButtonsFull},
         {98, 49, true, TRememberLimit::rlButtonsFull},
     };
@@ -505,11 +533,12 @@ TEST(LearnedRemote, RememberRefusesThe99thButtonAndKeepsButtonsBeyondTheLastPair
     TGridRows sg(1, {L"№"}), sgError(1, {L"№"});
     int learned = 0, pairs = 0;
     for (int press = 1; press <= 120; ++press) {
-        const TRememberLimit limit = CheckRememberLimit(learned, pairs, learned > 0);
-        if (limit == TRememberLimit::rlButtonsFull) continue;
+        // Past the 49th pair the buttons collide no more.
+        const TRememberLimit limit = CheckRememberLimit(learned, pairs, learned > 0 && learned <= 49);
+        if (limit != TRememberLimit::rlOk) continue;
         ++learned;
         sg.push_back(Row(std::to_wstring(learned), L"B" + std::to_wstring(learned), L"0101"));
-        if (learned > 1 && limit == TRememberLimit::rlOk) {
+        if (learned > 1 && learned <= 50) {
             sgError.push_back(sg[learned - 1]);
             sgError.push_back(sg[learned]);
             ++pairs;
@@ -532,12 +561,10 @@ TEST(LearnedRemote, RememberRefusesThe99thButtonAndKeepsButtonsBeyondTheLastPair
     EXPECT_EQ(GetText(out->Buttons[98].Name), L"B98") << "buttons after the last pair are kept";
     EXPECT_EQ(ValidateRemoteRecord(*out), TRecordError::reNone);
 
-    for (TRememberLimit l : {TRememberLimit::rlButtonsFull, TRememberLimit::rlRememberWithoutPair}) {
+    for (TRememberLimit l : {TRememberLimit::rlButtonsFull, TRememberLimit::rlPairsFull}) {
         EXPECT_NE(RememberLimitMessage(l, 0), L"");
         EXPECT_NE(RememberLimitMessage(l, 1), L"");
         EXPECT_EQ(RememberLimitMessage(l, 2), L"");
     }
-    EXPECT_NE(RememberLimitMessage(TRememberLimit::rlRememberWithoutPair, 0).find(L"remembered without"),
-              std::wstring::npos);
     EXPECT_EQ(RememberLimitMessage(TRememberLimit::rlOk, 0), L"");
 }
