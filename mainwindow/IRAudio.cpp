@@ -65,6 +65,10 @@ TFormAudio::TFormAudio()
     TrackBar1.SetRange(-MaxVolume, MaxVolume);
     TrackBar1.SetFrequency(MaxVolume / 5);
     TrackBar1.SetEnabled(false);
+    for (ui::TrackBar* bar : {&TrackBar, &TrackBar1}) {
+        bar->SetLineSize(MaxVolume / 100);
+        bar->SetPageSize(MaxVolume / 10);
+    }
     for (ui::SpinEdit* step : {&AudioStep, &BalStep}) {
         step->SetMinValue(1);
         step->SetMaxValue(50);

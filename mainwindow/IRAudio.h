@@ -49,6 +49,9 @@ public:
     // Carries out a stored audio command ("Mixer 0/Master Volume/Master Volume/Volume+") on
     // the line it names; a line that is not there, or a window without a mixer, does nothing.
     void ExecuteAudioCommand(const std::wstring& Parameter);
+    // True when the names of the selected line can be stored in a function node and split
+    // back; else the user is told why not.
+    bool LineNamesStorable();
     // The audio command of the last binding button pressed; empty until one is pressed.
     const std::wstring& Command() const { return command_; }
 
@@ -101,9 +104,6 @@ private:
     // Rescales the balance bar, writes the volumes of both bars to the line and reads it back.
     void WriteBars();
     void Bind(const wchar_t* AudioCommand);
-    // True when the names of the selected line can be stored in a function node and split
-    // back; else the user is told why not.
-    bool LineNamesStorable();
     // Selects the line named by a stored command, reading it when it is not the one shown;
     // false when one of the names is not listed.
     bool SelectLine(const std::wstring& MixerName, const std::wstring& Destination, const std::wstring& Connection);

@@ -73,6 +73,7 @@ void TForm1::ButtonAddClick(ui::Object*)
                                mkInformation, MB_OK);
                 return;
             }
+            if (!FormAudio->LineNamesStorable()) return;
             ConfigTree.AddChild(selected, AudioCommandNodeText(FormAudio->ComboBox3.Text(), FormAudio->ComboBox1.Text(),
                                                                FormAudio->ComboBox2.Text(), FormAudio->Command()));
         } else if (CommandName.Text() != L"none") {
