@@ -3,6 +3,89 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
+
+namespace {
+
+// The folder part of FileName for GetTempFileName: "." for a bare name.
+std::wstring FolderForTemp(const std::wstring& FileName)
+{
+    std::wstring folder = ParentFolder(FileName);
+    return folder.empty() ? std::wstring(L".") : folder;
+}
+
+bool WriteAll(HANDLE file, const char* data, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+        if (!WriteFile(file, data + done, chunk, &written, nullptr) || written == 0) return false;
+        done += written;
+    }
+    return FlushFileBuffers(file) != 0;
+}
+
+}  // namespace
+
+std::wstring ProgramFileName()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) return {};
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        if (path.size() >= 32768) return {};  // cut short even in the longest buffer
+        path.resize(path.size() * 2);
+    }
+}
+
+std::wstring ProgramFolder()
+{
+    const std::wstring file = ProgramFileName();
+    const std::size_t slash = file.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : file.substr(0, slash + 1);
+}
+
+bool WriteFileWhole(const std::wstring& FileName, std::string_view Bytes)
+{
+    if (FileName.empty()) return false;
+    // A read-only file stays as it is (Windows refuses to move over it; Wine would not).
+    const DWORD attributes = GetFileAttributesW(FileName.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return false;
+    wchar_t temp[MAX_PATH + 1] = {};
+    if (GetTempFileNameW(FolderForTemp(FileName).c_str(), L"tmp", 0, temp) == 0) return false;
+    HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool ok = file != INVALID_HANDLE_VALUE;
+    if (ok) {
+        ok = WriteAll(file, Bytes.data(), Bytes.size());
+        ok = CloseHandle(file) && ok;
+    }
+    ok = ok && MoveFileExW(temp, FileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) DeleteFileW(temp);
+    return ok;
+}
+
+bool WriteFileWhole(const std::wstring& FileName, const std::vector<std::uint8_t>& Bytes)
+{
+    return WriteFileWhole(FileName, std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
+}
+
+std::optional<std::wstring> DeletableFullPath(const std::wstring& Path)
+{
+    if (!IsDeletableTreePath(Path)) return std::nullopt;
+    wchar_t full[MaxDeleteTreePath + 2] = {};
+    const DWORD n = GetFullPathNameW(Path.c_str(), MaxDeleteTreePath + 1, full, nullptr);
+    if (n == 0 || n > MaxDeleteTreePath) return std::nullopt;
+    std::wstring result(full, n);
+    if (!IsDeletableTreePath(result)) return std::nullopt;
+    return result;
+}
+
 std::wstring SiblingPath(const std::wstring& FileName, const std::wstring& Name)
 {
     const DWORD attributes = GetFileAttributesW(FileName.c_str());
@@ -34,10 +117,11 @@ void ListFileNames(const std::wstring& Mask, unsigned Attr, std::vector<std::wst
 
 bool DeleteFolderTree(const std::wstring& Path, bool AllowUndo)
 {
-    if (!IsDeletableTreePath(Path)) return false;
+    const std::optional<std::wstring> full = DeletableFullPath(Path);
+    if (!full) return false;
     // The shell takes a list of names, each ended by a zero, the list by one more.
     wchar_t from[MaxDeleteTreePath + 2] = {};
-    Path.copy(from, Path.size());
+    full->copy(from, full->size());
     SHFILEOPSTRUCTW op{};
     op.hwnd = nullptr;
     op.wFunc = FO_DELETE;

@@ -1,10 +1,30 @@
-// Files and folders: paths beside a file, file lists by mask, deletion of a folder tree.
-// RemoveFileExt, ParentFolder and the path check are in common/core/KV_File.h.
+// Files and folders: the program's own file and folder, stored files written whole, paths
+// beside a file, file lists by mask, deletion of a folder tree. RemoveFileExt, ParentFolder,
+// NameWithoutFolder, FitsFileName and the path check are in common/core/KV_File.h.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/core/KV_File.h"
+
+// The full path of the running program's file; empty when the system cannot give it.
+std::wstring ProgramFileName();
+// The folder of the running program's file with a trailing backslash; empty when unknown.
+std::wstring ProgramFolder();
+
+// Stores Bytes as the whole content of FileName: written to a new temporary file in the same
+// folder, flushed, then moved over FileName. A read-only FileName is not replaced. On any failure the temporary file is removed,
+// FileName keeps its former content and the result is false.
+bool WriteFileWhole(const std::wstring& FileName, std::string_view Bytes);
+bool WriteFileWhole(const std::wstring& FileName, const std::vector<std::uint8_t>& Bytes);
+
+// The system's full form of Path (GetFullPathName: "." and ".." resolved, trailing dots and
+// blanks of the elements dropped) when both Path and that form pass IsDeletableTreePath;
+// nothing otherwise.
+std::optional<std::wstring> DeletableFullPath(const std::wstring& Path);
 
 // When FileName names an existing file: its folder, a backslash unless the folder ends with
 // one, and Name; else the empty string.
@@ -18,5 +38,6 @@ void ListFileNames(const std::wstring& Mask, unsigned Attr, std::vector<std::wst
 
 // Deletes the file or folder Path with everything in it through the shell, silently, to the
 // recycle bin when AllowUndo is set. True when the shell reported success. A path that
-// IsDeletableTreePath refuses (empty, relative, a root, too long) deletes nothing: false.
+// DeletableFullPath refuses (empty, relative, a root, too long, or one that the system
+// turns into a root) deletes nothing: false.
 bool DeleteFolderTree(const std::wstring& Path, bool AllowUndo);

@@ -10,7 +10,7 @@
 #include "mainwindow/IRKeys.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/AudioCommand.h"
-#include "mainwindow/core/ProgramNames.h"
+#include "common/core/ProgramNames.h"
 #include "receiver/NewRmtCtrl.h"
 #include "ui/Dpi.h"
 #include "ui/Registry.h"

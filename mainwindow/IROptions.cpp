@@ -5,8 +5,8 @@
 #include <cwchar>
 
 #include "common/KV_Func.h"
+#include "common/core/ProgramNames.h"
 #include "mainwindow/IRUnit.h"
-#include "mainwindow/core/ProgramNames.h"
 #include "receiver/NewRmtCtrl.h"
 #include "ui/Registry.h"
 

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "common/KV_COM.h"
+#include "common/KV_File.h"
 #include "common/KV_Func.h"
 #include "common/core/AsciiText.h"
 #include "common/core/KV_Str.h"
+#include "common/core/ProgramNames.h"
 #include "mainwindow/IROptions.h"
 #include "mainwindow/IRUnit.h"
-#include "mainwindow/core/ProgramNames.h"
 #include "receiver/IR_PIC.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/P10_16.h"
@@ -25,12 +26,6 @@ namespace {
 bool HasRemoteExtension(const std::wstring& name)
 {
     return name.size() > 4 && SameTextAscii(std::wstring_view(name).substr(name.size() - 4), L".ird");
-}
-
-std::wstring NameWithoutFolder(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 // Reads a remote file's bytes into Data (untouched on an error). Identity names the file's

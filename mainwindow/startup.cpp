@@ -5,13 +5,14 @@
 #include <algorithm>
 
 #include "common/KV_COM.h"
+#include "common/KV_File.h"
 #include "common/KV_Func.h"
+#include "common/core/ProgramNames.h"
 #include "mainwindow/IRAllWindows.h"
 #include "mainwindow/IRAudio.h"
 #include "mainwindow/IRKeys.h"
 #include "mainwindow/IROptions.h"
 #include "mainwindow/IRUnit.h"
-#include "mainwindow/core/ProgramNames.h"
 #include "receiver/IR_PIC.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/core/RemoteData.h"
@@ -19,13 +20,6 @@
 #include "ui/Registry.h"
 
 namespace {
-
-std::wstring ProgramPath()
-{
-    wchar_t path[MAX_PATH] = {};
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return std::wstring(path, n < MAX_PATH ? n : 0);
-}
 
 bool AskContinue(HWND owner, const std::wstring& question)
 {
@@ -268,7 +262,7 @@ void TForm1::CheckBox1Click(ui::Object*)
     if (!run.OpenKey(RunKey, true)) return;
     if (CheckBox1.Checked()) {
         // Quoted, so that a path with blanks cannot be read as another program and arguments.
-        run.WriteString(AutostartValue, L"\"" + ProgramPath() + L"\"");
+        run.WriteString(AutostartValue, L"\"" + ProgramFileName() + L"\"");
     } else {
         run.DeleteValue(AutostartValue);
     }

@@ -2,10 +2,11 @@
 
 #include <windows.h>
 
+#include "common/KV_File.h"
 #include "common/KV_Func.h"
-#include "ui/Application.h"
+#include "common/core/ProgramNames.h"
 #include "mainwindow/IRUnit.h"
-#include "mainwindow/core/ProgramNames.h"
+#include "ui/Application.h"
 
 bool CaptureArmed = false;
 bool ReceiverPresent = false;
@@ -153,11 +154,6 @@ void TMain::InitGrids()
 
 std::wstring TMain::GetRemoteFolder()
 {
-    wchar_t path[MAX_PATH] = {};
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return {};
-    std::wstring p(path, n);
-    size_t slash = p.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return {};
-    return p.substr(0, slash + 1) + DataFolderName;
+    const std::wstring folder = ProgramFolder();
+    return folder.empty() ? std::wstring() : folder + DataFolderName;
 }

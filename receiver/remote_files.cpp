@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/KV_File.h"
 #include "common/KV_Func.h"
 #include "mainwindow/IRUnit.h"
 #include "receiver/NewRmtCtrl.h"
@@ -14,18 +15,6 @@
 
 namespace {
 
-std::wstring NameWithoutFolder(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-std::wstring FolderOf(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
-}
-
 // The form that owns a message of the record routines: the IR Learn window while it shows,
 // else the main window.
 HWND MessageOwner()
@@ -33,43 +22,6 @@ HWND MessageOwner()
     if (Main && Main->Visible()) return Main->Handle();
     if (Form1) return Form1->Handle();
     return ui::Application.Handle();
-}
-
-bool WriteWhole(HANDLE file, const std::vector<std::uint8_t>& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD written = 0;
-        const DWORD chunk = static_cast<DWORD>(bytes.size() - done);
-        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
-        done += written;
-    }
-    return FlushFileBuffers(file) != 0;
-}
-
-// Writes the bytes to a new temporary file in Folder and moves it over FileName.
-bool ReplaceFile(const std::wstring& FileName, const std::vector<std::uint8_t>& bytes)
-{
-    wchar_t temp[MAX_PATH + 1] = {};
-    if (GetTempFileNameW(FolderOf(FileName).c_str(), L"ird", 0, temp) == 0) return false;
-    HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool ok = file != INVALID_HANDLE_VALUE;
-    if (ok) {
-        ok = WriteWhole(file, bytes);
-        ok = CloseHandle(file) && ok;
-    }
-    ok = ok && MoveFileExW(temp, FileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) DeleteFileW(temp);
-    return ok;
-}
-
-// Producer and model become a file name: no folder separators or other characters that a file
-// name cannot hold, so the file stays in the remote folder.
-bool FitsFileName(const std::wstring& text)
-{
-    for (wchar_t ch : text)
-        if (ch < L' ' || std::wstring_view(L"\\/:*?\"<>|").find(ch) != std::wstring_view::npos) return false;
-    return true;
 }
 
 std::wstring AssembleErrorMessage(TAssembleError error)
@@ -102,7 +54,7 @@ TGridRows GridRows(const ui::StringGrid& grid)
 
 bool TMain::WriteRemoteFile(const std::wstring& FileName, const TRemoteData& Data)
 {
-    if (!ReplaceFile(FileName, RemoteRecordBytes(Data))) {
+    if (!WriteFileWhole(FileName, RemoteRecordBytes(Data))) {
         const std::wstring name = NameWithoutFolder(FileName);
         const std::wstring text = CurrentLanguage == 0   ? L"The file " + name + L" could not be written!"
                                   : CurrentLanguage == 1 ? L"Файлът " + name + L" не може да бъде записан!"
@@ -121,7 +73,8 @@ bool TMain::SaveLearnedRemote(std::int32_t NominalLength, const TRepeatCode& Hol
     TLearnedRemote learned;
     learned.Producer = FormSave->RemCtrlType.Text();
     learned.Model = FormSave->RemCtrlModel.Text();
-    if (!FitsFileName(learned.Producer) || !FitsFileName(learned.Model)) {
+    // Producer and model become the file name: it must stay one file in the remote folder.
+    if (!FitsFileName(learned.Producer + L'_' + learned.Model + L".IRD")) {
         ShowMessageBox(Handle(), CurrentLanguage,
                        LangText(CurrentLanguage,
                                 L"The producer and the model may not hold any of the characters \\ / : * ? \" < > |",

@@ -11,7 +11,7 @@
 
 #include "mainwindow/IRAudio.h"
 #include "mainwindow/IRUnit.h"
-#include "mainwindow/core/ProgramNames.h"
+#include "common/core/ProgramNames.h"
 #include "receiver/NewRmtCtrl.h"
 #include "tests/win/support/WinTest.h"
 

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/core/ProgramNames.h"
 #include "mainwindow/HintForm.h"
 #include "mainwindow/IROptions.h"
 #include "mainwindow/IRUnit.h"
-#include "mainwindow/core/ProgramNames.h"
 #include "receiver/NewRmtCtrl.h"
 #include "tests/core/SyntheticRemote.h"
 #include "tests/win/support/Bed.h"

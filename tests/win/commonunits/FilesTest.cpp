@@ -96,6 +96,65 @@ TEST_F(Files, DeleteFolderTree)
     EXPECT_FALSE(DeleteFolderTree(root + L"\\never-there", false));
 }
 
+TEST_F(Files, PathsTheSystemTurnsIntoARootAreNotDeleted)
+{
+    // Checked in the system's full form, with no folder deleted even when the check were wrong:
+    // each of these names the drive or share root once the system has dropped its blanks and
+    // dots, or carries a second path behind a zero.
+    for (const std::wstring& path : {std::wstring(L"C:\\ "), std::wstring(L"C:\\..."), std::wstring(L"C:\\x\\.. "),
+                                     std::wstring(L"\\\\srv\\share\\ "), std::wstring(L"C:\\x\0C:\\", 8)})
+        EXPECT_FALSE(DeletableFullPath(path)) << testing::PrintToString(path);
+    EXPECT_EQ(DeletableFullPath(root + L"\\a\\.\\b"), std::nullopt);
+    const std::wstring tree = root + L"\\dotted";
+    CreateDirectoryW(tree.c_str(), nullptr);
+    EXPECT_EQ(DeletableFullPath(tree + L". "), tree);  // the trailing dot and blank go
+    EXPECT_TRUE(DeleteFolderTree(tree + L". ", false));
+    EXPECT_FALSE(Exists(tree));
+}
+
+TEST_F(Files, ProgramFolderHoldsTheProgram)
+{
+    const std::wstring folder = ProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), L'\\');
+    EXPECT_EQ(folder + NameWithoutFolder(ProgramFileName()), ProgramFileName());
+    EXPECT_TRUE(Exists(ProgramFileName()));
+}
+
+std::string FileBytes(const std::wstring& path)
+{
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return "<missing>";
+    std::string bytes(1 << 16, '\0');
+    DWORD read = 0;
+    ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(f);
+    bytes.resize(read);
+    return bytes;
+}
+
+TEST_F(Files, WriteFileWholeReplacesOrKeepsTheOldContent)
+{
+    const std::wstring file = root + L"\\Music.kcn";
+    ASSERT_TRUE(WriteFileWhole(file, std::string_view("first\r\n")));
+    ASSERT_TRUE(WriteFileWhole(file, std::vector<std::uint8_t>{'2', 0, '2'}));
+    EXPECT_EQ(FileBytes(file), std::string("2\0" "2", 3));
+    ASSERT_TRUE(WriteFileWhole(file, std::string_view()));
+    EXPECT_EQ(FileBytes(file), "");
+
+    // A read-only file is not replaced, a missing folder gets nothing; no temporary file stays.
+    ASSERT_TRUE(WriteFileWhole(file, std::string_view("kept")));
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(WriteFileWhole(file, std::string_view("lost")));
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(FileBytes(file), "kept");
+    EXPECT_FALSE(WriteFileWhole(root + L"\\missing\\x.vuz", std::string_view("x")));
+    EXPECT_FALSE(Exists(root + L"\\missing"));
+    std::vector<std::wstring> names;
+    ListFileNames(root + L"\\*", 0, names);
+    EXPECT_EQ(names, std::vector<std::wstring>{L"Music.kcn"});
+}
+
 TEST_F(Files, SpecialFolders)
 {
     for (const std::wstring& dir : {GetProgramsDir(), GetDesktopDir(), GetWindowsDir()}) {
