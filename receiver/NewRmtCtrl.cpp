@@ -110,6 +110,7 @@ TMain::TMain()
     COMName.OnClick = [this](ui::Object* s) { COMNameClick(s); };
 
     BindReceiverEvents();
+    BindLearningEvents();
     OnCreate = [this](ui::Object* s) { FormCreate(s); };
 }
 
@@ -130,7 +131,8 @@ void TMain::ApplyLanguage(uint8_t Lang)
     ButtonExit.SetHint(pick({L"Exit", L"Изход"}));
     ButtonHelp.SetHint(pick({L"Help", L"Помощ"}));
     Label2.SetCaption(pick({L"Button name:", L"Бутон-име:"}));
-    ButtonStartLearn.SetCaption(pick({L"Start Learn", L"Започни обучението"}));
+    ButtonStartLearn.SetCaption(SaveDataPending ? pick({L"Save data", L"Запиши данните"})
+                                                : pick({L"Start Learn", L"Започни обучението"}));
     Button2.SetCaption(pick({L"Clear button", L"Изтрий данните за този бутон"}));
     ButtonOk.SetCaption(pick({L"Remember", L"Запомни"}));
     GroupBox1.SetCaption(pick({L"Lock up", L"Заключени"}));

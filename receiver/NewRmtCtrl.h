@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "ui/Timer.h"
 
 #include "receiver/core/CodeLines.h"
+#include "receiver/core/Learning.h"
 #include "receiver/core/PulseCapture.h"
 #include "receiver/core/ReceiverLines.h"
 #include "receiver/core/ReceiverMode.h"
@@ -37,6 +39,13 @@ extern std::optional<int32_t> SavedKeyTime;  // "Time between two keys" to resto
 extern uint8_t CodeTopWidth;          // highest width level of the last code line taken for a test
 extern uint8_t FailureCount;          // rejections in a row while learning
 extern int32_t HoldSampleIndex;       // ring index of the hold-test samples of the simple receiver
+// Learning (learning_steps.cpp).
+extern TRunLengths RunLengths;        // code length of each run of the signal-length test
+extern int32_t NominalLength;         // the nominal code length the signal-length test found
+extern THoldRing HoldSamples;         // the hold-test samples of the simple receiver
+extern TTrainingState Training;       // the button in hand and the counters of training
+extern bool RemoteSaved;              // the learned remote was saved since learning last started
+extern uint32_t LearnGeneration;      // grows when learning restarts or the window closes
 
 // The decoder's settings as the main window's globals hold them (MultiLevelRemote,
 // LevelCount, MinCodeLength, MaxCodeLength, LengthSpread), and back into those globals.
@@ -131,14 +140,29 @@ public:
     void FormActivate(ui::Object* Sender);
     void Button3Click(ui::Object* Sender);
 
-    // ---- learning steps that receive the codes of bursts ----
+    // ---- learning (learning_steps.cpp) ----
     void LoadLearnSettings();
+    // Called by the main window before it shows the window for a new remote.
+    void PrepareLearning(ui::Object* Sender);
     void StartTraining();
+    // Start Learn, or "Save data" while learning.
     void ButtonStartLearnClick(ui::Object* Sender);
     void RestartLearning();
+    void StartSignalLengthTest();
     void SignalLengthStep(const std::wstring& Code);
     void HoldTestStep(const std::wstring& Code);
     void TrainButtonStep(const std::wstring& Code, bool IsRepeat);
+    void ButtonOkClick(ui::Object* Sender);  // "Remember"
+    void Button2Click(ui::Object* Sender);   // "Clear button"
+    void Edit5Change(ui::Object* Sender);
+    void Timer3Timer(ui::Object* Sender);
+    void FormClose(ui::Object* Sender);
+    // Learning runs the lock-out between two keys at 1 ms; the user's key time is taken once
+    // per opening and put back on every way out (closing, a fatal error).
+    void BeginLearningKeyTime();
+    void RestoreUserKeyTime();
+    // The Start Learn button reads "Save data".
+    bool SaveDataPending = false;
     // The first captured pulses (at most 20) as a sample.
     void TakeRepeatSample(TRepeatCode& Sample);
 
@@ -191,12 +215,21 @@ private:
     // Selects the port in both port groups; an opening error is shown. True when it opened.
     bool SelectPortInGroups(int Port);
     void Log(const std::wstring& Line);
+    void Log(std::initializer_list<std::wstring> Lines);
+    void BindLearningEvents();
+    // The sample edit of a slot 1..5, the marker beside it, the blinking name prompt.
+    ui::Edit& SampleEdit(int Slot);
+    void PlaceSampleMarker(int Slot);
+    void ShowNamePrompt();
 
     int InitRunning = 0;                    // initialisations in progress (they may nest)
     TReceiverMode LastLineMode = rmNormal;  // mode of the line parsed before
 };
 
 extern TMain* Main;
+
+// The cells of a learn grid, row by row.
+TGridRows GridRows(const ui::StringGrid& Grid);
 
 // A receiver label under the mouse is blue and bold, else maroon and regular.
 void HighlightReceiverLabel(ui::Label& Label, bool On);

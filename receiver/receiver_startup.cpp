@@ -43,6 +43,8 @@ std::wstring Widened(const std::string& bytes) { return std::wstring(bytes.begin
 
 [[noreturn]] void HaltAfter(HWND owner, const wchar_t* english, const wchar_t* bulgarian)
 {
+    // The program ends: a learning in progress gives the user's key time back first.
+    if (Main) Main->RestoreUserKeyTime();
     ShowMessageBox(owner, CurrentLanguage, LangText(CurrentLanguage, english, bulgarian), mkError, MB_OK);
     ui::Application.Halt(0);
     ExitProcess(0);
@@ -416,12 +418,7 @@ void TMain::Button3Click(ui::Object*)
     Timer3.SetEnabled(false);
     Label3.SetVisible(false);
     Capture.SkipNextEdge = false;
-    if (FormOptions) {
-        SavedKeyTime = FormOptions->KeyTime.Value();
-        FormOptions->KeyTime.SetValue(1);
-        TimeKey.SetInterval(1);
-        FormOptions->SaveOptions();
-    }
+    BeginLearningKeyTime();
     RestartLearning();
     SetEnabled(true);
     Memo1.SetColor(ui::clWindow);

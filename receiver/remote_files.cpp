@@ -41,7 +41,8 @@ std::wstring AssembleErrorMessage(TAssembleError error)
     return {};
 }
 
-// The cells of a learn grid, row by row.
+}  // namespace
+
 TGridRows GridRows(const ui::StringGrid& grid)
 {
     TGridRows rows(static_cast<size_t>(grid.RowCount()));
@@ -49,8 +50,6 @@ TGridRows GridRows(const ui::StringGrid& grid)
         for (int c = 0; c < grid.ColCount(); ++c) rows[static_cast<size_t>(r)].push_back(grid.Cell(c, r));
     return rows;
 }
-
-}  // namespace
 
 bool TMain::WriteRemoteFile(const std::wstring& FileName, const TRemoteData& Data)
 {

@@ -26,6 +26,7 @@ constexpr COLORREF clMaroon = 0x000080;
 constexpr COLORREF clRed = 0x0000FF;
 constexpr COLORREF clBlue = 0xFF0000;
 constexpr COLORREF clWhite = 0xFFFFFF;
+constexpr COLORREF clYellow = 0x00FFFF;
 constexpr COLORREF clCream = 0xF0FBFF;
 constexpr COLORREF clGray = 0x808080;
 constexpr COLORREF clNavy = 0x800000;

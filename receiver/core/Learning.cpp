@@ -252,7 +252,6 @@ TTrainStepResult TrainButtonStep(TTrainingState& State, std::wstring Code, bool 
         out.NamePrompt = true;
         out.Rejected = true;
         ++State.TestRun;
-        out.ButtonsEnabled = !State.Slots[1].empty();
         return out;
     }
 
@@ -261,7 +260,6 @@ TTrainStepResult TrainButtonStep(TTrainingState& State, std::wstring Code, bool 
     const std::int64_t d = Context.LengthSpread;
     if (length < Context.NominalLength - d || length > Context.NominalLength + d) {
         out.Rejected = true;
-        out.ButtonsEnabled = !State.Slots[1].empty();
         if (Context.ReceiverPresent) return out;
         out.Log.push_back(L"");
         if (lang == 0) out.Log.push_back(L"<< Failed to get a consistent signal. Please try again. >>");

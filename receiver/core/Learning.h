@@ -100,7 +100,7 @@ struct TTrainStepResult {
     bool Rejected = false;          // refused (empty, wrong length) or only prompted again
     bool NamePrompt = false;        // blink the marker beside the name box and focus it
     std::int32_t MarkerSlot = 0;    // 1..5: move the sample marker beside that edit; 0: leave it
-    bool ButtonsEnabled = false;    // "Remember" and "Clear button" (Edit1 is not empty)
+    std::optional<bool> ButtonsEnabled;  // "Remember" and "Clear button" (Edit1 is not empty)
 };
 
 // One code in training. FailureCount is the counter of IsCodeRejected.

@@ -220,7 +220,7 @@ TEST(Training, SlotsDuplicatesAndTheNamePrompt)
     for (int i = 1; i <= 5; ++i) {
         const TTrainStepResult s = same.Press(Code('1'));
         EXPECT_EQ(s.NamePrompt, i == 5);
-        EXPECT_TRUE(s.ButtonsEnabled);
+        EXPECT_EQ(s.ButtonsEnabled, true);
     }
     EXPECT_EQ(same.Slots(), (std::vector<std::wstring>{Code('1'), L"", L"", L"", L""}));
     EXPECT_EQ(RememberButton(same.state, L"x", Grid({}), 0, 0).Row[6], Code('1'));

@@ -240,16 +240,18 @@ TEST_F(Capturing, BurstsGoToTheStepOfTheReceiverMode)
     struct Case {
         TReceiverMode mode;
         TBurstStep step;
-        const wchar_t* logged;  // the log line's beginning, nullptr for none
+        const wchar_t* logged;  // the step's log line before the code, nullptr for none
+        const wchar_t* after;   // ... and after it
     };
     const Case cases[] = {
-        {rmTraining, TBurstStep::bsTrainButtonStep, L"[learning not built] TrainButtonStep "},
-        {rmLengthTest, TBurstStep::bsSignalLengthStep, L"[learning not built] SignalLengthStep "},
-        {rmHoldTest, TBurstStep::bsHoldTestStep, L"[learning not built] HoldTestStep "},
-        {rmCorrection, TBurstStep::bsDropCode, nullptr},
-        {rmCorrectionHold, TBurstStep::bsHoldTestStep, L"[learning not built] HoldTestStep "},
-        {rmNormal, TBurstStep::bsIRCodeReceived, nullptr},
+        {rmTraining, TBurstStep::bsTrainButtonStep, L"№1 -> ", L" ...Ok"},
+        {rmLengthTest, TBurstStep::bsSignalLengthStep, L"№3 -> ", L" ....Ok"},
+        {rmHoldTest, TBurstStep::bsHoldTestStep, L"№3 at 10 -> ", L" ...Ok"},
+        {rmCorrection, TBurstStep::bsDropCode, nullptr, nullptr},
+        {rmCorrectionHold, TBurstStep::bsHoldTestStep, L"№3 at 10 -> ", L" ...Ok"},
+        {rmNormal, TBurstStep::bsIRCodeReceived, nullptr, nullptr},
     };
+    NominalLength = static_cast<int32_t>(body.size());
     std::int64_t start = 1000;
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
@@ -257,6 +259,7 @@ TEST_F(Capturing, BurstsGoToTheStepOfTheReceiverMode)
         SetText(RemoteData.CodePrefix, L"0");
         RemoteData.PrefixLength = 1;
         TestRun = 3;
+        Training = TTrainingState{};
         SignalRuns = {};
         ReceiverMode = c.mode;
         Main->Memo1.Clear();
@@ -269,7 +272,8 @@ TEST_F(Capturing, BurstsGoToTheStepOfTheReceiverMode)
         const std::vector<std::wstring> lines = Main->Memo1.Lines();
         if (c.logged) {
             ASSERT_EQ(lines.size(), 1u);
-            EXPECT_EQ(lines[0], c.logged + r.Code + (c.mode == rmTraining && r.IsRepeat ? L" repeat" : L""));
+            EXPECT_EQ(lines[0], c.logged + r.Code + c.after);
+            EXPECT_FALSE(r.Code.empty());
         } else {
             EXPECT_TRUE(lines.empty() || (lines.size() == 1 && lines[0].empty()));
         }
@@ -320,7 +324,9 @@ TEST_F(Capturing, ARemotePressStartsLearningOnlyWhileTheWindowShowsItsStartButto
         EXPECT_EQ(Capture.PulseCount, 0);
         EXPECT_FALSE(Main->Timer1.Enabled());
         const std::vector<std::wstring> lines = Main->Memo1.Lines();
-        EXPECT_EQ(!lines.empty() && lines[0] == L"[learning not built] ButtonStartLearnClick", c.starts);
+        EXPECT_EQ(!lines.empty() && lines[0] == L"*****Begin of test: DETERMINE SIGNAL LENGTH*****", c.starts);
+        EXPECT_EQ(Main->SaveDataPending, c.starts);
+        Main->SaveDataPending = false;
     }
     Main->Hide();
 }

@@ -75,8 +75,13 @@ TEST_F(ReceiverAtWork, APressReachesTheMainWindowOnceASecondInsideTheKeyTimeIsDr
     auto has = [](const std::vector<std::wstring>& lines, const std::wstring& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
-    EXPECT_TRUE(has(pressIn(rmTraining), L"[learning not built] TrainButtonStep 0110100101101001"));
-    EXPECT_TRUE(has(pressIn(rmLengthTest), L"[learning not built] SignalLengthStep 0110100101101001"));
+    NominalLength = 16;
+    Training = TTrainingState{};
+    EXPECT_TRUE(has(pressIn(rmTraining), L"№1 -> 0110100101101001 ...Ok"));
+    EXPECT_EQ(Main->Edit1.Text(), L"0110100101101001");
+    TestRun = 2;
+    EXPECT_TRUE(has(pressIn(rmLengthTest), L"№2 -> 0110100101101001 ....Ok"));
+    EXPECT_EQ(RunLengths[2], 16);
     EXPECT_EQ(CodeTopWidth, 95);
     // the correction dialog takes them only while it shows
     const std::wstring correction = L"[correction not built] CorrectionStep 0110100101101001 top 95";
@@ -94,11 +99,15 @@ TEST_F(ReceiverAtWork, APressReachesTheMainWindowOnceASecondInsideTheKeyTimeIsDr
     Main->Memo1.Clear();
     ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
     Settle();
-    // (the arrival of the data and the line each act as the click)
+    // (the arrival of the data or the line acts as the click; the first one disables the button)
     const std::vector<std::wstring> log = Main->Memo1.Lines();
     ASSERT_FALSE(log.empty());
-    for (const std::wstring& line : log) EXPECT_EQ(line, L"[learning not built] ButtonStartLearnClick");
+    EXPECT_EQ(log[0], L"*****Begin of test: DETERMINE SIGNAL LENGTH*****");
+    EXPECT_TRUE(Main->SaveDataPending);
+    EXPECT_FALSE(Main->ButtonStartLearn.Enabled());
     EXPECT_TRUE(codes.empty());
+    Main->Close();
+    EXPECT_EQ(ReceiverMode, rmNormal);
 }
 
 TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoKeys)
@@ -121,7 +130,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     EXPECT_TRUE(MemoHas(Main->Memo1, L"This is a remote with special repeat code."));
     EXPECT_TRUE(MemoHas(Main->Memo1, L"Max \"Time between two keys\" = 18ms"));
     EXPECT_TRUE(MemoHas(Main->Memo1, L"\"Time between two keys\" = 15ms"));
-    EXPECT_TRUE(MemoHas(Main->Memo1, L"[learning not built] StartTraining"));
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"*****End test: Hold button*****"));
     // 126 - 80 = 46, 40 % of it 18, with a special repeat pattern 20 % less
     EXPECT_EQ(Main->TimeKey.Interval(), 15u);
     EXPECT_EQ(FormOptions->KeyTime.Value(), 15);
@@ -132,8 +141,10 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     EXPECT_EQ(RemoteData.RepeatCode.Pulses[0], 40);
     EXPECT_EQ(RemoteData.RepeatCode.Pulses[1], 80);
 
-    // the pattern found is now recognised in normal use: a repeat frame is a repeat
+    // the pattern found is now recognised in normal use: a repeat frame is a repeat (the
+    // verdict's start of training left capture disarmed; the main window's activation arms it)
     ReceiverMode = rmNormal;
+    CaptureArmed = true;
     Main->TimeKey.SetInterval(1);
     ASSERT_TRUE(wintest::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy; }, 2000));
     // the repeat comes well after the 1 ms key time, also on a loaded machine
@@ -148,7 +159,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     Main->Memo1.Clear();
     ASSERT_EQ(sim->Tell("repeat none"), "ok");
     ASSERT_EQ(sim->Tell(std::string("hold ") + kCode + " 10", 20000), "ok");
-    ASSERT_TRUE(wintest::PumpUntil([&] { return MemoHas(Main->Memo1, L"[learning not built] StartTraining"); }, 5000));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return MemoHas(Main->Memo1, L"*****End test: Hold button*****"); }, 5000));
     EXPECT_TRUE(MemoHas(Main->Memo1, L"This is a remote with no special repeat code."));
     EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 0);
 }

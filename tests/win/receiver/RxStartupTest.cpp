@@ -196,9 +196,10 @@ TEST_F(ReceiverSide, TheLabelsRestartTheReceiverAndAskForItsSerialNumberAndClear
     EXPECT_EQ(CodeLineState.RepeatTryCount, 0);
     EXPECT_FALSE(Main->Timer3.Enabled());
     EXPECT_EQ(SavedKeyTime, 120);
-    EXPECT_EQ(FormOptions->KeyTime.Value(), 1);
+    // learning runs the lock-out at 1 ms; the user's key time stays the option's
+    EXPECT_EQ(FormOptions->KeyTime.Value(), 120);
     EXPECT_EQ(Main->TimeKey.Interval(), 1u);
-    EXPECT_EQ(Main->Memo1.Lines().back(), L"[learning not built] RestartLearning");
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"*****Begin of test: DETERMINE SIGNAL LENGTH*****"));
     EXPECT_TRUE(Main->Enabled());
     EXPECT_FALSE(Main->ButtonStartLearn.Enabled());
 

@@ -1,0 +1,223 @@
+// Learning a remote with the simple receiver, its bursts fed through the port's line-change
+// seam: the signal-length test, the hold test, training three buttons with a lock-up pair,
+// saving, and the saved remote recognising a press; the user's key time; a window closed
+// during the pause before training.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "receiver/UnitSave.h"
+#include "tests/win/capture/CaptureForms.h"
+
+namespace {
+
+// The whole content of a file (empty when it cannot be read).
+std::vector<std::uint8_t> FileBytes(const std::wstring& file)
+{
+    std::ifstream in(std::filesystem::path(file), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A saved remote leaves the folder the other tests scan, however the test ends.
+struct RemovedAtEnd {
+    std::wstring file;
+    RemovedAtEnd(const std::wstring& f) : file(f) { DeleteFileW(file.c_str()); }
+    ~RemovedAtEnd() { DeleteFileW(file.c_str()); }
+};
+
+const std::wstring kOne = L"10110010";
+const std::wstring kTwo = L"01101100";
+const std::wstring kThree = L"11100011";
+
+class SimpleLearning : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        forms.Start();
+        if (HasFatalFailure()) return;
+        if (!FormSave) ui::Application.CreateForm(FormSave);
+        FormOptions->KeyTime.SetValue(150);
+        FormOptions->SaveOptions();
+        Main->Timer1.SetInterval(80);
+        Main->Show();
+        Main->PrepareLearning(nullptr);
+    }
+    void TearDown() override
+    {
+        if (Main && Main->Visible()) Main->Close();
+        forms.Stop();
+    }
+
+    // One press of a button: a burst of four frames once capture is armed again.
+    void Press(const std::wstring& code)
+    {
+        ASSERT_TRUE(wintest::PumpUntil([] { return CaptureArmed; }, 5000)) << "capture stays disarmed";
+        const std::size_t n = forms.bursts.size();
+        forms.Feed(EdgeStamps(remote.Burst(code, 4), start));
+        start += 10000000000LL;
+        ASSERT_TRUE(forms.WaitBursts(n + 1));
+    }
+
+    bool MemoHas(const std::wstring& line) const
+    {
+        for (const std::wstring& l : Main->Memo1.Lines())
+            if (l == line) return true;
+        return false;
+    }
+
+    // Start Learn, five presses, ten presses of the hold test.
+    void LearnTheSignal()
+    {
+        Main->ButtonStartLearnClick(&Main->ButtonStartLearn);
+        for (int i = 0; i < 5; ++i) ASSERT_NO_FATAL_FAILURE(Press(kOne));
+        for (int i = 0; i < 10; ++i) ASSERT_NO_FATAL_FAILURE(Press(kOne));
+    }
+
+    // Five presses, then the name and "Remember".
+    void Train(std::initializer_list<std::wstring> presses, const std::wstring& name)
+    {
+        for (const std::wstring& code : presses) ASSERT_NO_FATAL_FAILURE(Press(code));
+        Main->ButtonName.SetText(name);
+        Main->ButtonOkClick(&Main->ButtonOk);
+    }
+
+    const TSyntheticRemote remote = TwoLevelRemote();
+    CaptureForms forms;
+    std::int64_t start = 1000;
+};
+
+TEST_F(SimpleLearning, ThreeButtonsWithALockUpPairAreLearnedSavedAndRecognised)
+{
+    Main->ButtonStartLearnClick(&Main->ButtonStartLearn);
+    EXPECT_EQ(ReceiverMode, rmLengthTest);
+    EXPECT_EQ(Main->ButtonStartLearn.Caption(), L"Save data");
+    EXPECT_FALSE(Main->ButtonStartLearn.Enabled());
+    // the lock-out runs at 1 ms; the user's key time is neither changed nor stored over
+    EXPECT_EQ(Main->TimeKey.Interval(), 1u);
+    EXPECT_EQ(FormOptions->KeyTime.Value(), 150);
+    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, ConfigKey, L"KeysDelay"), 150u);
+
+    const std::wstring body = remote.BodyDigits(kOne);
+    for (int i = 1; i <= 5; ++i) {
+        ASSERT_NO_FATAL_FAILURE(Press(kOne));
+        EXPECT_TRUE(MemoHas(L"№" + std::to_wstring(i) + L" -> " + body + L" ....Ok"));
+    }
+    EXPECT_EQ(NominalLength, static_cast<int32_t>(body.size()));
+    EXPECT_EQ(RemoteData.HeaderPulse, remote.Header);
+    EXPECT_EQ(RemoteData.FrameGap, remote.Gap);
+    EXPECT_EQ(ReceiverMode, rmHoldTest);
+    EXPECT_TRUE(MemoHas(L"*****Begin of test: HOLD BUTTON*****"));
+
+    // a remote that repeats its whole frames while held
+    for (int i = 0; i < 10; ++i) ASSERT_NO_FATAL_FAILURE(Press(kOne));
+    EXPECT_TRUE(MemoHas(L"№10 at 10 -> " + body + L" ...Ok"));
+    EXPECT_TRUE(MemoHas(L"This is a remote with no special repeat code."));
+    ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverMode == rmTraining && CaptureArmed; }, 5000));
+    EXPECT_TRUE(MemoHas(L"***** BEGINNING OF TRAINING*****"));
+
+    ASSERT_NO_FATAL_FAILURE(Train({kOne, kOne, kOne, kOne, kOne}, L"one"));
+    ASSERT_NO_FATAL_FAILURE(Train({kTwo, kTwo, kTwo, kTwo, kTwo}, L"Two"));
+    // the third button's second sample equals the first button's: a lock-up pair
+    for (const std::wstring& code : {kThree, kOne, kThree, kThree}) ASSERT_NO_FATAL_FAILURE(Press(code));
+    EXPECT_FALSE(Main->Timer3.Enabled());
+    ASSERT_NO_FATAL_FAILURE(Press(kThree));
+    EXPECT_TRUE(Main->Timer3.Enabled());  // the name prompt blinks
+    EXPECT_TRUE(Main->Label3.Visible());
+    EXPECT_EQ(Main->Edit1.Text(), remote.BodyDigits(kThree));
+    EXPECT_EQ(Main->Edit2.Text(), body);
+    EXPECT_EQ(Main->Edit3.Text(), L"");
+    Main->ButtonName.SetText(L"two");
+    {
+        wintest::BoxAnswerer box(L"Error", IDOK);
+        Main->ButtonOkClick(&Main->ButtonOk);
+        ASSERT_TRUE(box.Wait());
+        EXPECT_EQ(box.Text, L"Button name \"TWO\" exists!\r\nChange the button name!");
+    }
+    EXPECT_EQ(Main->SG.RowCount(), 4);  // refused: the samples wait for another name
+    EXPECT_EQ(Main->Edit2.Text(), body);
+    Main->ButtonName.SetText(L"three");
+    Main->ButtonOkClick(&Main->ButtonOk);
+
+    ASSERT_EQ(Main->SG.RowCount(), 5);
+    EXPECT_EQ(Main->SG.Cell(1, 2), L"TWO");
+    EXPECT_EQ(Main->SG.Cell(1, 3), L"THREE");
+    EXPECT_EQ(Main->SG.Cell(6, 3), remote.BodyDigits(kThree));  // an empty slot takes the first sample
+    ASSERT_EQ(Main->SGError.RowCount(), 4);
+    EXPECT_EQ(Main->SGError.Cell(1, 1), L"ONE");
+    EXPECT_EQ(Main->SGError.Cell(1, 2), L"THREE");
+    EXPECT_TRUE(Main->ButtonStartLearn.Enabled());
+
+    // "Save data": the dialog's Save
+    const std::wstring file = TMain::GetRemoteFolder() + L"\\Learn_Simple.IRD";
+    const RemovedAtEnd removed{file};
+    ui::Timer answer;
+    answer.SetInterval(50);
+    answer.SetOnTimer([&](ui::Object*) {
+        answer.SetEnabled(false);
+        FormSave->RemCtrlType.SetText(L"Learn");
+        FormSave->RemCtrlModel.SetText(L"Simple");
+        FormSave->Button1.Click();
+    });
+    answer.SetEnabled(true);
+    Main->ButtonStartLearnClick(&Main->ButtonStartLearn);
+    EXPECT_TRUE(RemoteSaved);
+    EXPECT_TRUE(MemoHas(L"*****END*****"));
+    EXPECT_EQ(Main->ButtonStartLearn.Caption(), L"Start Learn");
+
+    const std::vector<std::uint8_t> bytes = FileBytes(file);
+    auto saved = std::make_unique<TRemoteData>();
+    ASSERT_EQ(ReadRemoteRecord(bytes, *saved), TRecordError::reNone);
+    EXPECT_EQ(saved->ButtonCount, 4);
+    EXPECT_EQ(GetText(saved->Buttons[1].Name), L"ONE");
+    EXPECT_EQ(GetText(saved->Buttons[3].Name), L"THREE");
+    EXPECT_EQ(saved->LockCount, 3);
+    EXPECT_EQ(saved->LockButtons[1].Number, 1);
+    EXPECT_EQ(saved->LockButtons[2].Number, 3);
+    EXPECT_EQ(saved->CodeLength, static_cast<int32_t>(body.size()));
+    EXPECT_EQ(saved->HeaderPulse, remote.Header);
+    EXPECT_EQ(saved->RepeatCode.HasRepeatCode, 0);
+    EXPECT_EQ(saved->UsesReceiver, 0);
+
+    // the saved remote in use: a press of the second button decodes to its sample
+    Main->Close();
+    std::memcpy(&RemoteData, saved.get(), sizeof RemoteData);
+    MultiLevelRemote = TMain::CheckRemoteData(RemoteData) ? 1 : 0;
+    ReceiverMode = rmNormal;
+    CaptureArmed = true;
+    ASSERT_NO_FATAL_FAILURE(Press(kTwo));
+    EXPECT_EQ(forms.bursts.back().Code, GetText(saved->Buttons[2].Codes[0]));
+    EXPECT_EQ(FormOptions->KeyTime.Value(), 150);
+    EXPECT_EQ(Main->TimeKey.Interval(), 150u);
+}
+
+TEST_F(SimpleLearning, ClosingInThePauseBeforeTrainingEndsTheLearningAndGivesTheKeyTimeBack)
+{
+    Main->ButtonStartLearnClick(&Main->ButtonStartLearn);
+    for (int i = 0; i < 5; ++i) ASSERT_NO_FATAL_FAILURE(Press(kOne));
+    for (int i = 0; i < 9; ++i) ASSERT_NO_FATAL_FAILURE(Press(kOne));
+    // the tenth sample ends the hold test; the window closes in the pause that follows
+    ui::Timer close;
+    close.SetInterval(100);
+    close.SetOnTimer([&](ui::Object*) {
+        close.SetEnabled(false);
+        Main->Close();
+    });
+    forms.inside = [&](const TBurstResult&) { close.SetEnabled(true); };
+    ASSERT_NO_FATAL_FAILURE(Press(kOne));
+    forms.inside = nullptr;
+    ASSERT_TRUE(wintest::PumpUntil([&] { return MemoHas(L"!!! RELEASE THE BUTTON !!!") && !Main->Visible(); }, 3000));
+    wintest::PumpFor(1500);
+    EXPECT_EQ(ReceiverMode, rmNormal);
+    EXPECT_FALSE(MemoHas(L"***** BEGINNING OF TRAINING*****"));
+    EXPECT_EQ(Main->TimeKey.Interval(), 150u);
+    EXPECT_EQ(FormOptions->KeyTime.Value(), 150);
+
+    // a new learning starts with an empty ring of hold samples
+    Main->Show();
+    Main->PrepareLearning(nullptr);
+    EXPECT_EQ(HoldSamples.Index, 0);
+    EXPECT_EQ(HoldSamples.Samples[3].PulseCount, 0);
+}
+
+}  // namespace
