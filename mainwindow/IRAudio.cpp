@@ -30,16 +30,17 @@ constexpr const wchar_t* HelpTopicAudio = L"Звук команди";
 // The main window's width beside the audio window when it does not show whole.
 constexpr int NarrowMainWidth = 300;
 
-// Sets a flag for the life of a scope, however the scope ends.
+// Sets a flag for the life of a scope and gives it back its value however the scope ends.
 class TFlagScope {
 public:
-    explicit TFlagScope(uint8_t& flag) : flag_(flag) { flag_ = 1; }
-    ~TFlagScope() { flag_ = 0; }
+    explicit TFlagScope(uint8_t& flag) : flag_(flag), old_(flag) { flag_ = 1; }
+    ~TFlagScope() { flag_ = old_; }
     TFlagScope(const TFlagScope&) = delete;
     TFlagScope& operator=(const TFlagScope&) = delete;
 
 private:
     uint8_t& flag_;
+    uint8_t old_;
 };
 
 std::wstring NoMixerText()
@@ -189,12 +190,14 @@ void TFormAudio::Button1Click(ui::Object*) { Close(); }
 
 void TFormAudio::ButtonHelpClick(ui::Object*)
 {
-    // The window's help topic is HelpKeyword in HelpFile; the program's help opens it.
+    // Opens nothing yet: the program has no help viewer so far. HelpKeyword and HelpFile name
+    // this window's topic for it.
 }
 
 void TFormAudio::ApplyLanguage()
 {
-    if (CurrentLanguage > 1) return;
+    // English unless the language is Bulgarian.
+    const uint8_t lang = CurrentLanguage == 1 ? 1 : 0;
     struct Text {
         ui::Control& control;
         const wchar_t* english;
@@ -213,7 +216,7 @@ void TFormAudio::ApplyLanguage()
         {Label7, L"Balance:", L"Баланс:"},
         {ButtonHelp, L"Help", L"Помощ"},
     };
-    for (const Text& t : texts) t.control.SetCaption(LangText(CurrentLanguage, t.english, t.bulgarian));
+    for (const Text& t : texts) t.control.SetCaption(LangText(lang, t.english, t.bulgarian));
     // the step captions end at their spin edits
     for (auto [label, spin] : {std::pair{&Label5, &AudioStep}, std::pair{&Label11, &BalStep}})
         label->SetLeft(spin->Left() - 4 - label->Width());
