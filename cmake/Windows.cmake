@@ -107,3 +107,16 @@ if(screen_sources)
       ENVIRONMENT "TAMREL_BED=${CMAKE_BINARY_DIR}/winebed/screen-${size};TAMREL_SCREEN=${size}x24")
   endforeach()
 endif()
+
+# The help file, compiled from the pages under help/ and placed beside the programs.
+find_program(TAMREL_CHMCMD chmcmd)
+if(NOT TAMREL_CHMCMD)
+  message(FATAL_ERROR "chmcmd (Debian package fp-utils) is needed to compile the help file: run tools/deps.sh")
+endif()
+file(GLOB_RECURSE help_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/help/*)
+set(TAMREL_HELP_FILE ${CMAKE_BINARY_DIR}/bin/Tamrel.chm)
+add_custom_command(OUTPUT ${TAMREL_HELP_FILE}
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tools/helpfile.sh ${CMAKE_SOURCE_DIR}/help ${CMAKE_BINARY_DIR}/help ${TAMREL_HELP_FILE}
+  DEPENDS ${help_sources} ${CMAKE_SOURCE_DIR}/tools/helpfile.sh
+  COMMENT "Compiling the help file Tamrel.chm")
+add_custom_target(TamrelHelp ALL DEPENDS ${TAMREL_HELP_FILE})

@@ -10,6 +10,7 @@
 #include "mainwindow/IRKeys.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/AudioCommand.h"
+#include "mainwindow/core/HelpTopics.h"
 #include "common/core/ProgramNames.h"
 #include "receiver/NewRmtCtrl.h"
 #include "ui/Dpi.h"
@@ -26,7 +27,6 @@ constexpr int AudioClientWidth = 271;
 constexpr int AudioClientHeight = 400;
 constexpr int DefaultStep = 10;
 constexpr int Label9RightEdge = 205;
-constexpr const wchar_t* HelpTopicAudio = L"Звук команди";
 // The main window's width beside the audio window when it does not show whole.
 constexpr int NarrowMainWidth = 300;
 
@@ -188,11 +188,7 @@ void TFormAudio::FormClose(ui::Object*, ui::CloseAction&)
 
 void TFormAudio::Button1Click(ui::Object*) { Close(); }
 
-void TFormAudio::ButtonHelpClick(ui::Object*)
-{
-    // Opens nothing yet: the program has no help viewer so far. HelpKeyword and HelpFile name
-    // this window's topic for it.
-}
+void TFormAudio::ButtonHelpClick(ui::Object*) { ShowHelp(); }
 
 void TFormAudio::ApplyLanguage()
 {

@@ -2,6 +2,8 @@
 
 #include "common/KV_Func.h"
 #include "mainwindow/IRUnit.h"
+#include "mainwindow/core/HelpTopics.h"
+#include "common/core/ProgramNames.h"
 
 TFormKeys* FormKeys = nullptr;
 
@@ -12,6 +14,7 @@ TFormKeys::TFormKeys()
     SetClientSize(271, 548);
     SetPosition(ui::Position::Designed);
     InstallAdjustMsgBoxHandler(*this, CurrentLanguage);
+    SetHelp(HelpTopicKeys, HelpFileName);
 }
 
 void TFormKeys::ApplyLanguage()

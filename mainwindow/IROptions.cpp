@@ -7,6 +7,7 @@
 #include "common/KV_Func.h"
 #include "common/core/ProgramNames.h"
 #include "mainwindow/IRUnit.h"
+#include "mainwindow/core/HelpTopics.h"
 #include "receiver/NewRmtCtrl.h"
 #include "ui/Registry.h"
 
@@ -29,7 +30,7 @@ TFormOptions::TFormOptions()
 {
     SetBorderStyle(ui::BorderStyle::Dialog);
     SetPosition(ui::Position::MainFormCenter);
-    SetHelp(L"Настройки", HelpFileName);
+    SetHelp(HelpTopicOptions, HelpFileName);
     InstallAdjustMsgBoxHandler(*this, CurrentLanguage);
     Layout();
     ApplyLanguage(1);
@@ -206,8 +207,7 @@ void TFormOptions::Button2Click(ui::Object*)
 
 void TFormOptions::ButtonHelpClick(ui::Object*)
 {
-    // The help file opens on this dialog's topic (HelpKeyword) once the program's help
-    // system exists.
+    ShowHelp();
 }
 
 void TFormOptions::FormActivate(ui::Object*)

@@ -2,6 +2,10 @@
 #include "mainwindow/IRUnit.h"
 
 #include "common/KV_Func.h"
+#include "mainwindow/IRConfAbout.h"
+#include "receiver/NewRmtCtrl.h"
+#include "mainwindow/core/HelpTopics.h"
+#include "common/core/ProgramNames.h"
 
 uint8_t CurrentLanguage = 0;
 UINT ActivateMessage = 0;
@@ -37,6 +41,7 @@ TForm1::TForm1()
     CenterOnScreen();
     GetWindowRect(Handle(), &SavedBounds);
     InstallAdjustMsgBoxHandler(*this, CurrentLanguage);
+    SetHelp(HelpTopicStart, HelpFileName);
     Layout();
 
     TrayIcon1.SetIcon(LoadIcon(GetModuleHandleW(nullptr), MAKEINTRESOURCE(1)));
@@ -64,7 +69,10 @@ TForm1::TForm1()
     HotKeysEnable.OnClick = [this](ui::Object* s) { HotKeysEnableClick(s); };
     ButtonTest.OnClick = [this](ui::Object* s) { ButtonTestClick(s); };
     Button2.OnClick = [this](ui::Object* s) { Button2Click(s); };
+    Button3.OnClick = [this](ui::Object* s) { Button3Click(s); };
     Button6.OnClick = [this](ui::Object* s) { Button6Click(s); };
+    ButtonHelp.OnClick = [this](ui::Object* s) { ButtonHelpClick(s); };
+    ButtonKeyHelp.OnClick = [this](ui::Object* s) { ButtonKeyHelpClick(s); };
     COMName.OnExit = [this](ui::Object* s) { COMNameExit(s); };
     TreeView.OnClick = [this](ui::Object* s) { TreeViewClick(s); };
     RmtCtrl.OnChange = [this](ui::Object* s) { RmtCtrlChange(s); };
@@ -164,3 +172,11 @@ void TForm1::Layout()
 }
 
 void TForm1::Button2Click(ui::Object*) { Close(); }
+
+void TForm1::Button3Click(ui::Object*)
+{
+    if (!AboutBox) return;
+    CaptureArmed = false;
+    AboutBox->ShowModal();
+    CaptureArmed = true;
+}

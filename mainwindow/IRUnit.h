@@ -17,6 +17,7 @@
 #include "serial/AfPortRadioGroup.h"
 #include "ui/ComCtrls.h"
 #include "ui/Form.h"
+#include "ui/Help.h"
 #include "ui/StdCtrls.h"
 #include "ui/Timer.h"
 
@@ -84,6 +85,8 @@ public:
     void CheckBox1Click(ui::Object* Sender);
     void ShowFullWindowClick(ui::Object* Sender);
     void Button2Click(ui::Object* Sender);
+    // the about box, shown modally with remote input off
+    void Button3Click(ui::Object* Sender);
     // true when one of the side windows (hot keys, audio commands, window list) shows
     bool SideWindowShowing() const;
 
@@ -91,6 +94,10 @@ public:
     void ApplyLanguage(uint8_t Lang);
     void ApplyLearnWindowLanguage(uint8_t Lang);
     void Button6Click(ui::Object* Sender);
+
+    // help (help.cpp)
+    void ButtonHelpClick(ui::Object* Sender);
+    void ButtonKeyHelpClick(ui::Object* Sender);
 
     // remote types and the COM port
     void ScanRemoteFiles(const std::wstring& Key, std::wstring& FileName);
@@ -226,6 +233,12 @@ private:
 };
 
 extern TForm1* Form1;
+
+// Opens the help file (the program's folder, then the Windows help folder) on the topic of a
+// keyword in the current language; a missing file or a viewer that shows nothing is reported.
+ui::HelpShown ShowProgramHelp(HWND Owner, const std::wstring& Keyword);
+// Makes the forms' help buttons and the F1 key open the program's help.
+void InstallProgramHelp();
 
 // The application window's procedure in the first instance: answers ActivateMessage.
 LRESULT CALLBACK AppWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

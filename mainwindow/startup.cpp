@@ -242,7 +242,8 @@ bool TForm1::LoadStartUpSettings(int Mode)
 void TForm1::SaveLanguage(uint8_t Lang)
 {
     ui::Registry reg;
-    if (reg.OpenKey(ConfigKey, true)) reg.WriteInteger(LanguageValue, Lang);
+    // only the two languages of the program are ever stored
+    if (reg.OpenKey(ConfigKey, true)) reg.WriteInteger(LanguageValue, Lang == 1 ? 1 : 0);
 }
 
 uint8_t TForm1::LoadLanguage()
@@ -250,10 +251,8 @@ uint8_t TForm1::LoadLanguage()
     ui::Registry reg;
     if (!reg.OpenKey(ConfigKey, true)) return 0;
     auto value = reg.ReadInteger(LanguageValue);
-    if (!value) return 0;
-    uint8_t lang = static_cast<uint8_t>(*value & 0xFF);
     // A stored value that names no language of the program reads as English.
-    return lang <= 1 ? lang : 0;
+    return value && *value == 1 ? 1 : 0;
 }
 
 void TForm1::CheckBox1Click(ui::Object*)

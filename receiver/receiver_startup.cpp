@@ -67,6 +67,7 @@ void TMain::BindReceiverEvents()
     Label9.OnMouseEnter = [this](ui::Object* s) { Label9MouseEnter(s); };
     Label9.OnMouseLeave = [this](ui::Object* s) { Label9MouseLeave(s); };
     Button3.OnClick = [this](ui::Object* s) { Button3Click(s); };
+    ButtonHelp.OnClick = [this](ui::Object*) { ShowHelp(); };
     OnActivate = [this](ui::Object* s) { FormActivate(s); };
     ReceiverLink.Lockout.OnStart = [this](uint32_t) { TimeKey.SetEnabled(true); };
     LastLineMode = kNoMode;

@@ -4,7 +4,8 @@ set -euo pipefail
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
 for pkg in cmake make g++ gcc g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix googletest \
-           wine wine64 fonts-wine xvfb xauth x11-utils socat imagemagick python3 procps util-linux; do
+           wine wine64 fonts-wine xvfb xauth x11-utils socat imagemagick python3 procps util-linux \
+           fp-utils; do
     have_pkg "$pkg" || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -57,6 +57,11 @@ public:
     void Minimize();
     void Restore();
 
+    // Shows the help topic of a keyword for a form: the program installs how, as it knows its
+    // help file's pages and the language; the forms' help buttons and the F1 key come here
+    // through Form::ShowHelp.
+    std::function<void(Form& form, const std::wstring& keyword)> OnHelp;
+
     // Disables every enabled, visible top-level window of the program but `except`; the
     // returned list gives them back to EnableTaskWindows.
     std::vector<HWND> DisableTaskWindows(HWND except);

@@ -309,6 +309,13 @@ void Form::UpdateHintFor(Control* control)
     }
 }
 
+bool Form::ShowHelp(const std::wstring& keyword)
+{
+    if (keyword.empty() || !Application.OnHelp) return false;
+    GuardedCall([&] { Application.OnHelp(*this, keyword); });
+    return true;
+}
+
 bool Form::PreviewKey(MSG& msg)
 {
     if (KeyPreview && msg.hwnd != hwnd_) {
@@ -356,6 +363,8 @@ bool Form::PreviewKey(MSG& msg)
         }
         return false;
     }
+    case VK_F1:
+        return ShowHelp();
     case VK_ESCAPE:
         if (code & DLGC_WANTALLKEYS) return false;
         if (CancelButton && CancelButton->Visible() && CancelButton->Enabled()) {

@@ -74,6 +74,11 @@ public:
     }
     std::wstring HelpKeyword;
     std::wstring HelpFile;
+    // Opens a help topic through the application's help: the form's own (HelpKeyword, also by
+    // the F1 key) or another keyword; false when there is no keyword or the program installed
+    // no help.
+    bool ShowHelp() { return ShowHelp(HelpKeyword); }
+    bool ShowHelp(const std::wstring& keyword);
 
     NotifyEvent OnCreate;
     NotifyEvent OnShow;

@@ -690,6 +690,36 @@ void Panel::SetBevel(bool raised)
     SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
 }
 
+Image::Image(WinControl& parent)
+{
+    CreateHandle(WC_STATICW, L"", WS_VISIBLE | SS_NOTIFY | SS_ICON | SS_REALSIZECONTROL, 0, &parent);
+    Subclass();
+}
+
+Image::~Image()
+{
+    if (icon_) DestroyIcon(icon_);
+}
+
+void Image::SetIconResource(int id)
+{
+    RECT r{};
+    GetClientRect(hwnd_, &r);
+    HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON,
+                                               r.right - r.left, r.bottom - r.top, LR_DEFAULTCOLOR));
+    if (!icon) return;
+    SendMessageW(hwnd_, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    if (icon_) DestroyIcon(icon_);
+    icon_ = icon;
+}
+
+bool Image::HandleCommand(WORD code)
+{
+    if (code != STN_CLICKED) return false;
+    Fire(OnClick, this);
+    return true;
+}
+
 Bevel::Bevel(WinControl& parent, bool line)
 {
     CreateHandle(WC_STATICW, L"", WS_VISIBLE | (line ? SS_ETCHEDHORZ : SS_ETCHEDFRAME), 0, &parent);

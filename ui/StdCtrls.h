@@ -204,6 +204,19 @@ public:
     void SetBevel(bool raised);
 };
 
+// A picture: an icon drawn stretched to the control's bounds; OnClick on a click.
+class Image : public Control {
+public:
+    explicit Image(WinControl& parent);
+    ~Image() override;
+    // Shows the program's icon resource Id (the icon is loaded at the control's size).
+    void SetIconResource(int id);
+    bool HandleCommand(WORD code) override;
+
+private:
+    HICON icon_ = nullptr;
+};
+
 // A line or frame drawn for layout only.
 class Bevel : public Control {
 public:

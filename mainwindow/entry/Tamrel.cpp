@@ -21,6 +21,7 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     ui::Application.Initialize();
+    InstallProgramHelp();
     ui::Application.CreateForm(Form1);
     ui::Application.CreateForm(AboutBox);
     ui::Application.CreateForm(Form2);

@@ -1,0 +1,215 @@
+// The languages: the language button switching every window's texts and back, the captions
+// that show state, the serial port's language, and the stored language value.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mainwindow/IRAllWindows.h"
+#include "mainwindow/IRAudio.h"
+#include "mainwindow/IRKeys.h"
+#include "mainwindow/IRUnit.h"
+#include "receiver/NewRmtCtrl.h"
+#include "receiver/UnitSave.h"
+#include "tests/win/support/WinTest.h"
+
+namespace {
+
+const wchar_t kConfigKey[] = L"\\Software\\Quillon\\VORazuru";
+
+// One text of a window: how to read it, and what it says in English and in Bulgarian. A hint
+// that one language does not show reads as "(hidden)".
+struct TextRow {
+    const char* where;
+    std::function<std::wstring()> read;
+    std::wstring english;
+    std::wstring bulgarian;
+};
+
+std::function<std::wstring()> CaptionOf(const ui::Control& c)
+{
+    return [&c] { return c.Caption(); };
+}
+std::function<std::wstring()> HintOf(const ui::Control& c)
+{
+    return [&c] { return c.ShowHint() ? c.Hint() : L"(hidden)"; };
+}
+std::function<std::wstring()> HintShownOf(const ui::Control& c)
+{
+    return [&c] { return std::wstring(c.ShowHint() ? L"shown" : L"hidden"); };
+}
+
+std::vector<TextRow> AllTexts()
+{
+    TForm1& f = *Form1;
+    TMain& m = *Main;
+    std::vector<TextRow> rows = {
+        {"Label1", CaptionOf(f.Label1), L"Receiver", L"Приемник"},
+        {"Label2 hint", HintOf(f.Label2), L"Restart Receiver", L"Рестартиране на приемника"},
+        {"Button4", CaptionOf(f.Button4), L"New", L"Нова"},
+        {"Button4 hint", HintOf(f.Button4), L"(hidden)", L"Създаване на нова конфигурация\r\nза това дистанционно"},
+        {"ButtonLoad", CaptionOf(f.ButtonLoad), L"Load", L"Зареди"},
+        {"ButtonLoad hint", HintOf(f.ButtonLoad), L"(hidden)", L"Зареждане на готова конфигурация"},
+        {"ButtonSave", CaptionOf(f.ButtonSave), L"Save", L"Запиши"},
+        {"ButtonSave hint", HintOf(f.ButtonSave), L"(hidden)", L"Записване на тази конфигурация"},
+        {"ButtonAdd hint", HintOf(f.ButtonAdd), L"(hidden)", L"Присвоява избраната от дясното поле функция\r\nна маркирания в лявото поле бутон"},
+        {"ButtonRemove hint", HintOf(f.ButtonRemove), L"(hidden)", L"Изтрива функцията на маркирания бутон"},
+        {"CheckBox1", CaptionOf(f.CheckBox1), L"Run at StartUp", L"Стартиране при включване"},
+        {"CheckBox2", CaptionOf(f.CheckBox2), L"Double click - execute function", L"Двойно кликване - изпълнение на функцията"},
+        {"ShowFullWindow", CaptionOf(f.ShowFullWindow), L"Show full window", L"Покажи целия прозорец"},
+        {"ShowFullWindow hint", HintShownOf(f.ShowFullWindow), L"hidden", L"shown"},
+        {"BitBtn2", CaptionOf(f.BitBtn2), L"Options", L"Настройки"},
+        {"ButtonKeyHelp", CaptionOf(f.ButtonKeyHelp), L"Help", L"Помощ"},
+        {"ButtonTest", CaptionOf(f.ButtonTest), L"I am ready !", L"Готов съм !"},
+        {"GroupBox1", CaptionOf(f.GroupBox1), L"Remote Control type", L"Тип на дистанционното"},
+        {"NewRmtCtrl", CaptionOf(f.NewRmtCtrl), L"New", L"Ново"},
+        {"BitBtn1", CaptionOf(f.BitBtn1), L"Run Application", L"Старт на приложението"},
+        {"RadioGroup1", CaptionOf(f.RadioGroup1), L"Operation", L"Действие"},
+        {"StaticText1", CaptionOf(f.StaticText1), L"Window Name", L"Име на прозореца"},
+        {"Button5", CaptionOf(f.Button5), L"Clear", L"Изтрий"},
+        {"Button5 hint", HintOf(f.Button5), L"(hidden)", L"Изтрива цялото поле"},
+        {"HotKeysEnable", CaptionOf(f.HotKeysEnable), L"Hot Keys enabled", L"Разрешени клав. комб."},
+        {"HotKeysEnable hint", HintOf(f.HotKeysEnable), L"Shift + Left mouse button", L"Shift + Ляв бутон на мишката"},
+        {"ButtonAllWindows", CaptionOf(f.ButtonAllWindows), L"Show all windows", L"Покажи всички прозорци"},
+        {"Button2 hint", HintOf(f.Button2), L"Exit", L"Изход"},
+        {"Button6 hint", HintOf(f.Button6), L"English/Bulgarian", L"Английски/Български"},
+        {"Button3 hint", HintOf(f.Button3), L"About", L"Инфо..."},
+        {"ButtonHelp hint", HintOf(f.ButtonHelp), L"Help", L"Помощ"},
+        {"ButtonKeys", CaptionOf(f.ButtonKeys), L"Keys", L"Клавишни комбинации"},
+        {"ButtonAudio", CaptionOf(f.ButtonAudio), L"   Audio commands", L"Звук команди"},
+        {"OpenDialog title", [&f] { return f.OpenDialogTitle; }, L"Open", L"Избор на приложение"},
+        {"BitBtn3 hint", HintOf(f.BitBtn3), L"BackSpace -> delete spec.key [xxxxx]\r\nShift+BackSpace -> delete 1 symbol",
+         L"BackSpace -> изтрива спец.клавиш [xxxxx]\r\nShift+BackSpace -> изтрива 1 символ"},
+        {"main caption", CaptionOf(f), L"Tamrel", L"Tamrel"},
+
+        {"TMain.Label1", CaptionOf(m.Label1), L"Receiver", L"Приемник"},
+        {"TMain.Label9 hint", HintOf(m.Label9), L"Restart Receiver", L"Рестартиране на приемника"},
+        {"TMain.Button3", CaptionOf(m.Button3), L"Clear All", L"Изчисти всичко"},
+        {"TMain.ButtonExit hint", HintOf(m.ButtonExit), L"Exit", L"Изход"},
+        {"TMain.ButtonHelp hint", HintOf(m.ButtonHelp), L"Help", L"Помощ"},
+        {"TMain.Label2", CaptionOf(m.Label2), L"Button name:", L"Бутон-име:"},
+        {"TMain.ButtonStartLearn", CaptionOf(m.ButtonStartLearn), L"Start Learn", L"Започни обучението"},
+        {"TMain.Button2", CaptionOf(m.Button2), L"Clear button", L"Изтрий данните за този бутон"},
+        {"TMain.ButtonOk", CaptionOf(m.ButtonOk), L"Remember", L"Запомни"},
+        {"TMain.GroupBox1", CaptionOf(m.GroupBox1), L"Lock up", L"Заключени"},
+        {"TMain.ButtonOptions", CaptionOf(m.ButtonOptions), L"Options", L"Настройки"},
+        {"TMain caption", CaptionOf(m), L"IR Learn", L"IR Learn"},
+
+        {"TFormSave.Label1", CaptionOf(FormSave->Label1), L"Remote control producer", L"Модел на дистанционното"},
+        {"TFormSave.Label2", CaptionOf(FormSave->Label2), L"Remote control type", L"Тип на дистанционното"},
+        {"TFormSave.Button1", CaptionOf(FormSave->Button1), L"Save", L"Запиши"},
+        {"TFormSave.Button2", CaptionOf(FormSave->Button2), L"Cancel", L"Откажи"},
+        {"TFormSave caption", CaptionOf(*FormSave), L"Data save", L"Запис на данни"},
+
+        {"TFormKeys caption", CaptionOf(*FormKeys), L"Keys", L"Клавишни комбинации"},
+        {"TFormAudio caption", CaptionOf(*FormAudio), L"Audio commands", L"Звук команди"},
+        {"TFormAllWindows caption", CaptionOf(*FormAllWindows), L"All Windows", L"Всички прозорци"},
+    };
+    const wchar_t* items[][2] = {{L"Group Key", L"Групов ключ"}, {L"Command", L"Команда"}, {L"Send key(s)", L"Клавиш"}, {L"Win message", L"Съобщение"}};
+    for (int i = 0; i < 4; ++i)
+        rows.push_back({"RadioGroup1 item", [&f, i] { return f.RadioGroup1.ItemButton(i)->Caption(); }, items[i][0], items[i][1]});
+    return rows;
+}
+
+class Language : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        wintest::EnsureApplication();
+        wintest::RegDeleteTree(HKEY_CURRENT_USER, kConfigKey);
+        CurrentLanguage = 0;
+        Form1 = new TForm1();
+        if (!Main) Main = new TMain();
+        if (!FormSave) FormSave = new TFormSave();
+        if (!FormKeys) FormKeys = new TFormKeys();
+        if (!FormAudio) FormAudio = new TFormAudio();
+        if (!FormAllWindows) FormAllWindows = new TFormAllWindows();
+    }
+    void TearDown() override
+    {
+        delete Form1;
+        Form1 = nullptr;
+        CurrentLanguage = 0;
+        wintest::RegDeleteTree(HKEY_CURRENT_USER, kConfigKey);
+    }
+
+    // The windows as the program gives them their texts at start, in Lang.
+    static void StartIn(uint8_t lang)
+    {
+        CurrentLanguage = lang;
+        Form1->ApplyLanguage(lang);
+        Form1->ApplyLearnWindowLanguage(lang);
+        FormKeys->ApplyLanguage();
+        FormAudio->ApplyLanguage();
+        FormAllWindows->ApplyLanguage();
+    }
+
+    static void ExpectAllIn(uint8_t lang, const char* when)
+    {
+        for (const TextRow& r : AllTexts())
+            EXPECT_EQ(r.read(), lang == 1 ? r.bulgarian : r.english) << r.where << " " << when;
+        EXPECT_EQ(Main->AfComPort.Language(), lang) << "the port's opening errors follow " << when;
+    }
+};
+
+TEST_F(Language, TwoSwitchesGiveEveryWindowTheOtherLanguageAndBackAgain)
+{
+    for (uint8_t start : {uint8_t{0}, uint8_t{1}}) {
+        StartIn(start);
+        ExpectAllIn(start, "at start");
+        Form1->Button6.Click();
+        EXPECT_EQ(CurrentLanguage, 1 - start);
+        ExpectAllIn(1 - start, "after one switch");
+        Form1->Button6.Click();
+        EXPECT_EQ(CurrentLanguage, start);
+        ExpectAllIn(start, "after two switches");
+    }
+}
+
+TEST_F(Language, CaptionsThatShowStateSwitchOnlyWhileTheyShowTheOtherLanguagesWord)
+{
+    struct Case {
+        ui::Button* button;
+        std::wstring shown;
+        std::wstring afterSwitch;  // from English to Bulgarian
+    };
+    const Case cases[] = {
+        {&Form1->RunApplication, L"Application", L"Приложение"},
+        {&Form1->RunApplication, L"notepad.exe", L"notepad.exe"},
+        {&Form1->ButtonSkins, L"Complete !", L"Завърши !"},
+        {&Form1->ButtonSkins, L"Skins", L"Skins"},
+    };
+    for (const Case& c : cases) {
+        StartIn(0);
+        c.button->SetCaption(c.shown);
+        Form1->Button6.Click();
+        EXPECT_EQ(c.button->Caption(), c.afterSwitch);
+        Form1->Button6.Click();
+        EXPECT_EQ(c.button->Caption(), c.shown);
+    }
+}
+
+TEST_F(Language, AStoredValueOtherThanBulgarianReadsAsEnglishAndOnlyZeroOrOneIsWritten)
+{
+    const std::pair<std::optional<DWORD>, uint8_t> reads[] = {
+        {std::nullopt, 0}, {0, 0}, {1, 1}, {2, 0}, {255, 0}, {257, 0}, {0xFFFFFFFF, 0},
+    };
+    for (const auto& [stored, expected] : reads) {
+        wintest::RegDeleteTree(HKEY_CURRENT_USER, kConfigKey);
+        if (stored) wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", *stored);
+        EXPECT_EQ(Form1->LoadLanguage(), expected) << (stored ? *stored : 12345);
+    }
+    wintest::RegDeleteTree(HKEY_CURRENT_USER, kConfigKey);
+    wintest::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"Language", L"1");
+    EXPECT_EQ(Form1->LoadLanguage(), 0) << "a value of another type is not a language";
+
+    const std::pair<uint8_t, DWORD> writes[] = {{0, 0}, {1, 1}, {2, 0}, {255, 0}};
+    for (const auto& [lang, written] : writes) {
+        Form1->SaveLanguage(lang);
+        EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"Language"), std::optional<DWORD>(written)) << int(lang);
+    }
+}
+
+}  // namespace
