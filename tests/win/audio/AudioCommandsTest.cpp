@@ -210,11 +210,27 @@ TEST_F(AudioSideWindow, ALineWhoseNameCouldNotBeSplitBackIsNotBound)
     Form1->ButtonAudioClick(Form1);
     ChooseLine(0, 1);
     ASSERT_EQ(FormAudio->ComboBox2.Text(), L"Line In/Mic");
-    wintest::BoxAnswerer box(L"Warning", IDOK);
-    FormAudio->BalLeft.Click();
-    ASSERT_TRUE(box.Wait());
-    EXPECT_NE(box.Text.find(L"\"/\""), std::wstring::npos);
+    {
+        wintest::BoxAnswerer box(L"Warning", IDOK);
+        FormAudio->BalLeft.Click();
+        ASSERT_TRUE(box.Wait());
+        EXPECT_NE(box.Text.find(L"\"/\""), std::wstring::npos);
+    }
     EXPECT_FALSE(Form1->ConfigTree.HasChildren(button));
+
+    // "<<" of the main window, after a button of the audio window bound another line
+    ChooseLine(0, 0);
+    FormAudio->Mute.Click();
+    ASSERT_TRUE(Form1->ConfigTree.HasChildren(button));
+    const TNodeId other = Form1->ConfigTree.NextSibling(button);
+    Form1->ConfigTree.Select(other);
+    ChooseLine(0, 1);
+    {
+        wintest::BoxAnswerer box(L"Warning", IDOK);
+        Form1->ButtonAdd.Click();
+        ASSERT_TRUE(box.Wait());
+    }
+    EXPECT_FALSE(Form1->ConfigTree.HasChildren(other));
 }
 
 TEST_F(AudioSideWindow, TextsFollowTheLanguageSwitch)
