@@ -79,6 +79,7 @@ TForm1::TForm1()
     BitBtn2.OnClick = [this](ui::Object* s) { BitBtn2Click(s); };
     ButtonAdd.OnClick = [this](ui::Object* s) { ButtonAddClick(s); };
     ButtonAudio.OnClick = [this](ui::Object* s) { ButtonAudioClick(s); };
+    NewRmtCtrl.OnClick = [this](ui::Object* s) { NewRmtCtrlClick(s); };
     Timer2.SetOnTimer([this](ui::Object*) { CloseHint(); });
     TreeView.OnEnter = [this](ui::Object* s) { TreeViewClick(s); };
     TreeView.OnKeyUp = [this](ui::Object* s, WORD& k, UINT sh) { TreeViewKeyUp(s, k, sh); };

@@ -106,6 +106,8 @@ public:
     bool LoadRemoteFile(const std::wstring& FileName);
     void RmtCtrlChange(ui::Object* Sender);
     void BitBtn2Click(ui::Object* Sender);
+    // "New": learning a new remote in the IR Learn window.
+    void NewRmtCtrlClick(ui::Object* Sender);
     void LoadCOMPort(ui::Object* Sender);
     void SaveCOMPort(ui::Object* Sender);
     void LoadSettings(int Mode);

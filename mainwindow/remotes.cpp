@@ -177,7 +177,10 @@ void TForm1::BitBtn2Click(ui::Object*)
     if (ReceiverPresent && Main && keyTime != static_cast<int>(Main->TimeKey.Interval())) {
         RemoteData.KeyDelay = keyTime;
         Main->TimeKey.SetInterval(static_cast<UINT>(RemoteData.KeyDelay));
-        if (!RemoteFileName.empty() && GetFileAttributesW(RemoteFileName.c_str()) != INVALID_FILE_ATTRIBUTES)
+        // Only a record of the current format is written back: an older one holds the forced
+        // parameter and key time that reading it gave, which are not its own.
+        if (RemoteData.Version == RemoteDataVersion && !RemoteFileName.empty() &&
+            GetFileAttributesW(RemoteFileName.c_str()) != INVALID_FILE_ATTRIBUTES)
             TMain::WriteRemoteFile(RemoteFileName, RemoteData);
     }
 }

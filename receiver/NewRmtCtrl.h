@@ -157,6 +157,15 @@ public:
     void Edit5Change(ui::Object* Sender);
     void Timer3Timer(ui::Object* Sender);
     void FormClose(ui::Object* Sender);
+    // The learn settings under LearnKey: the port and the history of button names.
+    void SavePortSetting(ui::Object* Sender);
+    void SaveLearnSettings();
+    void ButtonNameKeyPress(ui::Object* Sender, wchar_t& Key);
+    void ButtonNameChange(ui::Object* Sender);
+    void ButtonNameExit(ui::Object* Sender);
+    void ButtonOptionsClick(ui::Object* Sender);
+    // Leaving the port group: the main window's group takes this window's port, which is stored.
+    void COMNameExit(ui::Object* Sender);
     // Learning runs the lock-out between two keys at 1 ms; the user's key time is taken once
     // per opening and put back on every way out (closing, a fatal error).
     void BeginLearningKeyTime();
@@ -221,6 +230,7 @@ private:
     ui::Edit& SampleEdit(int Slot);
     void PlaceSampleMarker(int Slot);
     void ShowNamePrompt();
+    bool ButtonNameCaretAtStart() const;
 
     int InitRunning = 0;                    // initialisations in progress (they may nest)
     TReceiverMode LastLineMode = rmNormal;  // mode of the line parsed before

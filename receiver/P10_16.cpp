@@ -1,9 +1,24 @@
 #include "receiver/P10_16.h"
 
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
 #include "common/KV_Func.h"
+#include "mainwindow/IROptions.h"
 #include "mainwindow/IRUnit.h"
+#include "receiver/IR_PIC.h"
+#include "receiver/NewRmtCtrl.h"
+#include "receiver/core/Learning.h"
 
 TForm3* Form3 = nullptr;
+
+namespace {
+
+std::wstring Lang(const wchar_t* english, const wchar_t* bulgarian) { return LangText(CurrentLanguage, english, bulgarian); }
+
+}  // namespace
 
 TForm3::TForm3()
 {
@@ -12,4 +27,124 @@ TForm3::TForm3()
     SetClientSize(402, 173);
     SetPosition(ui::Position::MainFormCenter);
     InstallAdjustMsgBoxHandler(*this, CurrentLanguage);
+    Memo1.SetBounds(8, 16, 385, 89);
+    Memo1.SetReadOnly(true);
+    Bevel1.SetBounds(8, 120, 385, 2);
+    Button1.SetBounds(160, 136, 75, 25);
+    Button1.ModalResult = 2;
+    CancelButton = &Button1;
+    OnShow = [this](ui::Object* s) { FormShow(s); };
+    OnClose = [this](ui::Object* s, ui::CloseAction&) { FormClose(s); };
+}
+
+void TForm3::FormShow(ui::Object*)
+{
+    // Every correction starts afresh, with the dialog usable whatever the last one left.
+    CorrectionSampleCount = 0;
+    HoldStage = false;
+    Completed = false;
+    SetEnabled(true);
+    OldRecord = std::make_unique<TRemoteData>();
+    std::memcpy(OldRecord.get(), &RemoteData, sizeof RemoteData);
+    OldT = ReceiverT;
+    OldKeyTime = FormOptions ? std::optional<int>(FormOptions->KeyTime.Value()) : std::nullopt;
+    if (CurrentLanguage <= 1) {
+        SetCaption(Lang(L"Change data type", L"Промяна на данните за ДУ"));
+        Button1.SetCaption(Lang(L"Cancel", L"Откажи"));
+    }
+    Memo1.Clear();
+    Memo1.AddLine(Lang(L"Please press the button №1 five(5) times running", L"Натиснете бутон №1 пет(5) пъти"));
+}
+
+void TForm3::Button1Click(ui::Object*) { SetModalResult(2); }
+
+void TForm3::FormClose(ui::Object*)
+{
+    if (!Completed) UndoHoldStage();
+}
+
+void TForm3::UndoHoldStage()
+{
+    if (!HoldStage) return;
+    HoldStage = false;
+    // The record stays of the older format: its parameter, pattern and key time as they were.
+    if (OldRecord) std::memcpy(&RemoteData, OldRecord.get(), sizeof RemoteData);
+    if (FormOptions && OldKeyTime && FormOptions->KeyTime.Value() != *OldKeyTime) {
+        FormOptions->KeyTime.SetValue(*OldKeyTime);
+        FormOptions->SaveOptions();
+    }
+    if (Main) {
+        Main->TimeKey.SetInterval(static_cast<UINT>(std::max(1, OldKeyTime.value_or(1))));
+        if (ReceiverPresent && ReceiverT != OldT) Main->InitReceiver(OldT);
+    }
+}
+
+void TForm3::CorrectionStep(TCodeLineInfo Info)
+{
+    const std::wstring code(Info.Code.begin(), Info.Code.end());
+    if (IsCodeRejected(code, 6, L"", FailureCount).Rejected) return;
+    ++CorrectionSampleCount;
+    if (ReceiverMode == rmCorrection) Memo1.AddLine(L"№" + std::to_wstring(CorrectionSampleCount) + L" от 5 ->" + code);
+    if (CorrectionSampleCount < 5) return;
+
+    SetEnabled(false);
+    Memo1.AddLine(L"");
+    Memo1.AddLine(Lang(L"Receiver initializing... Please wait...", L"Инициализация на приемника... Моля почакайте!"));
+    CorrectionSampleCount = 0;
+    ReceiverMode = rmCorrectionHold;
+    HoldStage = true;
+    const TReceiverTChoice choice = ReceiverTFromTopWidth(CodeTopWidth);
+    if (!Main || !Main->InitReceiver(choice.T)) {
+        SetEnabled(true);
+        ShowMessageBox(Handle(), CurrentLanguage,
+                       Lang(L"Error in receiver!\r\nRestart Tamrel.",
+                            L"Грешка при инициализация на приемника!\r\nСтартирайте Tamrel отново."),
+                       mkError, MB_OK);
+        SetModalResult(2);
+        return;
+    }
+    if (CurrentLanguage == 0) {
+        for (const wchar_t* l : {L"Receiver...Ok", L"", L"", L"Please press and hold down the button №1",
+                                 ReceiverPresent ? L"or press the button №1 five(5) times running."
+                                                 : L"or press the button №1 ten(10) times running.",
+                                 L""})
+            Memo1.AddLine(l);
+    } else if (CurrentLanguage == 1) {
+        for (const wchar_t* l : {L"Приемника е инициализиран", L"", L"", L"Натиснете бутон №1 и задръжте.",
+                                 L"Ако не се получават данни, натискайте многократно бутона.", L""})
+            Memo1.AddLine(l);
+    }
+    // The hold test sees every frame: the lock-out runs at 1 ms (the option is not stored over).
+    Main->TimeKey.SetInterval(1);
+    CaptureArmed = false;
+    CodeLineState.PulseScale = 1;
+    Main->Timer2.SetInterval(500);
+    Main->Timer2.SetEnabled(true);
+    SetEnabled(true);
+}
+
+void TForm3::UpdateCorrectedRecord()
+{
+    const int keyTime = FormOptions ? std::clamp(FormOptions->KeyTime.Value(), 1, 300) : 1;
+    RemoteData.Version = RemoteDataVersion;
+    RemoteData.ReceiverT = ReceiverT;
+    RemoteData.KeyDelay = keyTime;
+    if (Main) Main->TimeKey.SetInterval(static_cast<UINT>(keyTime));
+    RemoteData.UsesReceiver = 1;
+    const bool exists = !RemoteFileName.empty() && GetFileAttributesW(RemoteFileName.c_str()) != INVALID_FILE_ATTRIBUTES;
+    // A file that is gone or a write that failed (reported by the writer) stores nothing.
+    const bool written = exists && TMain::WriteRemoteFile(RemoteFileName, RemoteData);
+    Completed = true;
+    HoldStage = false;
+    Memo1.AddLine(L"");
+    if (written)
+        Memo1.AddLine(Lang(L"New data sending...Ok", L"Данните са променени!"));
+    else
+        Memo1.AddLine(Lang(L"The remote file could not be written: nothing was stored.",
+                           L"Файлът на дистанционното не може да бъде записан: нищо не е запазено."));
+    // The log stays readable for two seconds; remote input is off meanwhile.
+    CaptureArmed = false;
+    Delay(2000);
+    ReceiverMode = rmNormal;
+    SetModalResult(1);
 }

@@ -1,6 +1,18 @@
 #include "receiver/UnitSave.h"
 
+#include <string_view>
+
 TFormSave* FormSave = nullptr;
+
+namespace {
+
+// Producer and model become a file name; these characters are dropped as they are typed (the
+// names are checked once more when they are used, for a pasted text).
+constexpr std::wstring_view RefusedCharacters = L",.\u0406!@#$%^&*()+={}[];':\"?/><|\\~`";
+
+}  // namespace
+
+bool TFormSave::IsRefusedCharacter(wchar_t Ch) { return RefusedCharacters.find(Ch) != std::wstring_view::npos; }
 
 TFormSave::TFormSave()
 {
@@ -18,6 +30,43 @@ TFormSave::TFormSave()
     Button2.ModalResult = 2;
     Button1.SetDefault(true);
     CancelButton = &Button2;
+    for (ui::Edit* e : {&RemCtrlType, &RemCtrlModel}) {
+        // a record holds 64 characters of each
+        e->SetMaxLength(64);
+        e->OnChange = [this](ui::Object* s) { RemCtrlTypeChange(s); };
+    }
+    RemCtrlType.OnKeyPress = [this](ui::Object* s, wchar_t& k) { RemCtrlTypeKeyPress(s, k); };
+    RemCtrlModel.OnKeyPress = [this](ui::Object* s, wchar_t& k) { RemCtrlModelKeyPress(s, k); };
+    OnActivate = [this](ui::Object* s) { FormActivate(s); };
+}
+
+void TFormSave::FormActivate(ui::Object*)
+{
+    RemCtrlTypeChange(this);
+    RemCtrlType.SetFocus();
+}
+
+void TFormSave::RemCtrlTypeChange(ui::Object*)
+{
+    Button1.SetEnabled(!RemCtrlType.Text().empty() && !RemCtrlModel.Text().empty());
+}
+
+void TFormSave::RemCtrlTypeKeyPress(ui::Object*, wchar_t& Key)
+{
+    if (IsRefusedCharacter(Key)) Key = 0;
+    if (Key == L'\r') {
+        Key = 0;
+        RemCtrlModel.SetFocus();
+    }
+}
+
+void TFormSave::RemCtrlModelKeyPress(ui::Object*, wchar_t& Key)
+{
+    if (IsRefusedCharacter(Key)) Key = 0;
+    if (Key == L'\r') {
+        Key = 0;
+        if (Button1.Enabled()) Button1.SetFocus();
+    }
 }
 
 void TFormSave::ApplyLanguage(uint8_t Lang)

@@ -9,6 +9,14 @@ class TFormSave : public ui::Form {
 public:
     TFormSave();
     void ApplyLanguage(uint8_t Lang);
+    void FormActivate(ui::Object* Sender);
+    // A change of either edit: "Save" is enabled when both hold a text.
+    void RemCtrlTypeChange(ui::Object* Sender);
+    // Characters that a file name or the configuration grammar cannot take are dropped; Enter
+    // moves on to the model, then to "Save".
+    void RemCtrlTypeKeyPress(ui::Object* Sender, wchar_t& Key);
+    void RemCtrlModelKeyPress(ui::Object* Sender, wchar_t& Key);
+    static bool IsRefusedCharacter(wchar_t Ch);
 
     ui::Label Label1{*this, L"Remote control producer"};
     ui::Edit RemCtrlType{*this};

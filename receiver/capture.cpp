@@ -172,8 +172,11 @@ void TMain::COMNameClick(ui::Object*)
     if (CurrentLanguage <= 1)
         ButtonStartLearn.SetCaption(LangText(CurrentLanguage, L"Start Learn", L"Започни обучението"));
     ButtonStartLearn.SetEnabled(true);
+    SaveDataPending = false;
     Capture.SkipNextEdge = false;
-    RestartLearning();
+    // Only a learning in the window starts again: the port is also chosen while the window is
+    // closed, when RemoteData is the remote in use and must stay as it is.
+    if (Visible()) RestartLearning();
     Memo1.Clear();
     Button3.SetEnabled(false);
 }

@@ -50,6 +50,11 @@ void TMain::BindLearningEvents()
     Button2.OnClick = [this](ui::Object* s) { Button2Click(s); };
     Edit5.OnChange = [this](ui::Object* s) { Edit5Change(s); };
     ButtonExit.OnClick = [this](ui::Object*) { Close(); };
+    ButtonName.OnKeyPress = [this](ui::Object* s, wchar_t& k) { ButtonNameKeyPress(s, k); };
+    ButtonName.OnChange = [this](ui::Object* s) { ButtonNameChange(s); };
+    ButtonName.OnExit = [this](ui::Object* s) { ButtonNameExit(s); };
+    ButtonOptions.OnClick = [this](ui::Object* s) { ButtonOptionsClick(s); };
+    COMName.OnExit = [this](ui::Object* s) { COMNameExit(s); };
     Timer3.SetInterval(500);
     Timer3.SetOnTimer([this](ui::Object* s) { Timer3Timer(s); });
     OnClose = [this](ui::Object* s, ui::CloseAction&) { FormClose(s); };
@@ -67,6 +72,8 @@ void TMain::BeginLearningKeyTime()
 
 void TMain::RestoreUserKeyTime()
 {
+    // Nothing to give back when no learning started since the window opened.
+    if (!SavedKeyTime) return;
     if (FormOptions) {
         // A saved remote keeps the key time that its hold test measured (the option holds it).
         if (SavedKeyTime && !RemoteSaved && FormOptions->KeyTime.Value() != *SavedKeyTime) {
@@ -349,6 +356,13 @@ void TMain::Button2Click(ui::Object*)
     for (ui::Edit* e : {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5}) e->SetText(L"");
 }
 
+bool TMain::ButtonNameCaretAtStart() const
+{
+    DWORD start = 0, end = 0;
+    SendMessageW(ButtonName.Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start == 0;
+}
+
 void TMain::Timer3Timer(ui::Object*)
 {
     Label3.SetFontColor(Label3.Font().Color == ui::clRed ? ui::clYellow : ui::clRed);
@@ -397,23 +411,17 @@ void TMain::FormClose(ui::Object*)
     RestoreUserKeyTime();
     Timer3.SetEnabled(false);
     Label3.SetVisible(false);
+    SaveLearnSettings();
     ReceiverMode = rmNormal;
+    COMNameExit(this);
     ShowReceiverState(ReceiverPresent);
     if (Form1 && ReceiverPresent) Form1->COMName.SetEnabled(false);
 }
 
-// The learn settings of the registry (button names, the simple receiver's port): nothing yet.
-void TMain::LoadLearnSettings() {}
-
-// PLACEHOLDERS of the old-data correction dialog, built with it.
-void TForm3::CorrectionStep(TCodeLineInfo Info)
+void TMain::COMNameExit(ui::Object*)
 {
-    if (Main)
-        Main->Memo1.AddLine(L"[correction not built] CorrectionStep " + std::wstring(Info.Code.begin(), Info.Code.end()) +
-                            L" top " + std::to_wstring(Info.TopWidth));
-}
-
-void TForm3::UpdateCorrectedRecord()
-{
-    if (Main) Main->Memo1.AddLine(L"[correction not built] UpdateCorrectedRecord");
+    if (!Form1) return;
+    const int port = COMName.SelectedPort();
+    if (port > 0 && Form1->COMName.SelectedPort() != port) SelectPortInGroups(port);
+    Form1->SaveCOMPort(this);
 }

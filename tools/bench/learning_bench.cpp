@@ -7,10 +7,12 @@
 // missed and taken for another button, and the decode time per burst.
 //
 // Durations are microseconds turned into performance-counter ticks at 10 MHz; a burst is what
-// the line carries within 250 ms (the default "SignalLength") of its first change.
+// the line carries within 250 ms (the default "SignalLength") of its first change. The first
+// argument is the length of a press in ms (200 when none is given).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -229,7 +231,7 @@ struct TLearned {
     TDecodeSettings settings;
 };
 
-constexpr double PressUs = 200000;  // a short press
+double PressUs = 200000;  // a short press; the first argument gives it in ms
 
 TLearned Learn(const TProtocol& p, TBench& bench, std::mt19937& rng)
 {
@@ -374,9 +376,11 @@ void Run(const TProtocol& p)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    std::printf("Learning benchmark: %d buttons per remote, 200 noisy presses per learned button\n", Buttons);
+    if (argc > 1) PressUs = 1000.0 * std::atof(argv[1]);
+    std::printf("Learning benchmark: %d buttons per remote, 200 noisy presses per learned button, presses of %.0f ms\n",
+                Buttons, PressUs / 1000);
     for (const TProtocol& p : Protocols) Run(p);
     return 0;
 }

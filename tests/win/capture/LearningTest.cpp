@@ -2,6 +2,7 @@
 // seam: the signal-length test, the hold test, training three buttons with a lock-up pair,
 // saving, and the saved remote recognising a press; the user's key time; a window closed
 // during the pause before training.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -218,6 +219,65 @@ TEST_F(SimpleLearning, ClosingInThePauseBeforeTrainingEndsTheLearningAndGivesThe
     Main->PrepareLearning(nullptr);
     EXPECT_EQ(HoldSamples.Index, 0);
     EXPECT_EQ(HoldSamples.Samples[3].PulseCount, 0);
+}
+
+TEST_F(SimpleLearning, NewLearnsARemoteThatIsThenOfferedChosenAndRecognised)
+{
+    Main->Close();
+    const std::wstring file = TMain::GetRemoteFolder() + L"\\Learn_New.IRD";
+    const RemovedAtEnd removed{file};
+    ui::Timer answer;
+    answer.SetInterval(50);
+    answer.SetOnTimer([&](ui::Object*) {
+        if (!FormSave->Visible()) return;
+        answer.SetEnabled(false);
+        FormSave->RemCtrlType.SetText(L"Learn");
+        FormSave->RemCtrlModel.SetText(L"New");
+        FormSave->Button1.Click();
+    });
+    // The learning runs inside the window's modal loop, started by "New".
+    bool learned = false;
+    ui::Timer drive;
+    drive.SetInterval(50);
+    drive.SetOnTimer([&](ui::Object*) {
+        if (!Main->Visible()) return;
+        drive.SetEnabled(false);
+        EXPECT_FALSE(Form1->TrayIcon1.Active());
+        EXPECT_FALSE(Form1->Enabled());
+        ASSERT_NO_FATAL_FAILURE(LearnTheSignal());
+        ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverMode == rmTraining && CaptureArmed; }, 5000));
+        ASSERT_NO_FATAL_FAILURE(Train({kOne, kOne, kOne, kOne, kOne}, L"one"));
+        ASSERT_NO_FATAL_FAILURE(Train({kTwo, kTwo, kTwo, kTwo, kTwo}, L"two"));
+        ASSERT_NO_FATAL_FAILURE(Train({kThree, kOne, kThree, kThree, kThree}, L"three"));
+        answer.SetEnabled(true);
+        Main->ButtonStartLearnClick(&Main->ButtonStartLearn);
+        learned = RemoteSaved;
+        Main->Close();
+    });
+    drive.SetEnabled(true);
+    Form1->NewRmtCtrlClick(&Form1->NewRmtCtrl);
+    ASSERT_TRUE(learned);
+    EXPECT_FALSE(Main->Visible());
+    EXPECT_TRUE(Form1->TrayIcon1.Active());
+    EXPECT_TRUE(Form1->Enabled());
+    EXPECT_TRUE(CaptureArmed);
+    EXPECT_EQ(FormOptions->KeyTime.Value(), 150);
+
+    // the saved remote is offered as a type; chosen, a press of its second button is recognised
+    const std::vector<std::wstring> types = Form1->RmtCtrl.Items();
+    ASSERT_NE(std::find(types.begin(), types.end(), L"LEARN  New"), types.end());
+    Form1->RmtCtrl.SetText(L"LEARN  New");
+    Form1->RmtCtrlChange(&Form1->RmtCtrl);
+    EXPECT_EQ(RemoteFileName, file);
+    EXPECT_EQ(GetText(RemoteData.Buttons[2].Name), L"TWO");
+    ReceiverMode = rmNormal;
+    CaptureArmed = true;
+    Main->OnBurstDecoded = nullptr;  // the burst reaches the main window's recognition
+    Form2->Label1.SetCaption(L"");
+    const std::vector<std::int64_t> stamps = EdgeStamps(remote.Burst(kTwo, 4), start);
+    for (std::int64_t s : stamps) Main->AfComPort.FeedLineChange(s, MS_RLSD_ON);
+    ASSERT_TRUE(wintest::PumpUntil([] { return Form2->Label1.Caption() == L"2.TWO: No command applyed"; }, 5000))
+        << std::string(Form2->Label1.Caption().begin(), Form2->Label1.Caption().end());
 }
 
 }  // namespace

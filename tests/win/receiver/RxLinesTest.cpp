@@ -84,10 +84,13 @@ TEST_F(ReceiverAtWork, APressReachesTheMainWindowOnceASecondInsideTheKeyTimeIsDr
     EXPECT_EQ(RunLengths[2], 16);
     EXPECT_EQ(CodeTopWidth, 95);
     // the correction dialog takes them only while it shows
-    const std::wstring correction = L"[correction not built] CorrectionStep 0110100101101001 top 95";
-    EXPECT_FALSE(has(pressIn(rmCorrection), correction));
+    const std::wstring correction = L"№1 от 5 ->0110100101101001";
+    pressIn(rmCorrection);
+    EXPECT_EQ(Form3->CorrectionSampleCount, 0);
     Form3->Show();
-    EXPECT_TRUE(has(pressIn(rmCorrection), correction));
+    pressIn(rmCorrection);
+    EXPECT_TRUE(MemoHas(Form3->Memo1, correction));
+    EXPECT_EQ(Form3->CorrectionSampleCount, 1);
     Form3->Hide();
     EXPECT_TRUE(codes.empty());
 

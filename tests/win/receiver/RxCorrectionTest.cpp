@@ -1,0 +1,153 @@
+// The old-data correction with the simulator: a remote file of the older format is offered for
+// correction at start-up, five presses give the receiver its new parameter, the hold test its
+// repeat pattern and key time, and the file is written back as a record of the current format;
+// a cancel in the hold stage gives back the old parameter, record and key time.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "receiver/core/Learning.h"
+#include "tests/win/receiver/RxFixture.h"
+#include "tests/win/support/PtyPair.h"
+
+namespace rxtest {
+namespace {
+
+constexpr char kCode[] = "0110100101101001";
+
+std::vector<std::uint8_t> FileBytes(const std::wstring& file)
+{
+    std::ifstream in(std::filesystem::path(file), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Correction : public ReceiverSide {
+protected:
+    void SetUp() override
+    {
+        ReceiverSide::SetUp();
+        wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay", 200);
+        ASSERT_NO_FATAL_FAILURE(StartSimulator());
+        dir = testbed::NewScratchDir("correction");
+        file = testbed::WindowsPath(dir + "/OLD_TV.IRD");
+        // A remote of the older format with two buttons.
+        old = std::make_unique<TRemoteData>();
+        old->Version = 1500;
+        old->ButtonCount = 3;
+        old->LockCount = 1;
+        SetText(old->Producer, L"OLD");
+        SetText(old->Model, L"TV");
+        for (int i = 1; i <= 2; ++i) {
+            old->Buttons[i].Number = i;
+            SetText(old->Buttons[i].Name, i == 1 ? L"POWER" : L"MUTE");
+            for (auto& c : old->Buttons[i].Codes) SetText(c, i == 1 ? L"0110100101101001" : L"1111000011110000");
+        }
+        old->ReceiverT = 77;
+        old->KeyDelay = 42;
+        original = RemoteRecordBytes(*old);
+        ASSERT_TRUE(TMain::WriteRemoteFile(file, *old));
+    }
+    void TearDown() override
+    {
+        ReceiverSide::TearDown();
+        testbed::RemoveScratchDir(dir);
+    }
+
+    // Presses five times once the dialog shows, then holds the button; Cancel in the hold stage
+    // when asked. Runs inside the dialog's modal loop.
+    void DriveTheDialog(bool cancelInHold)
+    {
+        drive.SetInterval(50);
+        drive.SetOnTimer([this, cancelInHold](ui::Object*) {
+            if (!Form3 || !Form3->Visible()) return;
+            drive.SetEnabled(false);
+            Main->TimeKey.SetInterval(1);
+            for (int i = 1; i <= 5; ++i) {
+                sim->Tell(std::string("press ") + kCode);
+                pressed = wintest::PumpUntil([i] { return Form3->CorrectionSampleCount == i % 5; }, 5000);
+                if (!pressed) return;
+            }
+            reachedHold = wintest::PumpUntil([] { return ReceiverMode == rmCorrectionHold && CaptureArmed; }, 10000);
+            if (!reachedHold) return;
+            if (cancelInHold) {
+                Form3->Button1.Click();
+                return;
+            }
+            sim->Tell("gap 30");
+            sim->Tell(std::string("hold ") + kCode + " 48", 20000);
+            wintest::PumpUntil([] { return RemoteData.Version == RemoteDataVersion; }, 10000);
+        });
+        drive.SetEnabled(true);
+    }
+
+    std::string dir;
+    std::wstring file;
+    std::unique_ptr<TRemoteData> old;
+    std::vector<std::uint8_t> original;
+    ui::Timer drive;
+    bool pressed = false, reachedHold = false;
+};
+
+TEST_F(Correction, AnOldRemoteIsCorrectedAndWrittenBackAsTheCurrentFormat)
+{
+    std::memcpy(&RemoteData, old.get(), sizeof RemoteData);
+    wintest::BoxAnswerer box(L"Warning", IDOK, 20000);
+    DriveTheDialog(false);
+    CreateForms(32, 1, 1500, file);
+    ASSERT_TRUE(box.Wait());
+    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(reachedHold);
+    EXPECT_FALSE(Form3->Visible());
+    EXPECT_TRUE(MemoHas(Form3->Memo1, L"№5 от 5 ->0110100101101001"));
+    EXPECT_TRUE(MemoHas(Form3->Memo1, L"New data sending...Ok"));
+    EXPECT_EQ(ReceiverMode, rmNormal);
+    EXPECT_EQ(ReceiverT, 105);  // the top width 95 + 10
+
+    // The file: the old record with the current version, the receiver's parameter, the key time
+    // the hold test measured, its repeat pattern and the receiver flag; nothing else changed.
+    const std::vector<std::uint8_t> bytes = FileBytes(file);
+    ASSERT_EQ(bytes.size(), RemoteDataSize);
+    auto expected = std::make_unique<TRemoteData>();
+    std::memcpy(expected.get(), old.get(), sizeof(TRemoteData));
+    expected->Version = 1600;
+    expected->ReceiverT = 105;
+    expected->KeyDelay = 15;
+    expected->UsesReceiver = 1;
+    expected->RepeatCode = RemoteData.RepeatCode;
+    EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 1);
+    EXPECT_EQ(RemoteData.RepeatCode.Pulses[0], 40);
+    EXPECT_TRUE(bytes == RemoteRecordBytes(*expected));
+    EXPECT_EQ(Main->TimeKey.Interval(), 15u);
+}
+
+TEST_F(Correction, ACancelInTheHoldStageGivesBackTheOldParameterRecordAndKeyTime)
+{
+    std::memcpy(&RemoteData, old.get(), sizeof RemoteData);
+    wintest::BoxAnswerer box(L"Warning", IDOK, 20000);
+    DriveTheDialog(true);
+    CreateForms(32, 1, 1500, file);
+    ASSERT_TRUE(box.Wait());
+    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(reachedHold);
+    EXPECT_FALSE(Form3->Visible());
+    EXPECT_EQ(RemoteData.Version, 1500);
+    EXPECT_EQ(ReceiverT, 32);
+    int last = -1;
+    for (const LoggedCommand& c : sim->Log())
+        if (c.cmd == "parameter") last = c.value;
+    EXPECT_EQ(last, 32);
+    EXPECT_EQ(FormOptions->KeyTime.Value(), 200);
+    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay"), 200u);
+    EXPECT_TRUE(FileBytes(file) == original);
+
+    // the next correction counts its presses from the first again
+    Form3->CorrectionSampleCount = 4;
+    Form3->Show();
+    EXPECT_EQ(Form3->CorrectionSampleCount, 0);
+    EXPECT_TRUE(Form3->Enabled());
+    Form3->Hide();
+}
+
+}  // namespace
+}  // namespace rxtest
