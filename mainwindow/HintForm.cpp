@@ -3,6 +3,7 @@
 #include "ui/Application.h"
 
 TForm2* Form2 = nullptr;
+THintLink* HintLink = nullptr;
 
 TForm2::TForm2()
 {
@@ -19,6 +20,12 @@ TForm2::TForm2()
     Label1.SetBounds(8, 8, 10, 24);
     Label1.AdjustSize();
     SetClientSize(Label1.Width() + 20, Label1.Height() + 20);
+    HintLink = this;
+}
+
+TForm2::~TForm2()
+{
+    if (HintLink == this) HintLink = nullptr;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/KV_Func.h"
+#include "common/core/Texts.h"
 #include "mainwindow/IRAllWindows.h"
 #include "mainwindow/IRKeys.h"
 #include "mainwindow/IRUnit.h"
@@ -45,7 +46,7 @@ private:
 
 std::wstring NoMixerText()
 {
-    return LangText(CurrentLanguage, L"No mixer present in the system !", L"Няма открит \"AUDIO MIXER\" !");
+    return InLanguage({L"No mixer present in the system !", L"Няма открит \"AUDIO MIXER\" !"}, CurrentLanguage);
 }
 
 }  // namespace
@@ -194,25 +195,20 @@ void TFormAudio::ApplyLanguage()
 {
     // English unless the language is Bulgarian.
     const uint8_t lang = CurrentLanguage == 1 ? 1 : 0;
-    struct Text {
-        ui::Control& control;
-        const wchar_t* english;
-        const wchar_t* bulgarian;
+    const std::pair<ui::Control*, TText> texts[] = {
+        {this, {L"Audio commands", L"Звук команди"}},
+        {&Button1, {L"Close", L"Затвори"}},
+        {&Label5, {L"     step: ", L"стъпка: "}},
+        {&Label11, {L"     step: ", L"стъпка: "}},
+        {&VolDown, {L"<< Vol-", L"<<  Звук-"}},
+        {&VolUp, {L"<< Vol+", L"<<  Звук+"}},
+        {&BalLeft, {L"<< Left", L"<<  Ляво"}},
+        {&BalRight, {L"<< Right", L"<<  Дясно"}},
+        {&Label1, {L"Volume:", L"Сила на звука:"}},
+        {&Label7, {L"Balance:", L"Баланс:"}},
+        {&ButtonHelp, {L"Help", L"Помощ"}},
     };
-    const Text texts[] = {
-        {*this, L"Audio commands", L"Звук команди"},
-        {Button1, L"Close", L"Затвори"},
-        {Label5, L"     step: ", L"стъпка: "},
-        {Label11, L"     step: ", L"стъпка: "},
-        {VolDown, L"<< Vol-", L"<<  Звук-"},
-        {VolUp, L"<< Vol+", L"<<  Звук+"},
-        {BalLeft, L"<< Left", L"<<  Ляво"},
-        {BalRight, L"<< Right", L"<<  Дясно"},
-        {Label1, L"Volume:", L"Сила на звука:"},
-        {Label7, L"Balance:", L"Баланс:"},
-        {ButtonHelp, L"Help", L"Помощ"},
-    };
-    for (const Text& t : texts) t.control.SetCaption(LangText(lang, t.english, t.bulgarian));
+    for (const auto& [control, text] : texts) control->SetCaption(InLanguage(text, lang));
     // the step captions end at their spin edits
     for (auto [label, spin] : {std::pair{&Label5, &AudioStep}, std::pair{&Label11, &BalStep}})
         label->SetLeft(spin->Left() - 4 - label->Width());
@@ -389,11 +385,11 @@ bool TFormAudio::LineNamesStorable()
         AudioNameStorable(ComboBox2.Text()))
         return true;
     ShowMessageBox(Handle(), CurrentLanguage,
-                   LangText(CurrentLanguage,
-                            L"The name of this mixer line holds \"/\", \"[\" or \"]\":\r\n"
-                            L"a function for it could not be read back, so none is added.",
-                            L"Името на тази линия на миксера съдържа \"/\", \"[\" или \"]\":\r\n"
-                            L"функция за нея не би могла да бъде прочетена, затова не е добавена."),
+                   InLanguage({L"The name of this mixer line holds \"/\", \"[\" or \"]\":\r\n"
+                               L"a function for it could not be read back, so none is added.",
+                               L"Името на тази линия на миксера съдържа \"/\", \"[\" или \"]\":\r\n"
+                               L"функция за нея не би могла да бъде прочетена, затова не е добавена."},
+                              CurrentLanguage),
                    mkWarning, MB_OK);
     return false;
 }
@@ -458,7 +454,12 @@ void TFormAudio::ExecuteAudioCommand(const std::wstring& Parameter)
     }
 }
 
-// ---- the main window's audio button ----
+// ---- the main window's audio button and its audio commands ----
+
+void TForm1::ExecuteAudioCommand(const std::wstring& Parameter)
+{
+    if (FormAudio) FormAudio->ExecuteAudioCommand(Parameter);
+}
 
 void TForm1::ButtonAudioClick(ui::Object*)
 {

@@ -9,7 +9,7 @@
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/HelpTopics.h"
 #include "receiver/NewRmtCtrl.h"
-#include "ui/Registry.h"
+#include "receiver/ProgramState.h"
 
 TFormOptions* FormOptions = nullptr;
 
@@ -68,9 +68,9 @@ TFormOptions::TFormOptions()
     ButtonHelp.OnClick = [this](ui::Object* s) { ButtonHelpClick(s); };
     DefaultButton = &Button1;
     OnActivate = [this](ui::Object* s) { FormActivate(s); };
-    // Closed without OK: what was edited is not used, the stored values stay in force.
+    // Closed without OK: what was edited is not used, the options in force stay as they are.
     OnClose = [this](ui::Object*, ui::CloseAction&) {
-        if (ModalResult() != ui::mrOk) LoadOptions();
+        if (ModalResult() != ui::mrOk) ShowOptions();
     };
 }
 
@@ -122,61 +122,56 @@ void TFormOptions::Layout()
 
 std::vector<TFormOptions::Option> TFormOptions::Table()
 {
-    return {
-        {L"StartTime", &StartTimeValue, nullptr, 1, 10, 5, &Label1},
-        {L"CloseTime", &CloseTimeValue, nullptr, 1, 10, 1, &Label3},
-        {L"StartApplication", &StartApplicationValue, nullptr, 1, 10, 5, &Label5},
-        {L"StartWindow(s)", &StartWindowsValue, nullptr, 1, 10, 3, &Label7},
-        {L"SignalLength", &SignalLen, nullptr, 50, 500, 250, &Label9},
-        {L"ImpulseNumber", &ImpulseNum, nullptr, 100, 500, 500, &Label11},
-        // the key time follows the remote in use with a receiver: it is not marked
-        {L"KeysDelay", &KeyTime, nullptr, 1, 300, 1, nullptr},
-        {L"MouseStep", &MouseStep, nullptr, 10, 500, 50, &Label17},
-        {L"ShowHint", nullptr, &CheckBox1, 0, 1, 1, nullptr},
-        {L"ShowUnknownButton", nullptr, &ShowUnknownButton, 0, 1, 0, nullptr},
-        {L"LookForTQX", nullptr, &LookforTQX, 0, 1, 1, nullptr},
-        {L"CPUSpeedWarning", nullptr, &CPUSpeedWarning, 0, 1, 1, nullptr},
-        {L"ShowHintTime", &ShowTime, nullptr, 1, 5, 2, &Label15},
-        {L"StartError", &StartError, nullptr, 20, 60, 20, &Label21},
-        {L"MaxValueError", &MaxValueError, nullptr, 20, 40, 30, &Label23},
-        {L"ImpulseDiv", &ImpDiv, nullptr, 0, 5, 3, &Label26},
-        {L"DifferentImp", &DiffImp, nullptr, 2, 4, 3, &Label28},
+    struct View {
+        ui::SpinEdit* spin;
+        ui::CheckBox* check;
+        ui::Label* marked;
     };
+    // in the order of OptionFields; the key time follows the remote in use with a receiver: it
+    // is not marked
+    const View views[OptionCount] = {
+        {&StartTimeValue, nullptr, &Label1}, {&CloseTimeValue, nullptr, &Label3},
+        {&StartApplicationValue, nullptr, &Label5}, {&StartWindowsValue, nullptr, &Label7},
+        {&SignalLen, nullptr, &Label9}, {&ImpulseNum, nullptr, &Label11},
+        {&KeyTime, nullptr, nullptr}, {&MouseStep, nullptr, &Label17},
+        {nullptr, &CheckBox1, nullptr}, {nullptr, &ShowUnknownButton, nullptr},
+        {nullptr, &LookforTQX, nullptr}, {nullptr, &CPUSpeedWarning, nullptr},
+        {&ShowTime, nullptr, &Label15}, {&StartError, nullptr, &Label21},
+        {&MaxValueError, nullptr, &Label23}, {&ImpDiv, nullptr, &Label26},
+        {&DiffImp, nullptr, &Label28},
+    };
+    std::vector<Option> table;
+    for (std::size_t i = 0; i < OptionCount; ++i) {
+        const TOptionField& f = OptionFields()[i];
+        table.push_back({&f, f.Name, views[i].spin, views[i].check, f.Min, f.Max, f.Default, views[i].marked});
+    }
+    return table;
 }
 
-void TFormOptions::SaveOptions()
-{
-    ui::Registry reg;
-    if (!reg.OpenKey(ConfigKey, true)) return;
-    // Each value on its own: one that cannot be written leaves the others to be written.
-    // A value typed beyond its range is stored as the control keeps it, within the range.
-    for (const Option& o : Table())
-        reg.WriteInteger(o.name, o.spin ? o.spin->CheckValue(o.spin->Value()) : (o.check->Checked() ? 1 : 0));
-}
+void TFormOptions::SaveOptions() { SaveProgramOptions(); }
 
 void TFormOptions::LoadOptions()
 {
-    std::vector<Option> table = Table();
-    std::vector<int> values;
-    for (const Option& o : table) {
-        values.push_back(o.def);
-        if (o.check) o.check->SetChecked(o.def != 0);
+    LoadProgramOptions();
+    ShowOptions();
+}
+
+void TFormOptions::ShowOptions()
+{
+    for (const Option& o : Table()) {
+        const int value = o.field->Get(ProgramOptions);
+        if (o.spin)
+            o.spin->SetValue(value);
+        else
+            o.check->SetChecked(value != 0);
     }
-    {
-        ui::Registry reg;
-        if (reg.OpenKey(ConfigKey, true)) {
-            for (size_t i = 0; i < table.size(); ++i) {
-                auto v = reg.ReadInteger(table[i].name);
-                if (!v) continue;
-                if (table[i].check)
-                    table[i].check->SetChecked(*v != 0);
-                else
-                    values[i] = *v;
-            }
-        }
-    }
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].spin) table[i].spin->SetValue(values[i]);
+}
+
+void TFormOptions::TakeOptions()
+{
+    // A value typed beyond its range is taken as the control keeps it, within the range.
+    for (const Option& o : Table())
+        o.field->Set(ProgramOptions, o.spin ? o.spin->CheckValue(o.spin->Value()) : (o.check->Checked() ? 1 : 0));
 }
 
 void TFormOptions::MarkChangedValues()
@@ -193,7 +188,11 @@ void TFormOptions::CheckBox1Click(ui::Object*)
     Label19.SetEnabled(on);
 }
 
-void TFormOptions::Button1Click(ui::Object*) { SaveOptions(); }
+void TFormOptions::Button1Click(ui::Object*)
+{
+    TakeOptions();
+    SaveOptions();
+}
 
 void TFormOptions::Button2Click(ui::Object*)
 {
@@ -215,7 +214,7 @@ void TFormOptions::FormActivate(ui::Object*)
     ApplyLanguage(CurrentLanguage);
     if (CurrentLanguage <= 1) {
         const std::wstring speed = FormatCpuSpeed(GetCpuSpeed()) + L" MHz";
-        CPUSpeedWarning.SetHint(LangText(CurrentLanguage, L"CPU speed = ", L"Процесора работи на ") + speed);
+        CPUSpeedWarning.SetHint(InLanguage({L"CPU speed = ", L"Процесора работи на "}, CurrentLanguage) + speed);
     } else {
         CPUSpeedWarning.SetHint(L"");
     }
@@ -233,33 +232,36 @@ void TFormOptions::FormActivate(ui::Object*)
 void TFormOptions::ApplyLanguage(uint8_t Lang)
 {
     if (Lang > 1) return;
-    auto pick = [Lang](const wchar_t* en, const wchar_t* bg) { return std::wstring(Lang == 0 ? en : bg); };
-    Button1.SetCaption(pick(L"Ok", L"Да"));
-    Button2.SetCaption(pick(L"Default", L"Първоначални"));
-    SetCaption(pick(L"Options", L"Настройки"));
-    GroupBox2.SetCaption(pick(L"Application", L"Приложение"));
+    // GroupBox1 keeps its design text "Skins" in both languages
+    const std::pair<ui::Control*, TText> captions[] = {
+        {&Button1, {L"Ok", L"Да"}},
+        {&Button2, {L"Default", L"Първоначални"}},
+        {this, {L"Options", L"Настройки"}},
+        {&GroupBox2, {L"Application", L"Приложение"}},
+        {&Label1, {L"Time for starting application: ", L"Време за стартиране на приложението: "}},
+        {&Label5, {L"Time for starting application: ", L"Време за стартиране на приложението: "}},
+        {&Label7, {L"Time for window(s) starting: ", L"Време за инициализиране на прозорците: "}},
+        {&Label3, {L"Time for closing application: ", L"Време за затваряне на приложението: "}},
+        {&GroupBox3, {L"Remote Control", L"Дистанционно Управление"}},
+        {&GroupBox4, {L"Function \"Send Key(s)\"", L"Функция \"Клавиш\""}},
+        {&GroupBox5, {L"Function \"MouseMotion\"", L"Функция \"Движение на мишката\""}},
+        {&GroupBox6, {L"Аdditional settings", L"Допълнителни настройки"}},
+        {&Label9, {L"Signal length: ", L"Продължителност на сигнала: "}},
+        {&Label11, {L"Max number of impulse: ", L"Максимален брой на импулсите: "}},
+        {&Label13, {L"Time between two keys : ", L"Време между два клавиша : "}},
+        {&Label17, {L"Time for mouse step : ", L"Време за изпълнение на стъпката : "}},
+        {&CheckBox1, {L"Show current function", L"Показване на текущата функция"}},
+        {&ShowUnknownButton, {L"Show \" ** Unknown key ** \"", L"Показване на \" ** Непознат бутон ** \""}},
+        {&LookforTQX, {L"Search for TQX / TQY  receiver at startup", L"Търсене за TQX / TQY  приемник при стартиране"}},
+        {&CPUSpeedWarning, {L"CPU low speed warning", L"Предупреждение за ниска скорост на CPU"}},
+        {&Label15, {L"Hide window after : ", L"Скриване на прозореца след : "}},
+        {&GroupBox7, {L"Error Correction", L"Корекция на грешките"}},
+        {&Label21, {L"Difference between 2 values: ", L"Разлика между 2 стойности: "}},
+        {&Label23, {L"Diversion of maximum value: ", L"Отклонение от максималната стойност: "}},
+        {&Label26, {L"Diversion from nominal number of impulses: ", L"Откл. от номиналния брой на импулсите: "}},
+        {&Label28, {L"Maximum number of the different impulses: ", L"Максимален брой на различните импулси: "}},
+        {&ButtonHelp, {L"Help", L"Помощ"}},
+    };
+    for (const auto& [control, text] : captions) control->SetCaption(InLanguage(text, Lang));
     GroupBox1.SetCaption(L"Skins");
-    Label1.SetCaption(pick(L"Time for starting application: ", L"Време за стартиране на приложението: "));
-    Label5.SetCaption(Label1.Caption());
-    Label7.SetCaption(pick(L"Time for window(s) starting: ", L"Време за инициализиране на прозорците: "));
-    Label3.SetCaption(pick(L"Time for closing application: ", L"Време за затваряне на приложението: "));
-    GroupBox3.SetCaption(pick(L"Remote Control", L"Дистанционно Управление"));
-    GroupBox4.SetCaption(pick(L"Function \"Send Key(s)\"", L"Функция \"Клавиш\""));
-    GroupBox5.SetCaption(pick(L"Function \"MouseMotion\"", L"Функция \"Движение на мишката\""));
-    GroupBox6.SetCaption(pick(L"Аdditional settings", L"Допълнителни настройки"));
-    Label9.SetCaption(pick(L"Signal length: ", L"Продължителност на сигнала: "));
-    Label11.SetCaption(pick(L"Max number of impulse: ", L"Максимален брой на импулсите: "));
-    Label13.SetCaption(pick(L"Time between two keys : ", L"Време между два клавиша : "));
-    Label17.SetCaption(pick(L"Time for mouse step : ", L"Време за изпълнение на стъпката : "));
-    CheckBox1.SetCaption(pick(L"Show current function", L"Показване на текущата функция"));
-    ShowUnknownButton.SetCaption(pick(L"Show \" ** Unknown key ** \"", L"Показване на \" ** Непознат бутон ** \""));
-    LookforTQX.SetCaption(pick(L"Search for TQX / TQY  receiver at startup", L"Търсене за TQX / TQY  приемник при стартиране"));
-    CPUSpeedWarning.SetCaption(pick(L"CPU low speed warning", L"Предупреждение за ниска скорост на CPU"));
-    Label15.SetCaption(pick(L"Hide window after : ", L"Скриване на прозореца след : "));
-    GroupBox7.SetCaption(pick(L"Error Correction", L"Корекция на грешките"));
-    Label21.SetCaption(pick(L"Difference between 2 values: ", L"Разлика между 2 стойности: "));
-    Label23.SetCaption(pick(L"Diversion of maximum value: ", L"Отклонение от максималната стойност: "));
-    Label26.SetCaption(pick(L"Diversion from nominal number of impulses: ", L"Откл. от номиналния брой на импулсите: "));
-    Label28.SetCaption(pick(L"Maximum number of the different impulses: ", L"Максимален брой на различните импулси: "));
-    ButtonHelp.SetCaption(pick(L"Help", L"Помощ"));
 }

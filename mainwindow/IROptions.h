@@ -1,11 +1,11 @@
-// The options dialog: the seventeen tunable values of the program, kept in its controls (the
-// rest of the program reads them there, also while the dialog is hidden) and stored under
-// ConfigKey.
+// The options dialog: shows the seventeen options of the program (ProgramOptions) in its
+// controls and writes them back, and to the registry under ConfigKey, on OK.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "receiver/core/Options.h"
 #include "ui/ComCtrls.h"
 #include "ui/Form.h"
 #include "ui/StdCtrls.h"
@@ -17,9 +17,13 @@ class TFormOptions : public ui::Form {
 public:
     TFormOptions();
 
-    // Moves the values between the controls and the registry, each value on its own.
+    // Stores the options in force in the registry, each value on its own.
     void SaveOptions();
+    // Reads the options in force from the registry and shows them.
     void LoadOptions();
+    // The controls show the options in force; the options take the controls' values.
+    void ShowOptions();
+    void TakeOptions();
     // The value labels of the values that differ from their defaults in red, the others black.
     void MarkChangedValues();
 
@@ -94,6 +98,7 @@ public:
     // One option: its registry value, its control, range and default, and the label that is
     // marked when it differs from the default (none for the check boxes and the key time).
     struct Option {
+        const TOptionField* field;
         const wchar_t* name;
         ui::SpinEdit* spin;   // an integer value, or
         ui::CheckBox* check;  // a yes/no value

@@ -1,5 +1,6 @@
 // The main window: its components and their places.
 #include "mainwindow/IRUnit.h"
+#include "receiver/ProgramState.h"
 
 #include "common/KV_Func.h"
 #include "mainwindow/IRConfAbout.h"
@@ -7,7 +8,6 @@
 #include "mainwindow/core/HelpTopics.h"
 #include "common/core/ProgramNames.h"
 
-uint8_t CurrentLanguage = 0;
 UINT ActivateMessage = 0;
 HANDLE RunningMutex = nullptr;
 WNDPROC OldAppWndProc = nullptr;
@@ -16,12 +16,6 @@ int NormalWidth = 667;
 RECT SavedBounds{};
 uint8_t Initializing = 0;
 uint8_t HintJustClosed = 0;
-std::wstring RemoteFileName;
-uint8_t MultiLevelRemote = 0;
-uint8_t LevelCount = 3;
-int32_t LengthSpread = 3;
-int32_t MinCodeLength = 0;
-int32_t MaxCodeLength = 0;
 std::wstring CurrentConfigName;
 std::wstring ConfigFileName;
 std::wstring ApplicationPath;
@@ -30,6 +24,7 @@ uint8_t ModifierReleased = 1;
 bool KeyCaptureToggle = false;
 
 TForm1* Form1 = nullptr;
+TMainWindowLink* MainWindowLink = nullptr;
 
 TForm1::TForm1()
 {
@@ -91,6 +86,12 @@ TForm1::TForm1()
     ScreenSaverOn.OnClick = [this](ui::Object* s) { ScreenSaverOnClick(s); };
     ScreenSaverOff.OnClick = [this](ui::Object* s) { ScreenSaverOffClick(s); };
     BindReceiverLabels();
+    MainWindowLink = this;
+}
+
+TForm1::~TForm1()
+{
+    if (MainWindowLink == this) MainWindowLink = nullptr;
 }
 
 void TForm1::Layout()
@@ -102,6 +103,7 @@ void TForm1::Layout()
     NewRmtCtrl.SetBounds(236, 17, 68, 25);
     COMName.SetBounds(8, 58, 247, 40);
     COMName.SetColumns(4);
+    COMName.SetChoice(&ReceiverPortChoice);
     for (ui::Label* l : {&Label1, &Label2}) {
         l->SetFontColor(ui::clMaroon);
         l->SetCursor(ui::Cursor::HandPoint);

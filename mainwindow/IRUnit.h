@@ -10,10 +10,14 @@
 
 #include "common/SendKeys.h"
 #include "common/TrayIcon.h"
+#include "common/core/Texts.h"
+#include "mainwindow/engine.h"
 #include "mainwindow/core/ConfigBuild.h"
 #include "mainwindow/core/ConfigTree.h"
 #include "mainwindow/core/GroupKeys.h"
 #include "mainwindow/core/NodeText.h"
+#include "receiver/MainWindowLink.h"
+#include "receiver/ProgramState.h"
 #include "serial/AfPortRadioGroup.h"
 #include "ui/ComCtrls.h"
 #include "ui/Form.h"
@@ -22,7 +26,6 @@
 #include "ui/Timer.h"
 
 // ---- globals of the main window's module ----
-extern uint8_t CurrentLanguage;    // 0 English, 1 Bulgarian
 extern UINT ActivateMessage;       // registered under RunningMutexName
 extern HANDLE RunningMutex;
 extern WNDPROC OldAppWndProc;
@@ -31,13 +34,6 @@ extern int NormalWidth;            // outer width with no side window, 667
 extern RECT SavedBounds;           // where the window comes back from the tray
 extern uint8_t Initializing;       // 1 while InitConfiguration applies the remote type
 extern uint8_t HintJustClosed;     // the next activation only clears it
-extern std::wstring RemoteFileName;
-extern uint8_t MultiLevelRemote;
-// the decoder's references of the current remote, set when a remote is loaded or learned
-extern uint8_t LevelCount;         // levels searched below the longest one (3 at start)
-extern int32_t LengthSpread;       // allowed deviation of the code length (3 at start)
-extern int32_t MinCodeLength;      // accepted body length of a frame, inclusive
-extern int32_t MaxCodeLength;
 extern std::wstring CurrentConfigName;
 extern std::wstring ConfigFileName;
 extern std::wstring ApplicationPath;
@@ -45,7 +41,6 @@ extern uint8_t SkinsPhase;
 extern uint8_t ModifierReleased;
 extern bool KeyCaptureToggle;
 extern std::wstring LastCode;      // the code being recognised, at most 255 characters
-extern int32_t LastButton;         // button of the last button-table match; -1 none
 extern TNodeId RootNode;            // the root that BuildConfigTree hung the buttons under
 extern TGroupContext GroupContext;  // the group stack of the engine, for the whole process
 
@@ -55,18 +50,38 @@ struct TRemoteData;
 TRemoteButtonNames RemoteButtonNames(const TRemoteData& Data);
 extern std::wstring MouseMotion;   // the motion command that TimerMouse repeats
 
-// A text of the program in a language: 0 English, 1 Bulgarian, any other value empty.
-inline std::wstring LangText(uint8_t lang, const wchar_t* english, const wchar_t* bulgarian)
-{
-    return lang == 0 ? english : lang == 1 ? bulgarian : L"";
-}
 
 constexpr int kMainClientWidth = 661;
 constexpr int kMainClientHeight = 548;
 
-class TForm1 : public ui::Form {
+class TForm1 : public ui::Form, public TMainWindowLink, public TEngineWindow {
 public:
     TForm1();
+    ~TForm1() override;
+
+    // what the receiver side asks of the main window (receiver_labels.cpp)
+    ui::Form& Window() override { return *this; }
+    void CodeReceived(const std::wstring& Code, bool IsRepeat) override { IRCodeReceived(Code, IsRepeat); }
+    void ReceiverFoundAtStart() override;
+    void LoadPortSetting() override { LoadCOMPort(this); }
+    void SavePortSetting() override { SaveCOMPort(this); }
+    void StartupDone() override { TimerStart.SetEnabled(true); }
+    void RestartHintTimer() override { Timer2.SetEnabled(true); }
+    // what the engine asks of its window
+    void ShowHint(const std::wstring& Text) override { IRShowHint(Text); }
+    void ExecuteCommand(const TFunctionRecord& Func) override;
+    // through the audio commands window (IRAudio.cpp)
+    void ExecuteAudioCommand(const std::wstring& Parameter) override;
+    void StopHintTimer() override;
+    void SetHintTime(UINT Ms) override { Timer2.SetInterval(Ms); }
+    void ShowReceiverPresence(bool Present) override;
+    void LockPortChoice() override { COMName.SetEnabled(false); }
+    std::wstring RemoteTypeName() const override { return RmtCtrl.Text(); }
+    bool CanShowOptions() const override;
+    void ShowOptions() override;
+    std::vector<ui::Form*> ShowingSideWindows() const override;
+    // The shutdown countdown runs or stops.
+    void SetCountdownRunning(bool On) { Timer1.SetEnabled(On); }
 
     // start-up, activation, closing, settings, tray
     void FormCreate(ui::Object* Sender);
@@ -129,7 +144,7 @@ public:
     // the run-time engine: recognition, resolution, execution
     void IRCodeReceived(const std::wstring& Code, bool IsRepeat);
     void IRShowHint(const std::wstring& Text);
-    void CloseHint();
+    void CloseHint() override;
     void ResolveFunction(int ButtonIndex, const std::wstring& ButtonName, std::wstring& HintText, TFunctionRecord& Func);
     void ExecuteFunction(const TFunctionRecord& Func);
 
@@ -164,7 +179,9 @@ public:
 
     // The configuration: the engine, the editor and the files work on this model; TreeView
     // mirrors it, selection included.
-    TConfigTree ConfigTree;
+    // The run-time engine of the window, and its configuration model and key sender.
+    TEngine Engine;
+    TConfigTree& ConfigTree = Engine.ConfigTree;
 
     // ---- components ----
     ui::GroupBox GroupBox1{*this, L"Remote Control type"};
@@ -217,7 +234,7 @@ public:
     ui::Timer Timer2;      // closes the feedback hint
     ui::Timer TimerMouse;  // steps the mouse
     ui::Timer Timer1;      // counts the shutdown down
-    TSendKey SendKey;      // sends the key sequences of the functions
+    TSendKey& SendKey = Engine.SendKey;
 
 private:
     void Layout();
@@ -229,9 +246,7 @@ private:
     std::unordered_map<TNodeId, ui::TreeItem> treeItems_;  // the view's item of each node
     bool mirroring_ = false;  // the view is being changed after the model: its events are ours
     bool activatedOnce_ = false;  // the window's first activation always runs whole
-    void ExecuteCommand(const TFunctionRecord& Func);
     void RunOrCloseApplication(const TFunctionRecord& Func);
-    void PostWindowMessage(const TFunctionRecord& Func);
 };
 
 extern TForm1* Form1;

@@ -50,12 +50,12 @@ void TFormShutDown::FormActivate(ui::Object*)
     SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShutDownState = 0;
     UpdateCountdown();
-    if (Form1) Form1->Timer1.SetEnabled(true);
+    if (Form1) Form1->SetCountdownRunning(true);
 }
 
 void TFormShutDown::FormClose(ui::Object*, ui::CloseAction&)
 {
-    if (Form1) Form1->Timer1.SetEnabled(false);
+    if (Form1) Form1->SetCountdownRunning(false);
     ShutDownState = 2;
 }
 
@@ -66,13 +66,13 @@ void TFormShutDown::UpdateCountdown()
     const uint8_t lang = CurrentLanguage;
     std::wstring line;
     if (ShutDownMode == 1) {
-        if (lang <= 1) SetCaption(LangText(lang, L"Reboot", L"Рестартиране"));
-        line = LangText(lang, L"Reboot after: ", L"Рестарт след: ");
+        if (lang <= 1) SetCaption(InLanguage({L"Reboot", L"Рестартиране"}, lang));
+        line = InLanguage({L"Reboot after: ", L"Рестарт след: "}, lang);
     } else {
-        if (lang <= 1) SetCaption(LangText(lang, L"Shut Down", L"Изключване"));
-        line = LangText(lang, L"Shut Down after: ", L"Изключване след: ");
+        if (lang <= 1) SetCaption(InLanguage({L"Shut Down", L"Изключване"}, lang));
+        line = InLanguage({L"Shut Down after: ", L"Изключване след: "}, lang);
     }
-    line += std::to_wstring(ShutDownCounter) + LangText(lang, L" sec.", L" сек.");
+    line += std::to_wstring(ShutDownCounter) + InLanguage({L" sec.", L" сек."}, lang);
     Label1.SetCaption(line);
-    if (lang <= 1) Button1.SetCaption(LangText(lang, L"Cancel", L"Откажи"));
+    if (lang <= 1) Button1.SetCaption(InLanguage({L"Cancel", L"Откажи"}, lang));
 }

@@ -1,5 +1,6 @@
 // The function editor of the main window.
 #include "common/KV_Func.h"
+#include "common/core/Texts.h"
 #include "mainwindow/IRAudio.h"
 #include "mainwindow/IRKeys.h"
 #include "mainwindow/IRUnit.h"
@@ -68,8 +69,9 @@ void TForm1::ButtonAddClick(ui::Object*)
         if (FormAudio && FormAudio->Visible()) {
             if (FormAudio->Command().empty()) {
                 ShowMessageBox(Handle(), CurrentLanguage,
-                               LangText(CurrentLanguage, L"Please use the buttons from the window \"Audio commands\".",
-                                        L"Моля използвайте бутоните от прозореца \"Звук команди\"."),
+                               InLanguage({L"Please use the buttons from the window \"Audio commands\".",
+                                           L"Моля използвайте бутоните от прозореца \"Звук команди\"."},
+                                          CurrentLanguage),
                                mkInformation, MB_OK);
                 return;
             }

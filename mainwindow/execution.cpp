@@ -1,4 +1,4 @@
-// Carrying out a resolved button function: commands, key sequences, window messages; the mouse
+// The commands of a button function (the engine carries out the rest); the mouse
 // motion timer, the screen-saver buttons and the tick of the shutdown countdown.
 #include <windows.h>
 #include <shellapi.h>
@@ -6,7 +6,6 @@
 #include "common/KV_File.h"
 #include "common/KV_Func.h"
 #include "common/KV_Window.h"
-#include "mainwindow/IRAudio.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/ShDnUnit.h"
 
@@ -60,35 +59,7 @@ void ToggleCountdown(int mode)
 
 }  // namespace
 
-void TForm1::ExecuteFunction(const TFunctionRecord& Func)
-{
-    // Waits process messages, so work on a copy of what the caller handed over.
-    const TFunctionRecord func = Func;
-    switch (func.Kind) {
-    case fkNone:
-        Delay(10);
-        break;
-    case fkGroupKey:
-        SendKey.TitleText = func.WindowTitle;
-        Delay(10);
-        break;
-    case fkCommand:
-        ExecuteCommand(func);
-        break;
-    case fkSendKeys:
-        SendKey.TitleText = func.WindowTitle;
-        SendKey.Keys = func.Parameter;
-        SendKey.Delay = 5;
-        SendKey.execute();
-        break;
-    case fkWinMessage:
-        PostWindowMessage(func);
-        break;
-    case fkAudioCommand:
-        if (FormAudio) FormAudio->ExecuteAudioCommand(func.Parameter);
-        break;
-    }
-}
+void TForm1::ExecuteFunction(const TFunctionRecord& Func) { Engine.ExecuteFunction(Func, *this); }
 
 void TForm1::ExecuteCommand(const TFunctionRecord& Func)
 {
@@ -151,21 +122,6 @@ void TForm1::RunOrCloseApplication(const TFunctionRecord& Func)
     Delay(100);
 }
 
-void TForm1::PostWindowMessage(const TFunctionRecord& Func)
-{
-    std::int32_t msg = 0, wParam = 0, lParam = 0;
-    if (ParseMessageCommand(Func.Parameter, msg, wParam, lParam)) {
-        bool wasIconic = false;
-        HWND target = ShowWindowByTitle(Func.WindowTitle, false, wasIconic);
-        Delay(300);
-        if (target)
-            PostMessageW(target, static_cast<UINT>(msg), static_cast<WPARAM>(static_cast<std::uint32_t>(wParam)),
-                         static_cast<LPARAM>(lParam));
-        Delay(100);
-    }
-    Delay(100);
-}
-
 void TForm1::TimerMouseTimer(ui::Object*)
 {
     if (HDC dc = GetDC(nullptr)) {
@@ -203,9 +159,7 @@ void TForm1::Timer1Timer(ui::Object*)
     // The system refused: say so, and Tamrel stays.
     if (FormShutDown && FormShutDown->Showing()) FormShutDown->Close();
     ShowMessageBox(Handle(), CurrentLanguage,
-                   reboot ? LangText(CurrentLanguage, L"The computer could not be restarted.",
-                                     L"Компютърът не може да бъде рестартиран.")
-                          : LangText(CurrentLanguage, L"The computer could not be turned off.",
-                                     L"Компютърът не може да бъде изключен."),
+                   reboot ? InLanguage({L"The computer could not be restarted.", L"Компютърът не може да бъде рестартиран."}, CurrentLanguage)
+                          : InLanguage({L"The computer could not be turned off.", L"Компютърът не може да бъде изключен."}, CurrentLanguage),
                    mkError, MB_OK);
 }

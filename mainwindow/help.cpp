@@ -10,8 +10,7 @@ ui::HelpShown ShowProgramHelp(HWND Owner, const std::wstring& Keyword)
     const std::wstring file = ui::FindHelpFile(HelpFileName);
     if (file.empty()) {
         ShowMessageBox(Owner, CurrentLanguage,
-                       LangText(CurrentLanguage, L"The help file Tamrel.chm was not found\r\nin the program's folder or in the Windows help folder.",
-                                L"Файлът за помощ Tamrel.chm не е намерен\r\nв папката на програмата или в папката за помощ на Windows."),
+                       InLanguage({L"The help file Tamrel.chm was not found\r\nin the program's folder or in the Windows help folder.", L"Файлът за помощ Tamrel.chm не е намерен\r\nв папката на програмата или в папката за помощ на Windows."}, CurrentLanguage),
                        mkError, MB_OK);
         return {};
     }
@@ -22,7 +21,7 @@ ui::HelpShown ShowProgramHelp(HWND Owner, const std::wstring& Keyword)
                                 : ui::ShowHelpTopic(Owner, file, Keyword, L"");
     if (!shown.Window)
         ShowMessageBox(Owner, CurrentLanguage,
-                       LangText(CurrentLanguage, L"The help could not be shown:\r\n", L"Помощта не може да бъде показана:\r\n") + file,
+                       InLanguage({L"The help could not be shown:\r\n", L"Помощта не може да бъде показана:\r\n"}, CurrentLanguage) + file,
                        mkError, MB_OK);
     return shown;
 }

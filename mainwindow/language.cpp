@@ -8,18 +8,10 @@
 
 namespace {
 
-struct Texts {
-    const wchar_t* en;
-    const wchar_t* bg;
-};
-
-const wchar_t* Pick(const Texts& t, uint8_t lang) { return lang == 0 ? t.en : t.bg; }
-
 // A caption that shows state switches only while it shows the fixed word of the other language.
-void SwitchWord(ui::Control& c, const Texts& t, uint8_t lang)
+void SwitchWord(ui::Control& c, const TText& t, uint8_t lang)
 {
-    const wchar_t* other = lang == 0 ? t.bg : t.en;
-    if (c.Caption() == other) c.SetCaption(Pick(t, lang));
+    if (c.Caption() == InLanguage(t, lang == 0 ? 1 : 0)) c.SetCaption(InLanguage(t, lang));
 }
 
 }  // namespace
@@ -29,8 +21,8 @@ void TForm1::ApplyLanguage(uint8_t Lang)
     if (Main) Main->SetPortLanguage(Lang);
     if (Lang > 1) return;
     const bool bg = Lang == 1;
-    auto caption = [Lang](ui::Control& c, Texts t) { c.SetCaption(Pick(t, Lang)); };
-    auto hint = [Lang](ui::Control& c, Texts t) { c.SetHint(Pick(t, Lang)); };
+    auto caption = [Lang](ui::Control& c, TText t) { c.SetCaption(InLanguage(t, Lang)); };
+    auto hint = [Lang](ui::Control& c, TText t) { c.SetHint(InLanguage(t, Lang)); };
     // English shows no hint on these; Bulgarian shows its explanation
     auto bgHint = [bg](ui::Control& c, const wchar_t* text) {
         if (bg) c.SetHint(text);
@@ -59,11 +51,11 @@ void TForm1::ApplyLanguage(uint8_t Lang)
     caption(NewRmtCtrl, {L"New", L"Ново"});
     caption(BitBtn1, {L"Run Application", L"Старт на приложението"});
     caption(RadioGroup1, {L"Operation", L"Действие"});
-    const Texts items[] = {{L"Group Key", L"Групов ключ"},
+    const TText items[] = {{L"Group Key", L"Групов ключ"},
                            {L"Command", L"Команда"},
                            {L"Send key(s)", L"Клавиш"},
                            {L"Win message", L"Съобщение"}};
-    for (int i = 0; i < 4; ++i) RadioGroup1.SetItem(i, Pick(items[i], Lang));
+    for (int i = 0; i < 4; ++i) RadioGroup1.SetItem(i, InLanguage(items[i], Lang));
     caption(StaticText1, {L"Window Name", L"Име на прозореца"});
     caption(Button5, {L"Clear", L"Изтрий"});
     Button5.SetShowHint(bg);
@@ -77,7 +69,7 @@ void TForm1::ApplyLanguage(uint8_t Lang)
     hint(ButtonHelp, {L"Help", L"Помощ"});
     caption(ButtonKeys, {L"Keys", L"Клавишни комбинации"});
     caption(ButtonAudio, {L"   Audio commands", L"Звук команди"});
-    OpenDialogTitle = Pick({L"Open", L"Избор на приложение"}, Lang);
+    OpenDialogTitle = InLanguage({L"Open", L"Избор на приложение"}, Lang);
     hint(BitBtn3, {L"BackSpace -> delete spec.key [xxxxx]\r\nShift+BackSpace -> delete 1 symbol",
                    L"BackSpace -> изтрива спец.клавиш [xxxxx]\r\nShift+BackSpace -> изтрива 1 символ"});
     BitBtn3.SetShowHint(true);

@@ -41,9 +41,7 @@ void TForm1::NewRmtCtrlClick(ui::Object*)
     ApplyLearnWindowLanguage(CurrentLanguage);
     SaveSettings();
     Main->InitGrids();
-    Main->ButtonName.SetEnabled(false);
-    Main->ButtonOk.SetEnabled(false);
-    Main->LabelCheck.SetVisible(false);
+    Main->DisableButtonEntry();
     Training = TTrainingState{};
     ::SetText(RemoteData.CodePrefix, L"");
     RemoteData.PrefixLength = 0;
@@ -56,7 +54,7 @@ void TForm1::NewRmtCtrlClick(ui::Object*)
     InitConfiguration();
     if (!LastRemoteFile.empty() && LastRemoteFile != keptFile) {
         if (ReceiverPresent) Main->InitReceiver(ValidReceiverT(keptT));
-        Main->TimeKey.SetInterval(static_cast<UINT>(keptKeyDelay));
+        SetKeyTime(keptKeyDelay);
     }
-    if (FormOptions && keptOwnKeyTime) FormOptions->KeyTime.SetValue(keptKeyDelay);
+    if (FormOptions && keptOwnKeyTime) ProgramOptions.KeysDelay = keptKeyDelay;
 }

@@ -1,5 +1,9 @@
 // The main window's two receiver labels: "Receiver" asks for the serial number, the version
 // label restarts the receiver. They show only while a TQX/TQY receiver is present.
+#include "mainwindow/IRAllWindows.h"
+#include "mainwindow/IRAudio.h"
+#include "mainwindow/IRKeys.h"
+#include "mainwindow/IROptions.h"
 #include "mainwindow/IRUnit.h"
 #include "receiver/IR_PIC.h"
 #include "receiver/NewRmtCtrl.h"
@@ -17,7 +21,7 @@ void TForm1::BindReceiverLabels()
 
 void TForm1::Label1Click(ui::Object*)
 {
-    if (Main) SendSerialNumberCommand(Main->PIC);
+    if (Main) Main->Label1Click(&Label1);
 }
 
 void TForm1::Label2Click(ui::Object* Sender)
@@ -47,7 +51,45 @@ void TForm1::UpdateReceiverLabels()
 {
     ShowReceiverLabels(ReceiverPresent);
     COMName.SetEnabled(!ReceiverPresent);
-    if (!Main) return;
-    Main->ShowReceiverState(ReceiverPresent);
-    if (ReceiverPresent) Main->COMName.SetEnabled(false);
+    if (Main) Main->ShowReceiverPresence(ReceiverPresent);
+}
+
+// ---- what the receiver side asks of the main window ----
+
+void TForm1::ReceiverFoundAtStart()
+{
+    RmtCtrlChange(this);
+    LoadSettings(4);
+}
+
+void TForm1::StopHintTimer()
+{
+    if (Timer2.Enabled()) Timer2.SetEnabled(false);
+}
+
+void TForm1::ShowReceiverPresence(bool Present)
+{
+    ShowReceiverLabels(Present);
+    if (!Present)
+        COMName.SetEnabled(true);
+    else if (Visible())
+        COMName.SetEnabled(false);
+}
+
+bool TForm1::CanShowOptions() const { return FormOptions != nullptr; }
+
+void TForm1::ShowOptions()
+{
+    if (!FormOptions) return;
+    FormOptions->LoadOptions();
+    FormOptions->ShowModal();
+}
+
+std::vector<ui::Form*> TForm1::ShowingSideWindows() const
+{
+    std::vector<ui::Form*> showing;
+    for (ui::Form* f : {static_cast<ui::Form*>(FormAudio), static_cast<ui::Form*>(FormAllWindows),
+                        static_cast<ui::Form*>(FormKeys)})
+        if (f && f->Visible()) showing.push_back(f);
+    return showing;
 }

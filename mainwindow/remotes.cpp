@@ -18,40 +18,12 @@
 #include "receiver/IR_PIC.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/P10_16.h"
+#include "receiver/ProgramState.h"
+#include "receiver/RemoteFiles.h"
 #include "ui/Application.h"
 #include "ui/Registry.h"
 
 namespace {
-
-bool HasRemoteExtension(const std::wstring& name)
-{
-    return name.size() > 4 && SameTextAscii(std::wstring_view(name).substr(name.size() - 4), L".ird");
-}
-
-// Reads a remote file's bytes into Data (untouched on an error). Identity names the file's
-// present state (path, size and time), so that one damaged state is reported once.
-TRecordError ReadRemoteFile(const std::wstring& FileName, TRemoteData& Data, std::wstring& Identity)
-{
-    Identity = FileName;
-    HANDLE file = CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return TRecordError::reWrongSize;
-    TRecordError error = TRecordError::reWrongSize;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileInformationByHandle(file, &info)) {
-        Identity += L"|" + std::to_wstring(info.nFileSizeLow) + L"|" + std::to_wstring(info.nFileSizeHigh) + L"|" +
-                    std::to_wstring(info.ftLastWriteTime.dwLowDateTime) + L"|" +
-                    std::to_wstring(info.ftLastWriteTime.dwHighDateTime);
-        if (info.nFileSizeHigh == 0 && info.nFileSizeLow == RemoteDataSize) {
-            std::vector<std::uint8_t> bytes(RemoteDataSize);
-            DWORD read = 0;
-            if (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size())
-                error = ReadRemoteRecord(bytes, Data);
-        }
-    }
-    CloseHandle(file);
-    return error;
-}
 
 // The damaged file states already reported in this run.
 std::set<std::wstring>& ReportedDamagedFiles()
@@ -60,65 +32,62 @@ std::set<std::wstring>& ReportedDamagedFiles()
     return reported;
 }
 
+// A damaged file is left out and kept as it is: the user may still repair or replace it. Each
+// damaged state of a file is reported once.
+void ReportDamaged(HWND Owner, const std::wstring& Path, const std::wstring& Identity)
+{
+    if (ReportedDamagedFiles().insert(Identity).second)
+        ShowMessageBox(Owner, CurrentLanguage, DamagedFileMessage(NameWithoutFolder(Path), CurrentLanguage), mkError,
+                       MB_OK);
+}
+
 }  // namespace
 
 bool TForm1::LoadRemoteFile(const std::wstring& FileName)
 {
-    const DWORD attributes = GetFileAttributesW(FileName.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    std::wstring identity;
-    if (ReadRemoteFile(FileName, RemoteData, identity) != TRecordError::reNone) {
-        // A damaged file is left out and kept as it is: the user may still repair or replace it.
-        if (ReportedDamagedFiles().insert(identity).second)
-            ShowMessageBox(Handle(), CurrentLanguage, DamagedFileMessage(NameWithoutFolder(FileName), CurrentLanguage),
-                           mkError, MB_OK);
-        return false;
-    }
-    MultiLevelRemote = TMain::CheckRemoteData(RemoteData) ? 1 : 0;
+    const TRemoteFileRead read = ReadRemoteFile(FileName);
+    if (read.Error == TRemoteFileError::rfDamaged) ReportDamaged(Handle(), FileName, read.Identity);
+    if (read.Error != TRemoteFileError::rfNone) return false;
+    MakeCurrentRemote(*read.Record);
     return true;
 }
 
 void TForm1::ScanRemoteFiles(const std::wstring& Key, std::wstring& FileName)
 {
-    auto match = std::make_unique<TRemoteData>();
-    std::vector<std::wstring> items = RmtCtrl.Items();
-    const std::wstring folder = TMain::GetRemoteFolder();
-    WIN32_FIND_DATAW found{};
-    HANDLE search = folder.empty() ? INVALID_HANDLE_VALUE : FindFirstFileW((folder + L"\\*.ird").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !HasRemoteExtension(name)) continue;
-            const std::wstring path = folder + L"\\" + name;
-            if (!LoadRemoteFile(path)) continue;
-            const std::wstring type = RemoteTypeOf(RemoteData);
-            if (Key == type) {
-                std::memcpy(match.get(), &RemoteData, sizeof RemoteData);
-                FileName = path;  // a later match wins
-            }
-            if (Key.empty()) {
-                FileName.clear();
-                if (AddUniqueString(type, items)) RmtCtrl.AddItem(type);
-            }
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
+    // The scan reads the files into records of its own; the boxes about damaged files come
+    // after it, while the current remote is still the one it was.
+    std::vector<TDamagedRemoteFile> damaged;
+    const std::vector<TRemoteFileEntry> entries = ScanRemoteFolder(TMain::GetRemoteFolder(), damaged);
+    for (const TDamagedRemoteFile& d : damaged) ReportDamaged(Handle(), d.Path, d.Identity);
     if (Key.empty()) {
+        FileName.clear();
+        std::vector<std::wstring> items = RmtCtrl.Items();
+        for (const TRemoteFileEntry& e : entries)
+            if (AddUniqueString(e.Type, items)) RmtCtrl.AddItem(e.Type);
         RmtCtrl.SetItemIndex(RmtCtrl.Count() > 0 ? 0 : -1);
-        BuildConfigTree(this);  // on the remote the scan read last
-    } else {
-        std::memcpy(&RemoteData, match.get(), sizeof RemoteData);
+        // the tree of the remote the scan read last
+        if (!entries.empty()) LoadRemoteFile(entries.back().Path);
+        BuildConfigTree(this);
+        return;
     }
+    // a later match wins; without one the current remote is empty
+    auto match = std::make_unique<TRemoteData>();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->Type == Key) {
+            FileName = it->Path;
+            if (TRemoteFileRead read = ReadRemoteFile(it->Path); read.Record) match = std::move(read.Record);
+            break;
+        }
+    std::memcpy(&RemoteData, match.get(), sizeof RemoteData);
 }
 
 void TForm1::RmtCtrlChange(ui::Object*)
 {
     const uint8_t current = ReceiverT != 0 ? ReceiverT : 32;
-    if (Main && Main->TimeKey.Interval() == 0) Main->TimeKey.SetInterval(1);
     SetCaption(L"Tamrel");
     WinNameCombo.Clear();
     WinNameCombo.SetText(L"none");
-    if (CurrentLanguage <= 1) RunApplication.SetCaption(LangText(CurrentLanguage, L"Application", L"Приложение"));
+    if (CurrentLanguage <= 1) RunApplication.SetCaption(InLanguage({L"Application", L"Приложение"}, CurrentLanguage));
     std::wstring fileName;
     ScanRemoteFiles(RmtCtrl.Text(), fileName);
     RemoteFileName = fileName;
@@ -138,16 +107,13 @@ void TForm1::RmtCtrlChange(ui::Object*)
         // what the receiver takes.
         const uint8_t stored = RemoteData.ReceiverT;
         if (Main && ReceiverPresent && stored != current && stored >= 32 && stored <= 125) {
-            Main->TimeKey.SetInterval(static_cast<UINT>(std::clamp(RemoteData.KeyDelay, 1, 300)));
+            SetKeyTime(ClampKeyDelay(RemoteData.KeyDelay));
             Main->InitReceiver(stored);
         }
     } else if (ReceiverPresent && ReceiverMode == rmNormal && !Initializing) {
-        const std::wstring type = RmtCtrl.Text();
-        const std::wstring question =
-            LangText(CurrentLanguage, (L"\"" + type + L"\": Old data found! Correcting data?").c_str(),
-                     (L"Данните за ДУ \"" + type + L"\" не са пълни!\r\nЖелаете ли да се извърши корекция на данните?")
-                         .c_str());
-        if (ShowMessageBox(Handle(), CurrentLanguage, question, mkWarning, MB_YESNO) == IDYES && Form3) {
+        if (ShowMessageBox(Handle(), CurrentLanguage, OldDataQuestion(RmtCtrl.Text(), CurrentLanguage), mkWarning,
+                           MB_YESNO) == IDYES &&
+            Form3) {
             ReceiverMode = rmCorrection;
             CaptureArmed = true;
             Form3->ShowModal();
@@ -157,26 +123,23 @@ void TForm1::RmtCtrlChange(ui::Object*)
 
     UpdateReceiverLabels();
     // The key lock-out takes the remote's time between two keys, kept within the option's range.
-    if (Main) Main->TimeKey.SetInterval(static_cast<UINT>(std::clamp(RemoteData.KeyDelay, 1, 300)));
+    SetKeyTime(ClampKeyDelay(RemoteData.KeyDelay));
 }
 
 void TForm1::BitBtn2Click(ui::Object*)
 {
     if (!FormOptions) return;
-    CaptureArmed = false;
-    struct Rearm {
-        ~Rearm() { CaptureArmed = true; }
-    } rearm;
+    TCaptureOff captureOff(true);
     if (ReceiverPresent && Main) {
-        FormOptions->KeyTime.SetValue(static_cast<int>(Main->TimeKey.Interval()));
-        FormOptions->SaveOptions();
+        // the dialog shows the time between two keys of the remote in use
+        ProgramOptions.KeysDelay = static_cast<int32_t>(KeyTime());
+        SaveProgramOptions();
     }
     FormOptions->LoadOptions();
     FormOptions->ShowModal();
-    const int keyTime = FormOptions->KeyTime.CheckValue(FormOptions->KeyTime.Value());
-    if (ReceiverPresent && Main && keyTime != static_cast<int>(Main->TimeKey.Interval())) {
-        RemoteData.KeyDelay = keyTime;
-        Main->TimeKey.SetInterval(static_cast<UINT>(RemoteData.KeyDelay));
+    const int keyTime = ProgramOptions.KeysDelay;
+    if (ReceiverPresent && Main && keyTime != static_cast<int>(KeyTime())) {
+        SetKeyTime(keyTime, ktRecord);
         // Only a record of the current format is written back: an older one holds the forced
         // parameter and key time that reading it gave, which are not its own.
         if (RemoteData.Version == RemoteDataVersion && !RemoteFileName.empty() &&
@@ -195,21 +158,19 @@ void TForm1::LoadCOMPort(ui::Object*)
             if (text.empty()) text = L"COM1";
         }
     }
-    if (!COMName.ComPort()) return;
+    if (!ReceiverPortChoice.ComPort()) return;
     int port = (text.size() >= 4 && text[3] >= L'0' && text[3] <= L'9') ? text[3] - L'0' : 1;
-    uint8_t maxPorts = static_cast<uint8_t>(COMName.MaxComPorts());
-    if (SelectComPort(COMName, Main ? &Main->COMName : nullptr, static_cast<uint8_t>(port), maxPorts) == 0) {
+    uint8_t maxPorts = static_cast<uint8_t>(ReceiverPortChoice.MaxComPorts());
+    if (SelectComPort(ReceiverPortChoice, nullptr, static_cast<uint8_t>(port), maxPorts) == 0) {
         int free = FirstFreeComPort(maxPorts);
         if (free == 0) {
             ShowMessageBox(Handle(), CurrentLanguage,
-                           LangText(CurrentLanguage, L"No free COM port!",
-                                    L"Не е открит свободен COM порт!\r\nМоже би се използват от друга програма."),
+                           InLanguage({L"No free COM port!", L"Не е открит свободен COM порт!\r\nМоже би се използват от друга програма."}, CurrentLanguage),
                            mkError, MB_OK);
             ui::Application.Halt(0);
         }
         // the last free port after the others failed: its opening error, if any, is shown
-        COMName.SelectPort(free);
-        if (Main) Main->COMName.SelectPort(free);
+        ReceiverPortChoice.SelectPort(free);
     }
     SaveCOMPort(this);
 }
@@ -218,7 +179,7 @@ void TForm1::SaveCOMPort(ui::Object*)
 {
     ui::Registry reg;
     if (reg.OpenKey(ConfigKey, true)) {
-        int i = COMName.ItemIndex();
+        int i = ReceiverPortChoice.SelectedPort() - 1;
         if (i >= 0 && i < 4) reg.WriteString(L"COM", L"COM" + std::to_wstring(i + 1));
     }
 }
@@ -242,7 +203,6 @@ void TForm1::LoadSettings(int Mode)
 
 void TForm1::COMNameExit(ui::Object*)
 {
-    if (Main) Main->COMName.SetItemIndex(COMName.ItemIndex());
     SaveCOMPort(this);
     ReceiverMode = rmNormal;
     CaptureArmed = true;

@@ -5,14 +5,10 @@
 #include "receiver/NewRmtCtrl.h"
 #include "ui/Application.h"
 
-TGroupContext GroupContext;
-
-// The engine reads the configuration only: neither the selection nor the editor controls take
-// part, and the target is the one of the resolved context.
 void TForm1::ResolveFunction(int ButtonIndex, const std::wstring& ButtonName, std::wstring& HintText,
                              TFunctionRecord& Func)
 {
-    ::ResolveFunction(ConfigTree, GroupContext, ButtonIndex, ButtonName, HintText, Func);
+    Engine.ResolveFunction(ButtonIndex, ButtonName, HintText, Func);
 }
 
 namespace {
@@ -21,9 +17,8 @@ namespace {
 // input is off; both come back and input is as before whatever happens inside.
 class TTestRunScope {
 public:
-    explicit TTestRunScope(TForm1& form) : form_(form), armed_(CaptureArmed)
+    explicit TTestRunScope(TForm1& form) : form_(form)
     {
-        CaptureArmed = false;
         form_.Hide();
         ShowWindow(ui::Application.Handle(), SW_HIDE);
     }
@@ -31,14 +26,13 @@ public:
     {
         form_.Show();
         ShowWindow(ui::Application.Handle(), SW_SHOW);
-        CaptureArmed = armed_;
     }
     TTestRunScope(const TTestRunScope&) = delete;
     TTestRunScope& operator=(const TTestRunScope&) = delete;
 
 private:
+    TCaptureOff captureOff_;  // switched off first, given back last
     TForm1& form_;
-    bool armed_;
 };
 
 }  // namespace

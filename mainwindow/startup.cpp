@@ -15,6 +15,7 @@
 #include "mainwindow/IRUnit.h"
 #include "receiver/IR_PIC.h"
 #include "receiver/NewRmtCtrl.h"
+#include "receiver/ProgramState.h"
 #include "receiver/core/RemoteData.h"
 #include "ui/Application.h"
 #include "ui/Registry.h"
@@ -53,8 +54,7 @@ void TForm1::FormCreate(ui::Object*)
     bool another = mutex && GetLastError() == ERROR_ALREADY_EXISTS;
     RunningMutex = mutex;
     if (another) {
-        if (!AskContinue(Handle(), LangText(CurrentLanguage, L"Tamrel already running!\r\nContinue?",
-                                        L"Tamrel вече е стартиран!\r\nПродължение?")))
+        if (!AskContinue(Handle(), InLanguage({L"Tamrel already running!\r\nContinue?", L"Tamrel вече е стартиран!\r\nПродължение?"}, CurrentLanguage)))
             ui::Application.Halt(0);
     } else {
         OldAppWndProc = reinterpret_cast<WNDPROC>(
@@ -67,10 +67,9 @@ void TForm1::FormCreate(ui::Object*)
     int port = LastFreeComPort(static_cast<uint8_t>(COMName.Items().size()));
     if (port == 0) {
         std::wstring text = PlatformId >= 2
-                                ? LangText(CurrentLanguage, L"No free COM port !!!", L"Не е открит свободен COM порт !!!")
-                                : LangText(CurrentLanguage, L"No free COM port !!!\r\nRestart computer and try again.",
-                                       L"Не е открит свободен COM порт !!!\r\nРестартирайте компютъра и опитайте отново.");
-        ui::Application.MessageBox(text, LangText(CurrentLanguage, L"Error", L"Грешка"), MB_OK | MB_ICONERROR);
+                                ? InLanguage({L"No free COM port !!!", L"Не е открит свободен COM порт !!!"}, CurrentLanguage)
+                                : InLanguage({L"No free COM port !!!\r\nRestart computer and try again.", L"Не е открит свободен COM порт !!!\r\nРестартирайте компютъра и опитайте отново."}, CurrentLanguage);
+        ui::Application.MessageBox(text, InLanguage({L"Error", L"Грешка"}, CurrentLanguage), MB_OK | MB_ICONERROR);
         ui::Application.Halt(0);
     }
     MaxComPort = static_cast<uint8_t>(port);
@@ -89,9 +88,8 @@ void TForm1::FormCreate(ui::Object*)
 
     if (!SetPriorityClass(GetCurrentProcess(), REALTIME_PRIORITY_CLASS)) {
         if (!AskContinue(Handle(),
-                         LangText(CurrentLanguage, L"Could not set thread priority <REALTIME_PRIORITY_CLASS>.\r\n\r\nContinue?",
-                              L"Tamrel не може да бъде стартиран с приоритет: <REALTIME_PRIORITY_CLASS>.\r\n\r\n"
-                              L"Желаете ли да продължите?")))
+                         InLanguage({L"Could not set thread priority <REALTIME_PRIORITY_CLASS>.\r\n\r\nContinue?", L"Tamrel не може да бъде стартиран с приоритет: <REALTIME_PRIORITY_CLASS>.\r\n\r\n"
+                              L"Желаете ли да продължите?"}, CurrentLanguage)))
             ui::Application.Halt(0);
     }
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
@@ -105,8 +103,7 @@ void TForm1::FormCreate(ui::Object*)
     LARGE_INTEGER frequency;
     if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart == 0) {
         ShowMessageBox(Handle(), CurrentLanguage,
-                       LangText(CurrentLanguage, L"This system does not support a high-resolution timer!\r\nSorry...",
-                            L"Този компютър не поддържа таймер с висока резолюция!\r\nTamrel не може да се стартира!"),
+                       InLanguage({L"This system does not support a high-resolution timer!\r\nSorry...", L"Този компютър не поддържа таймер с висока резолюция!\r\nTamrel не може да се стартира!"}, CurrentLanguage),
                        mkError, MB_OK);
         ui::Application.Halt(0);
     }
@@ -117,10 +114,9 @@ void TForm1::FormCreate(ui::Object*)
     GetWindowRect(GetDesktopWindow(), &desktop);
     if (desktop.right < 1024 || desktop.bottom < 768) ShowFullWindow.SetChecked(false);
     if (desktop.right < 800 || desktop.bottom < 600) {
-        if (!AskContinue(Handle(), LangText(CurrentLanguage, L"Screen resolution must be 800/600!\r\nContinue?",
-                                        L"Минималните изисквания за резолюцията на монитора са 800/600\r\n"
+        if (!AskContinue(Handle(), InLanguage({L"Screen resolution must be 800/600!\r\nContinue?", L"Минималните изисквания за резолюцията на монитора са 800/600\r\n"
                                         L"Част от основния прозорец ще бъде извън видимата област.\r\n"
-                                        L"Желаете ли да продължите?")))
+                                        L"Желаете ли да продължите?"}, CurrentLanguage)))
             ui::Application.Halt(0);
     }
     if (CurrentLanguage == 1) {
@@ -169,9 +165,9 @@ void TForm1::FormActivate(ui::Object*)
     if (FormOptions) {
         FormOptions->LoadOptions();
         FormOptions->SaveOptions();
-        TimerMouse.SetInterval(static_cast<UINT>(FormOptions->MouseStep.Value()));
-        Timer2.SetInterval(static_cast<UINT>(FormOptions->ShowTime.Value() * 1000));
-        if (Main) Main->Timer1.SetInterval(static_cast<UINT>(FormOptions->SignalLen.Value()));
+        TimerMouse.SetInterval(static_cast<UINT>(ProgramOptions.MouseStep));
+        Timer2.SetInterval(static_cast<UINT>(ProgramOptions.ShowHintTime * 1000));
+        if (Main) Main->SetBurstLength(ProgramOptions.SignalLength);
     }
     ReceiverMode = rmNormal;
     if (!SideWindowShowing()) SetWidth(NormalWidth);
@@ -195,7 +191,7 @@ void TForm1::FormActivate(ui::Object*)
 void TForm1::FormClose(ui::Object*, ui::CloseAction&)
 {
     SetEnabled(false);
-    if (ReceiverPresent && Main) SendStopCommand(Main->PIC);
+    if (ReceiverPresent && Main) Main->StopReceiver();
     SaveLanguage(CurrentLanguage);
     SaveCOMPort(this);
     SaveSettings();

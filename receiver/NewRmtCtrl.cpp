@@ -5,10 +5,8 @@
 #include "common/KV_File.h"
 #include "common/KV_Func.h"
 #include "common/core/ProgramNames.h"
-#include "mainwindow/IRUnit.h"
 #include "ui/Application.h"
 
-bool CaptureArmed = false;
 bool ReceiverPresent = false;
 bool StartupInitDone = false;
 TReceiverMode ReceiverMode = rmNormal;
@@ -42,8 +40,8 @@ TMain::TMain()
     PIC.SetBufferSize(16384);
     COMName.SetBounds(8, 4, 175, 58);
     COMName.SetColumns(2);
-    COMName.SetComPort(&AfComPort);
-    if (Form1) Form1->COMName.SetComPort(&AfComPort);
+    COMName.SetChoice(&ReceiverPortChoice);
+    ReceiverPortChoice.SetComPort(&AfComPort);
     for (ui::Label* l : {&Label1, &Label9}) {
         l->SetFontColor(ui::clMaroon);
         l->SetCursor(ui::Cursor::HandPoint);
@@ -102,7 +100,8 @@ TMain::TMain()
     InitGrids();
     for (ui::Timer* t : {&Timer1, &Timer2, &Timer3, &TimeKey}) t->SetEnabled(false);
     Timer1.SetInterval(250);
-    TimeKey.SetInterval(1);
+    OnKeyTimeChanged = [this](uint32_t ms) { TimeKey.SetInterval(ms); };
+    SetKeyTime(5);  // the lock-out timer's interval of the design, until a remote sets its own
     Timer2.SetInterval(500);
     Timer1.SetOnTimer([this](ui::Object* s) { Timer1Timer(s); });
     Timer2.SetOnTimer([this](ui::Object* s) { Timer2Timer(s); });
@@ -114,41 +113,57 @@ TMain::TMain()
     OnCreate = [this](ui::Object* s) { FormCreate(s); };
 }
 
-namespace {
-struct Texts {
-    const wchar_t* en;
-    const wchar_t* bg;
-};
-}  // namespace
+TMain::~TMain()
+{
+    OnKeyTimeChanged = nullptr;
+    if (ReceiverPortChoice.ComPort() == &AfComPort) ReceiverPortChoice.SetComPort(nullptr);
+}
+
+void TMain::SetBurstLength(int Ms) { Timer1.SetInterval(static_cast<UINT>(Ms)); }
 
 void TMain::ApplyLanguage(uint8_t Lang)
 {
     if (Lang > 1) return;
-    auto pick = [Lang](Texts t) { return Lang == 0 ? t.en : t.bg; };
-    Label1.SetCaption(pick({L"Receiver", L"Приемник"}));
-    Label9.SetHint(pick({L"Restart Receiver", L"Рестартиране на приемника"}));
-    Button3.SetCaption(pick({L"Clear All", L"Изчисти всичко"}));
-    ButtonExit.SetHint(pick({L"Exit", L"Изход"}));
-    ButtonHelp.SetHint(pick({L"Help", L"Помощ"}));
-    Label2.SetCaption(pick({L"Button name:", L"Бутон-име:"}));
-    ButtonStartLearn.SetCaption(SaveDataPending ? pick({L"Save data", L"Запиши данните"})
-                                                : pick({L"Start Learn", L"Започни обучението"}));
-    Button2.SetCaption(pick({L"Clear button", L"Изтрий данните за този бутон"}));
-    ButtonOk.SetCaption(pick({L"Remember", L"Запомни"}));
-    GroupBox1.SetCaption(pick({L"Lock up", L"Заключени"}));
-    ButtonOptions.SetCaption(pick({L"Options", L"Настройки"}));
+    struct Item {
+        ui::Control* control;
+        bool hint;  // the text is the control's hint, not its caption
+        TText text;
+    };
+    const Item texts[] = {
+        {&Label1, false, {L"Receiver", L"Приемник"}},
+        {&Label9, true, {L"Restart Receiver", L"Рестартиране на приемника"}},
+        {&Button3, false, {L"Clear All", L"Изчисти всичко"}},
+        {&ButtonExit, true, {L"Exit", L"Изход"}},
+        {&ButtonHelp, true, {L"Help", L"Помощ"}},
+        {&Label2, false, {L"Button name:", L"Бутон-име:"}},
+        {&ButtonStartLearn, false,
+         SaveDataPending ? TText{L"Save data", L"Запиши данните"} : TText{L"Start Learn", L"Започни обучението"}},
+        {&Button2, false, {L"Clear button", L"Изтрий данните за този бутон"}},
+        {&ButtonOk, false, {L"Remember", L"Запомни"}},
+        {&GroupBox1, false, {L"Lock up", L"Заключени"}},
+        {&ButtonOptions, false, {L"Options", L"Настройки"}},
+    };
+    for (const Item& t : texts) {
+        if (t.hint)
+            t.control->SetHint(InLanguage(t.text, Lang));
+        else
+            t.control->SetCaption(InLanguage(t.text, Lang));
+    }
 }
 
 void TMain::SetPortLanguage(uint8_t Lang) { AfComPort.SetLanguage(Lang); }
 
 void TMain::InitGrids()
 {
-    static const wchar_t* en[] = {L"Key №", L"Name", L"Data[1]", L"Data[2]", L"Data[3]", L"Data[4]", L"Data[5]"};
-    static const wchar_t* bg[] = {L"Бутон-№", L"Име", L"Данни[1]", L"Данни[2]", L"Данни[3]", L"Данни[4]", L"Данни[5]"};
+    static const TText headers[] = {{L"Key №", L"Бутон-№"},     {L"Name", L"Име"},         {L"Data[1]", L"Данни[1]"},
+                                    {L"Data[2]", L"Данни[2]"}, {L"Data[3]", L"Данни[3]"}, {L"Data[4]", L"Данни[4]"},
+                                    {L"Data[5]", L"Данни[5]"}};
+    // any language other than Bulgarian shows the English headers
+    const uint8_t lang = CurrentLanguage == 1 ? 1 : 0;
     for (ui::StringGrid* g : {&SG, &SGError}) {
         g->SetRowCount(2);
         for (int c = 0; c < 7; ++c) {
-            g->SetCell(c, 0, CurrentLanguage == 1 ? bg[c] : en[c]);
+            g->SetCell(c, 0, InLanguage(headers[c], lang));
             g->SetCell(c, 1, L"");
         }
     }

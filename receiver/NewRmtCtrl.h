@@ -15,6 +15,7 @@
 #include "ui/StdCtrls.h"
 #include "ui/Timer.h"
 
+#include "receiver/ProgramState.h"
 #include "receiver/core/CodeLines.h"
 #include "receiver/core/Learning.h"
 #include "receiver/core/PulseCapture.h"
@@ -23,8 +24,6 @@
 #include "receiver/core/RemoteData.h"
 
 // State of the receiver side (the program's globals of this module).
-extern bool CaptureArmed;     // remote input is taken only while set
-extern bool ReceiverPresent;  // a TQX/TQY receiver answers on the port
 extern bool StartupInitDone;  // start-up found and initialised a receiver
 extern TReceiverMode ReceiverMode;  // where decoded codes go
 extern uint8_t MaxComPort;    // highest port that the receiver search tries
@@ -57,7 +56,10 @@ TDecodeOptions DecodeOptions();
 class TMain : public ui::Form {
 public:
     TMain();
+    ~TMain() override;
     void FormCreate(ui::Object* Sender);
+    // The burst of the simple receiver ends this long after its first change.
+    void SetBurstLength(int Ms);
 
     // The remote folder beside the program ("VIZidUvir"); empty when the program file is unknown.
     static std::wstring GetRemoteFolder();
@@ -94,7 +96,7 @@ public:
     void TakeDataArrival(std::int64_t Stamp);
     // What an edge asks for, on both input paths: the learning start or the burst timer.
     void TakeEdgeAction(TEdgeAction Action);
-    // The option "ImpulseNumber" (100..500), read live.
+    // The option "ImpulseNumber" (100..500).
     int ImpulseNumber() const;
     void Timer1Timer(ui::Object* Sender);  // the burst is over
     void Timer2Timer(ui::Object* Sender);  // re-arms the capture
@@ -130,6 +132,25 @@ public:
     bool SearchReceiver(uint8_t& Port);
     bool InitReceiver(uint8_t T);
     void ShowReceiverState(bool Present);
+    // The receiver state in both windows, the port group locked while a receiver holds it.
+    void ShowReceiverPresence(bool Present);
+    // "RX>Sp" to the receiver, as the program closes.
+    void StopReceiver();
+    // The button name, "Remember" and the check marker are off until training reaches them.
+    void DisableButtonEntry()
+    {
+        ButtonName.SetEnabled(false);
+        ButtonOk.SetEnabled(false);
+        LabelCheck.SetVisible(false);
+    }
+    // Capture is armed again Ms from now (the re-arm timer).
+    void RearmCaptureAfter(UINT Ms)
+    {
+        Timer2.SetInterval(Ms);
+        Timer2.SetEnabled(true);
+    }
+    // One line of the learning log.
+    void LogLine(const std::wstring& Line) { Memo1.AddLine(Line); }
     void Label9Click(ui::Object* Sender);
     void Label1Click(ui::Object* Sender);
     void Label1MouseEnter(ui::Object* Sender);
@@ -221,7 +242,7 @@ private:
     void ReceiverHoldOutcome(const THoldTestOutcome& Outcome, ui::Memo* Log);
     // The question whether to correct a remote of the older format, and the correction.
     void AskOldDataCorrection();
-    // Selects the port in both port groups; an opening error is shown. True when it opened.
+    // Selects the receiver's port; an opening error is shown. True when it opened.
     bool SelectPortInGroups(int Port);
     void Log(const std::wstring& Line);
     void Log(std::initializer_list<std::wstring> Lines);

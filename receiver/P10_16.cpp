@@ -6,17 +6,17 @@
 #include <cstring>
 
 #include "common/KV_Func.h"
-#include "mainwindow/IROptions.h"
-#include "mainwindow/IRUnit.h"
 #include "receiver/IR_PIC.h"
+#include "receiver/MainWindowLink.h"
 #include "receiver/NewRmtCtrl.h"
+#include "receiver/ProgramState.h"
 #include "receiver/core/Learning.h"
 
 TForm3* Form3 = nullptr;
 
 namespace {
 
-std::wstring Lang(const wchar_t* english, const wchar_t* bulgarian) { return LangText(CurrentLanguage, english, bulgarian); }
+std::wstring Lang(const wchar_t* english, const wchar_t* bulgarian) { return InLanguage({english, bulgarian}, CurrentLanguage); }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ void TForm3::FormShow(ui::Object*)
     OldRecord = std::make_unique<TRemoteData>();
     std::memcpy(OldRecord.get(), &RemoteData, sizeof RemoteData);
     OldT = ReceiverT;
-    OldKeyTime = FormOptions ? std::optional<int>(FormOptions->KeyTime.Value()) : std::nullopt;
+    OldKeyTime = ProgramOptions.KeysDelay;
     if (CurrentLanguage <= 1) {
         SetCaption(Lang(L"Change data type", L"Промяна на данните за ДУ"));
         Button1.SetCaption(Lang(L"Cancel", L"Откажи"));
@@ -69,12 +69,12 @@ void TForm3::UndoHoldStage()
     HoldStage = false;
     // The record stays of the older format: its parameter, pattern and key time as they were.
     if (OldRecord) std::memcpy(&RemoteData, OldRecord.get(), sizeof RemoteData);
-    if (FormOptions && OldKeyTime && FormOptions->KeyTime.Value() != *OldKeyTime) {
-        FormOptions->KeyTime.SetValue(*OldKeyTime);
-        FormOptions->SaveOptions();
+    if (OldKeyTime && ProgramOptions.KeysDelay != *OldKeyTime) {
+        ProgramOptions.KeysDelay = *OldKeyTime;
+        SaveProgramOptions();
     }
     if (Main) {
-        Main->TimeKey.SetInterval(static_cast<UINT>(std::max(1, OldKeyTime.value_or(1))));
+        SetKeyTime(OldKeyTime.value_or(1));
         if (ReceiverPresent && ReceiverT != OldT) Main->InitReceiver(OldT);
     }
 }
@@ -115,21 +115,19 @@ void TForm3::CorrectionStep(TCodeLineInfo Info)
             Memo1.AddLine(l);
     }
     // The hold test sees every frame: the lock-out runs at 1 ms (the option is not stored over).
-    Main->TimeKey.SetInterval(1);
+    SetKeyTime(1);
     CaptureArmed = false;
     CodeLineState.PulseScale = 1;
-    Main->Timer2.SetInterval(500);
-    Main->Timer2.SetEnabled(true);
+    Main->RearmCaptureAfter(500);
     SetEnabled(true);
 }
 
 void TForm3::UpdateCorrectedRecord()
 {
-    const int keyTime = FormOptions ? std::clamp(FormOptions->KeyTime.Value(), 1, 300) : 1;
+    const int keyTime = ProgramOptions.KeysDelay;
     RemoteData.Version = RemoteDataVersion;
     RemoteData.ReceiverT = ReceiverT;
-    RemoteData.KeyDelay = keyTime;
-    if (Main) Main->TimeKey.SetInterval(static_cast<UINT>(keyTime));
+    SetKeyTime(keyTime, ktRecord);
     RemoteData.UsesReceiver = 1;
     const bool exists = !RemoteFileName.empty() && GetFileAttributesW(RemoteFileName.c_str()) != INVALID_FILE_ATTRIBUTES;
     // A file that is gone or a write that failed (reported by the writer) stores nothing.

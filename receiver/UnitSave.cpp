@@ -1,6 +1,9 @@
 #include "receiver/UnitSave.h"
 
 #include <string_view>
+#include <utility>
+
+#include "common/core/Texts.h"
 
 TFormSave* FormSave = nullptr;
 
@@ -72,10 +75,12 @@ void TFormSave::RemCtrlModelKeyPress(ui::Object*, wchar_t& Key)
 void TFormSave::ApplyLanguage(uint8_t Lang)
 {
     if (Lang > 1) return;
-    const bool bg = Lang == 1;
-    Label1.SetCaption(bg ? L"Модел на дистанционното" : L"Remote control producer");
-    Label2.SetCaption(bg ? L"Тип на дистанционното" : L"Remote control type");
-    Button1.SetCaption(bg ? L"Запиши" : L"Save");
-    Button2.SetCaption(bg ? L"Откажи" : L"Cancel");
-    SetCaption(bg ? L"Запис на данни" : L"Data save");
+    const std::pair<ui::Control*, TText> captions[] = {
+        {&Label1, {L"Remote control producer", L"Модел на дистанционното"}},
+        {&Label2, {L"Remote control type", L"Тип на дистанционното"}},
+        {&Button1, {L"Save", L"Запиши"}},
+        {&Button2, {L"Cancel", L"Откажи"}},
+        {this, {L"Data save", L"Запис на данни"}},
+    };
+    for (const auto& [control, text] : captions) control->SetCaption(InLanguage(text, Lang));
 }

@@ -9,6 +9,9 @@ class TFormSave : public ui::Form {
 public:
     TFormSave();
     void ApplyLanguage(uint8_t Lang);
+    // The producer and the model as the user typed them.
+    std::wstring Producer() const { return RemCtrlType.Text(); }
+    std::wstring Model() const { return RemCtrlModel.Text(); }
     void FormActivate(ui::Object* Sender);
     // A change of either edit: "Save" is enabled when both hold a text.
     void RemCtrlTypeChange(ui::Object* Sender);

@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-#include "mainwindow/IROptions.h"
-#include "mainwindow/IRUnit.h"
+#include "receiver/MainWindowLink.h"
 #include "receiver/NewRmtCtrl.h"
 
 TPulseCapture Capture;
@@ -16,17 +15,9 @@ TRunValues SignalRuns;
 
 namespace {
 
-// "ImpulseNumber" of the burst in progress. The option changes only in the options dialog,
-// which stops capture, so it is read once a burst: reading a control's text on every line
-// change would cost more than all the rest of the handler.
+// "ImpulseNumber" of the burst in progress: the option changes only in the options dialog,
+// which stops capture, and a burst keeps the value it started with.
 int BurstImpulseNumber = PulseBufferSize - 1;
-
-// An option of the options dialog within its range; Default without the dialog.
-int OptionValue(const ui::SpinEdit* Spin, int Min, int Max, int Default)
-{
-    if (!Spin) return Default;
-    return std::clamp(Spin->Value(), Min, Max);
-}
 
 }  // namespace
 
@@ -53,17 +44,15 @@ void SetDecodeSettings(const TDecodeSettings& Settings)
 TDecodeOptions DecodeOptions()
 {
     TDecodeOptions o;
-    if (!FormOptions) return o;
-    o.MaxValueError = OptionValue(&FormOptions->MaxValueError, 20, 40, o.MaxValueError);
-    o.StartError = OptionValue(&FormOptions->StartError, 20, 60, o.StartError);
-    o.DifferentImp = OptionValue(&FormOptions->DiffImp, 2, 4, o.DifferentImp);
+    o.MaxValueError = ProgramOptions.MaxValueError;
+    o.StartError = ProgramOptions.StartError;
+    o.DifferentImp = ProgramOptions.DifferentImp;
     return o;
 }
 
 int TMain::ImpulseNumber() const
 {
-    return OptionValue(FormOptions ? &FormOptions->ImpulseNum : nullptr, 100, PulseBufferSize - 1,
-                       PulseBufferSize - 1);
+    return std::clamp(ProgramOptions.ImpulseNumber, 100, PulseBufferSize - 1);
 }
 
 void TMain::AfComPortRLSDChanged(ui::Object*)
@@ -134,7 +123,7 @@ void TMain::ProcessBurst()
         if (OnBurstDecoded) OnBurstDecoded(result);
         switch (result.Step) {
         case TBurstStep::bsIRCodeReceived:
-            if (Form1) Form1->IRCodeReceived(result.Code, result.IsRepeat);
+            if (MainWindowLink) MainWindowLink->CodeReceived(result.Code, result.IsRepeat);
             break;
         case TBurstStep::bsTrainButtonStep: TrainButtonStep(result.Code, result.IsRepeat); break;
         case TBurstStep::bsSignalLengthStep: SignalLengthStep(result.Code); break;
@@ -170,7 +159,7 @@ void TMain::COMNameClick(ui::Object*)
     Timer3.SetEnabled(false);
     Label3.SetVisible(false);
     if (CurrentLanguage <= 1)
-        ButtonStartLearn.SetCaption(LangText(CurrentLanguage, L"Start Learn", L"Започни обучението"));
+        ButtonStartLearn.SetCaption(InLanguage({L"Start Learn", L"Започни обучението"}, CurrentLanguage));
     ButtonStartLearn.SetEnabled(true);
     SaveDataPending = false;
     Capture.SkipNextEdge = false;

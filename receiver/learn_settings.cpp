@@ -4,7 +4,7 @@
 
 #include "common/core/KV_Str.h"
 #include "common/core/ProgramNames.h"
-#include "mainwindow/IROptions.h"
+#include "receiver/MainWindowLink.h"
 #include "receiver/NewRmtCtrl.h"
 #include "ui/Registry.h"
 
@@ -87,18 +87,15 @@ void TMain::ButtonNameExit(ui::Object*)
 
 void TMain::ButtonOptionsClick(ui::Object*)
 {
-    if (!FormOptions) return;
-    const bool armed = CaptureArmed;
-    CaptureArmed = false;
-    FormOptions->LoadOptions();
+    if (!MainWindowLink || !MainWindowLink->CanShowOptions()) return;
+    TCaptureOff captureOff;
     const bool startEnabled = ButtonStartLearn.Enabled();
     ButtonStartLearn.SetEnabled(false);
-    FormOptions->ShowModal();
+    MainWindowLink->ShowOptions();
     // while learning the lock-out stays at 1 ms; the new key time is the one given back
     if (SavedKeyTime)
-        SavedKeyTime = FormOptions->KeyTime.Value();
+        SavedKeyTime = ProgramOptions.KeysDelay;
     else
-        TimeKey.SetInterval(static_cast<UINT>(std::max(1, FormOptions->KeyTime.Value())));
-    CaptureArmed = armed;
+        SetKeyTime(ProgramOptions.KeysDelay);
     ButtonStartLearn.SetEnabled(startEnabled);
 }

@@ -7,9 +7,8 @@
 #include <algorithm>
 
 #include "common/KV_Func.h"
-#include "mainwindow/IROptions.h"
-#include "mainwindow/IRUnit.h"
 #include "receiver/IR_PIC.h"
+#include "receiver/MainWindowLink.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/P10_16.h"
 #include "receiver/UnitSave.h"
@@ -24,17 +23,11 @@ uint32_t LearnGeneration = 0;
 
 namespace {
 
-std::wstring Lang(const wchar_t* english, const wchar_t* bulgarian) { return LangText(CurrentLanguage, english, bulgarian); }
+std::wstring Lang(const wchar_t* english, const wchar_t* bulgarian) { return InLanguage({english, bulgarian}, CurrentLanguage); }
 
 std::wstring Num(int64_t n) { return std::to_wstring(n); }
 
-// An option of the options dialog within its range; Default without the dialog.
-int Option(const ui::SpinEdit* spin, int min, int max, int fallback)
-{
-    return spin ? std::clamp(spin->Value(), min, max) : fallback;
-}
-
-int ImpulseDiv() { return Option(FormOptions ? &FormOptions->ImpDiv : nullptr, 0, 5, 3); }
+int ImpulseDiv() { return ProgramOptions.ImpulseDiv; }
 
 }  // namespace
 
@@ -66,22 +59,20 @@ void TMain::BeginLearningKeyTime()
 {
     // The user's value is taken once per opening and never stored over: learning only runs the
     // lock-out between two keys at 1 ms, so that every press of a held button comes through.
-    if (!SavedKeyTime && FormOptions) SavedKeyTime = FormOptions->KeyTime.Value();
-    TimeKey.SetInterval(1);
+    if (!SavedKeyTime) SavedKeyTime = ProgramOptions.KeysDelay;
+    SetKeyTime(1);
 }
 
 void TMain::RestoreUserKeyTime()
 {
     // Nothing to give back when no learning started since the window opened.
     if (!SavedKeyTime) return;
-    if (FormOptions) {
-        // A saved remote keeps the key time that its hold test measured (the option holds it).
-        if (SavedKeyTime && !RemoteSaved && FormOptions->KeyTime.Value() != *SavedKeyTime) {
-            FormOptions->KeyTime.SetValue(*SavedKeyTime);
-            FormOptions->SaveOptions();
-        }
-        TimeKey.SetInterval(static_cast<UINT>(std::max(1, FormOptions->KeyTime.Value())));
+    // A saved remote keeps the key time that its hold test measured (the option holds it).
+    if (!RemoteSaved && ProgramOptions.KeysDelay != *SavedKeyTime) {
+        ProgramOptions.KeysDelay = *SavedKeyTime;
+        SaveProgramOptions();
     }
+    SetKeyTime(ProgramOptions.KeysDelay);
     SavedKeyTime.reset();
 }
 
@@ -99,8 +90,8 @@ void TMain::PrepareLearning(ui::Object*)
     RestartLearning();
     Memo1.Clear();
     Button3.SetEnabled(false);
-    if (Form1 && Form1->COMName.SelectedPort() > 0 && Form1->COMName.SelectedPort() != COMName.SelectedPort())
-        SelectPortInGroups(Form1->COMName.SelectedPort());
+    const int port = ReceiverPortChoice.SelectedPort();
+    if (port > 0 && port != COMName.SelectedPort()) SelectPortInGroups(port);
 }
 
 void TMain::RestartLearning()
@@ -415,13 +406,13 @@ void TMain::FormClose(ui::Object*)
     ReceiverMode = rmNormal;
     COMNameExit(this);
     ShowReceiverState(ReceiverPresent);
-    if (Form1 && ReceiverPresent) Form1->COMName.SetEnabled(false);
+    if (MainWindowLink && ReceiverPresent) MainWindowLink->LockPortChoice();
 }
 
 void TMain::COMNameExit(ui::Object*)
 {
-    if (!Form1) return;
+    if (!MainWindowLink) return;
     const int port = COMName.SelectedPort();
-    if (port > 0 && Form1->COMName.SelectedPort() != port) SelectPortInGroups(port);
-    Form1->SaveCOMPort(this);
+    if (port > 0 && ReceiverPortChoice.SelectedPort() != port) SelectPortInGroups(port);
+    MainWindowLink->SavePortSetting();
 }

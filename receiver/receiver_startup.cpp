@@ -7,13 +7,8 @@
 
 #include "common/KV_COM.h"
 #include "common/KV_Func.h"
-#include "mainwindow/HintForm.h"
-#include "mainwindow/IRAllWindows.h"
-#include "mainwindow/IRAudio.h"
-#include "mainwindow/IRKeys.h"
-#include "mainwindow/IROptions.h"
-#include "mainwindow/IRUnit.h"
 #include "receiver/IR_PIC.h"
+#include "receiver/MainWindowLink.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/P10_16.h"
 #include "receiver/core/RemoteData.h"
@@ -45,7 +40,7 @@ std::wstring Widened(const std::string& bytes) { return std::wstring(bytes.begin
 {
     // The program ends: a learning in progress gives the user's key time back first.
     if (Main) Main->RestoreUserKeyTime();
-    ShowMessageBox(owner, CurrentLanguage, LangText(CurrentLanguage, english, bulgarian), mkError, MB_OK);
+    ShowMessageBox(owner, CurrentLanguage, InLanguage({english, bulgarian}, CurrentLanguage), mkError, MB_OK);
     ui::Application.Halt(0);
     ExitProcess(0);
 }
@@ -78,8 +73,7 @@ void TMain::Log(const std::wstring& Line) { Memo1.AddLine(Line); }
 bool TMain::SelectPortInGroups(int Port)
 {
     try {
-        COMName.SelectPort(Port);
-        if (Form1) Form1->COMName.SelectPort(Port);
+        ReceiverPortChoice.SelectPort(Port);
         return true;
     } catch (const EAfComPortError& e) {
         ShowMessageBox(Handle(), CurrentLanguage, e.Message, mkError, MB_OK);
@@ -94,8 +88,7 @@ void TMain::FormCreate(ui::Object*)
     // A stored parameter outside what the receiver takes, and the key time, come in bounds.
     RemoteData.ReceiverT = ValidReceiverT(RemoteData.ReceiverT);
     ReceiverT = RemoteData.ReceiverT;
-    if (RemoteData.Version == RemoteDataVersion) TimeKey.SetInterval(ClampKeyDelay(RemoteData.KeyDelay));
-    if (TimeKey.Interval() < 1) TimeKey.SetInterval(1);
+    if (RemoteData.Version == RemoteDataVersion) SetKeyTime(ClampKeyDelay(RemoteData.KeyDelay));
 
     SavedKeyTime.reset();
     LastRemoteFile.clear();
@@ -104,10 +97,10 @@ void TMain::FormCreate(ui::Object*)
     CodeLineState.PulseScale = 1;
     CaptureArmed = false;
 
-    if (FormOptions) FormOptions->LoadOptions();
+    LoadProgramOptions();
     LoadLearnSettings();
 
-    if (!ReceiverPresent && FormOptions && FormOptions->LookforTQX.Checked()) {
+    if (!ReceiverPresent && ProgramOptions.LookForTQX) {
         uint8_t port = 0;
         if (SearchReceiver(port)) {
             SelectPortInGroups(port);
@@ -115,24 +108,17 @@ void TMain::FormCreate(ui::Object*)
                 HaltAfter(Handle(), L"Error: Unable initialize receiver!\r\nRestart Tamrel.",
                           L"Приемника не може да бъде инициализиран!\r\nСтартирайте Tamrel отново.");
             StartupInitDone = true;
-            if (Form1) {
-                Form1->RmtCtrlChange(this);
-                Form1->LoadSettings(4);
-            }
-        } else if (FormOptions->CPUSpeedWarning.Checked()) {
+            if (MainWindowLink) MainWindowLink->ReceiverFoundAtStart();
+        } else if (ProgramOptions.CPUSpeedWarning) {
             const double speed = GetCpuSpeed();
             const std::wstring s = SpeedText(speed);
-            const std::wstring text = LangText(
-                CurrentLanguage,
-                (L"CPU speed (" + s + L" too low!\r\nMinimum CPU speed for \"IR receiver\" must be 1000 MHz.\r\n"
+            const std::wstring text = InLanguage({L"CPU speed (" + s + L" too low!\r\nMinimum CPU speed for \"IR receiver\" must be 1000 MHz.\r\n"
                  L"Tamrel possibly will not work correctly.\r\n"
-                 L"You can defy that alarm from \"Options->CPU low speed warning\"").c_str(),
-                (L"Честотата на която работи процесора (" + s + L" е много ниска!\r\n"
+                 L"You can defy that alarm from \"Options->CPU low speed warning\"", L"Честотата на която работи процесора (" + s + L" е много ниска!\r\n"
                  L"Минималната честота на процесора за работа с \"IR приемник\" трябва да бъде 1000 MHz.\r\n"
                  L"Tamrel може би няма да работи коректно.\r\n"
-                 L"Може да изключите това предупреждение от \"Настройки->Предупреждение за ниска скорост на CPU\"")
-                    .c_str());
-            if (speed < 990.0) ShowMessageBox(Form1 ? Form1->Handle() : Handle(), CurrentLanguage, text, mkWarning, MB_OK);
+                 L"Може да изключите това предупреждение от \"Настройки->Предупреждение за ниска скорост на CPU\""}, CurrentLanguage);
+            if (speed < 990.0) ShowMessageBox(MainWindowLink ? MainWindowLink->Window().Handle() : Handle(), CurrentLanguage, text, mkWarning, MB_OK);
         }
     }
 
@@ -152,29 +138,28 @@ void TMain::FormCreate(ui::Object*)
     Button3.SetEnabled(false);
     LabelCheck.SetVisible(false);
 
-    if (!ReceiverPresent && Form1) {
-        Form1->LoadCOMPort(this);
-        if (AfComPort.ReadLineErrors() != 0 && Form1->COMName.SelectedPort() > 0) {
+    if (!ReceiverPresent && MainWindowLink) {
+        MainWindowLink->LoadPortSetting();
+        if (AfComPort.ReadLineErrors() != 0 && ReceiverPortChoice.SelectedPort() > 0) {
             try {
-                COMName.SelectPort(Form1->COMName.SelectedPort());
+                ReceiverPortChoice.SelectPort(ReceiverPortChoice.SelectedPort());
             } catch (const EAfComPortError& e) {
                 ShowMessageBox(Handle(), CurrentLanguage, e.Message, mkError, MB_OK);
             }
         }
     }
-    if (Form1) Form1->TimerStart.SetEnabled(true);
+    if (MainWindowLink) MainWindowLink->StartupDone();
 }
 
 bool TMain::SearchReceiver(uint8_t& Port)
 {
-    const int savedPort = COMName.SelectedPort();
+    const int savedPort = ReceiverPortChoice.SelectedPort();
     auto searchText = [](int n) {
         const std::wstring com = std::to_wstring(n);
-        return LangText(CurrentLanguage, (L"Search for \"TQX/TQY receiver\" at COM" + com).c_str(),
-                        (L"Търсене на \"TQX/TQY приемник\" на COM" + com).c_str());
+        return InLanguage({L"Search for \"TQX/TQY receiver\" at COM" + com, L"Търсене на \"TQX/TQY приемник\" на COM" + com}, CurrentLanguage);
     };
     PlaceHint(searchText(1));
-    if (Form2) Form2->ShowInFront();
+    if (HintLink) HintLink->ShowInFront();
 
     ReceiverPresent = false;
     int n = 1;
@@ -191,14 +176,11 @@ bool TMain::SearchReceiver(uint8_t& Port)
             } catch (const std::exception&) {
                 const std::wstring com = std::to_wstring(n);
                 ShowMessageBox(Handle(), CurrentLanguage,
-                               LangText(CurrentLanguage,
-                                        L"Can't open device COM\r\nIf you have \"TQY receiver\",turn out receiver and "
-                                        L"include again. Restart Tamrel",
-                                        (L"COM" + com +
+                               InLanguage({L"Can't open device COM\r\nIf you have \"TQY receiver\",turn out receiver and "
+                                        L"include again. Restart Tamrel", L"COM" + com +
                                          L" не може да бъде отворен!\r\nМоже би се използва от друга програма.\r\n"
                                          L"Ако използвате TQY приемник го извадете от USB и го включете отново. След "
-                                         L"това рестартирайте Tamrel.")
-                                            .c_str()),
+                                         L"това рестартирайте Tamrel."}, CurrentLanguage),
                                mkError, MB_OK);
             }
         }
@@ -208,13 +190,12 @@ bool TMain::SearchReceiver(uint8_t& Port)
     if (ReceiverPresent) {
         Port = static_cast<uint8_t>(AfComPort.ComNumber());
     } else {
-        PlaceHint(LangText(CurrentLanguage, L"TQX/TQY receiver not found", L"TQX/TQY приемник не е намерен"));
-        COMName.SetItemIndex(-1);
-        if (Form1) Form1->COMName.SetItemIndex(-1);
+        PlaceHint(InLanguage({L"TQX/TQY receiver not found", L"TQX/TQY приемник не е намерен"}, CurrentLanguage));
+        ReceiverPortChoice.Clear();
         if (savedPort > 0) SelectPortInGroups(savedPort);
     }
-    if (Form2) PlaceHint(Form2->Label1.Caption());
-    if (Form1) Form1->Timer2.SetEnabled(true);
+    if (HintLink) PlaceHint(HintLink->Text());
+    if (MainWindowLink) MainWindowLink->RestartHintTimer();
     return ReceiverPresent;
 }
 
@@ -229,22 +210,22 @@ bool TMain::InitReceiver(uint8_t T)
         bool enabled;
     };
     std::vector<SideWindow> sides;
-    for (ui::Form* f : {static_cast<ui::Form*>(FormAudio), static_cast<ui::Form*>(FormAllWindows),
-                        static_cast<ui::Form*>(FormKeys)})
-        if (f && f->Visible()) {
+    ui::Form* mainWindow = MainWindowLink ? &MainWindowLink->Window() : nullptr;
+    if (MainWindowLink)
+        for (ui::Form* f : MainWindowLink->ShowingSideWindows()) {
             sides.push_back({f, f->Enabled()});
             f->SetEnabled(false);
         }
     bool mainWasActive = false;
-    if (Form1 && Form1->Active()) {
-        Form1->SetEnabled(false);
+    if (mainWindow && mainWindow->Active()) {
+        mainWindow->SetEnabled(false);
         mainWasActive = true;
     }
     SetPortLanguage(CurrentLanguage);
     if (Active()) SetEnabled(false);
 
-    if (Form1) Form1->Timer2.SetInterval(10000);
-    ShowReceiverHint(LangText(CurrentLanguage, L"Initializing... Please wait", L"Инициализиране... Моля почакайте"));
+    if (MainWindowLink) MainWindowLink->SetHintTime(10000);
+    ShowReceiverHint(InLanguage({L"Initializing... Please wait", L"Инициализиране... Моля почакайте"}, CurrentLanguage));
     Memo1.SetColor(ui::clBtnFace);
 
     bool ok = false;
@@ -252,8 +233,8 @@ bool TMain::InitReceiver(uint8_t T)
         const bool stopped = SendStopCommand(PIC);
         ok = stopped;
         Log(L"");
-        Log(stopped ? LangText(CurrentLanguage, L"STOP receiver", L"СТОП приемник")
-                    : LangText(CurrentLanguage, L"Error: STOP receiver", L"Грешка: СТОП приемник"));
+        Log(stopped ? InLanguage({L"STOP receiver", L"СТОП приемник"}, CurrentLanguage)
+                    : InLanguage({L"Error: STOP receiver", L"Грешка: СТОП приемник"}, CurrentLanguage));
         if (pass == 1 && !stopped) break;
         Delay(10);
         RemoteData.ReceiverT = T;
@@ -261,9 +242,9 @@ bool TMain::InitReceiver(uint8_t T)
         ok = SendParameterCommand(PIC);
         if (ok) {
             Log(L"");
-            Log(LangText(CurrentLanguage, L"Receiver... OK.", L"Приемника е инициализиран."));
+            Log(InLanguage({L"Receiver... OK.", L"Приемника е инициализиран."}, CurrentLanguage));
         } else {
-            ShowReceiverHint(LangText(CurrentLanguage, L"Error occuring... Restarting...", L"Грешка ... Рестартиране..."));
+            ShowReceiverHint(InLanguage({L"Error occuring... Restarting...", L"Грешка ... Рестартиране..."}, CurrentLanguage));
             ReceiverStatus.clear();
             try {
                 ReopenReceiverPort(PIC);
@@ -286,13 +267,13 @@ bool TMain::InitReceiver(uint8_t T)
             Delay(10);
             ok = SendStartCommand(PIC);
             Log(L"");
-            Log(ok ? LangText(CurrentLanguage, L"START receiver", L"СТАРТ приемник")
-                   : LangText(CurrentLanguage, L"Error: START receiver", L"Грешка: СТАРТ приемник"));
+            Log(ok ? InLanguage({L"START receiver", L"СТАРТ приемник"}, CurrentLanguage)
+                   : InLanguage({L"Error: START receiver", L"Грешка: СТАРТ приемник"}, CurrentLanguage));
         }
     }
     if (!ok) {
         Log(L"");
-        Log(LangText(CurrentLanguage, L"Receiver not found!", L"Приемник не е открит!"));
+        Log(InLanguage({L"Receiver not found!", L"Приемник не е открит!"}, CurrentLanguage));
     } else {
         IdentificationAwaited = false;
     }
@@ -300,29 +281,23 @@ bool TMain::InitReceiver(uint8_t T)
     ReceiverPresent = ok;
     Memo1.SetColor(ui::clWindow);
 
-    if (Form1) Form1->SetEnabled(true);
+    if (mainWindow) mainWindow->SetEnabled(true);
     if (mainWasActive) {
-        Form1->SetEnabled(true);
-        Form1->SetFocus();
+        mainWindow->SetEnabled(true);
+        mainWindow->SetFocus();
     } else if (Visible()) {
         SetEnabled(true);
         SetFocus();
     }
     for (const SideWindow& side : sides) side.form->SetEnabled(side.enabled);
-    if (Form1) Form1->Timer2.SetInterval(3000);
+    if (MainWindowLink) MainWindowLink->SetHintTime(3000);
     --InitRunning;
     return ok;
 }
 
 void TMain::ShowReceiverState(bool Present)
 {
-    if (Form1) {
-        Form1->ShowReceiverLabels(Present);
-        if (!Present)
-            Form1->COMName.SetEnabled(true);
-        else if (Form1->Visible())
-            Form1->COMName.SetEnabled(false);
-    }
+    if (MainWindowLink) MainWindowLink->ShowReceiverPresence(Present);
     COMName.SetWidth(Present ? 225 : 305);
     if (!Present)
         COMName.SetEnabled(true);
@@ -350,18 +325,16 @@ void TMain::Label9Click(ui::Object*)
                           L"Приемника не може да бъде инициализиран!\r\nСтартирайте Tamrel отново.");
             ShowReceiverState(true);
         } else {
-            ShowReceiverHint(LangText(CurrentLanguage, L"Receiver not found!", L"Приемник не е намерен!"));
+            ShowReceiverHint(InLanguage({L"Receiver not found!", L"Приемник не е намерен!"}, CurrentLanguage));
             ReceiverPresent = false;
             ShowReceiverState(false);
-            COMName.SetItemIndex(-1);
-            if (Form1) Form1->COMName.SetItemIndex(-1);
+            ReceiverPortChoice.Clear();
             const int free = LastFreeComPort(static_cast<uint8_t>(COMName.MaxComPorts()));
             if (free == 0)
                 HaltAfter(Handle(), L"Unable initialize receiver!\r\nRestart Tamrel.",
                           L"Приемника не може да бъде инициализиран!\r\nСтартирайте Tamrel отново.");
             SelectPortInGroups(free);
-            COMName.UpdateAvailability();
-            if (Form1) Form1->COMName.UpdateAvailability();
+            ReceiverPortChoice.UpdateAvailability();
         }
     }
     CaptureArmed = true;
@@ -369,6 +342,14 @@ void TMain::Label9Click(ui::Object*)
 }
 
 void TMain::Label1Click(ui::Object*) { SendSerialNumberCommand(PIC); }
+
+void TMain::ShowReceiverPresence(bool Present)
+{
+    ShowReceiverState(Present);
+    if (Present) COMName.SetEnabled(false);
+}
+
+void TMain::StopReceiver() { SendStopCommand(PIC); }
 
 void HighlightReceiverLabel(ui::Label& Label, bool On)
 {
@@ -384,10 +365,11 @@ void TMain::Label9MouseLeave(ui::Object*) { HighlightReceiverLabel(Label9, false
 void TMain::AfComPortPortOpen(ui::Object*)
 {
     if (ReceiverPresent) return;
-    if (Form1) Form1->SetEnabled(false);
+    ui::Form* mainWindow = MainWindowLink ? &MainWindowLink->Window() : nullptr;
+    if (mainWindow) mainWindow->SetEnabled(false);
     SendRestartCommand(PIC);
     Delay(500);
-    if (Form1 && !Visible()) Form1->SetEnabled(true);
+    if (mainWindow && !Visible()) mainWindow->SetEnabled(true);
 }
 
 void TMain::FormActivate(ui::Object*)
@@ -406,8 +388,8 @@ void TMain::Button3Click(ui::Object*)
     SetEnabled(false);
     Memo1.SetColor(ui::clBtnFace);
     if (ReceiverPresent) {
-        ShowReceiverHint(LangText(CurrentLanguage, L"Restarting...", L"Рестартиране..."));
-        Log(LangText(CurrentLanguage, L"Restart receiver...", L"Рестартиране на приемника..."));
+        ShowReceiverHint(InLanguage({L"Restarting...", L"Рестартиране..."}, CurrentLanguage));
+        Log(InLanguage({L"Restart receiver...", L"Рестартиране на приемника..."}, CurrentLanguage));
         ReceiverT = 32;
         if (!InitReceiver(32)) {
             SetEnabled(true);

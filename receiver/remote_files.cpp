@@ -7,7 +7,7 @@
 
 #include "common/KV_File.h"
 #include "common/KV_Func.h"
-#include "mainwindow/IRUnit.h"
+#include "receiver/MainWindowLink.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/UnitSave.h"
 #include "ui/Application.h"
@@ -20,7 +20,7 @@ namespace {
 HWND MessageOwner()
 {
     if (Main && Main->Visible()) return Main->Handle();
-    if (Form1) return Form1->Handle();
+    if (MainWindowLink) return MainWindowLink->Window().Handle();
     return ui::Application.Handle();
 }
 
@@ -30,11 +30,9 @@ std::wstring AssembleErrorMessage(TAssembleError error)
     case TAssembleError::aeTooManyButtons:
         return RememberLimitMessage(TRememberLimit::rlButtonsFull, CurrentLanguage);
     case TAssembleError::aeTooManyPairs:
-        return LangText(CurrentLanguage, L"A remote holds at most 49 lock-up pairs!",
-                        L"Дистанционното може да има най-много 49 заключени двойки!");
+        return InLanguage({L"A remote holds at most 49 lock-up pairs!", L"Дистанционното може да има най-много 49 заключени двойки!"}, CurrentLanguage);
     case TAssembleError::aeBadLockNumber:
-        return LangText(CurrentLanguage, L"The lock-up table names a button that was not learned!",
-                        L"Таблицата на заключените бутони съдържа ненаучен бутон!");
+        return InLanguage({L"The lock-up table names a button that was not learned!", L"Таблицата на заключените бутони съдържа ненаучен бутон!"}, CurrentLanguage);
     case TAssembleError::aeNone:
         break;
     }
@@ -55,9 +53,9 @@ bool TMain::WriteRemoteFile(const std::wstring& FileName, const TRemoteData& Dat
 {
     if (!WriteFileWhole(FileName, RemoteRecordBytes(Data))) {
         const std::wstring name = NameWithoutFolder(FileName);
-        const std::wstring text = CurrentLanguage == 0   ? L"The file " + name + L" could not be written!"
-                                  : CurrentLanguage == 1 ? L"Файлът " + name + L" не може да бъде записан!"
-                                                         : std::wstring();
+        const std::wstring text =
+            InLanguage({L"The file " + name + L" could not be written!", L"Файлът " + name + L" не може да бъде записан!"},
+                       CurrentLanguage);
         ShowMessageBox(MessageOwner(), CurrentLanguage, text, mkError, MB_OK);
         return false;
     }
@@ -70,14 +68,12 @@ bool TMain::SaveLearnedRemote(std::int32_t NominalLength, const TRepeatCode& Hol
 {
     if (!FormSave) return false;
     TLearnedRemote learned;
-    learned.Producer = FormSave->RemCtrlType.Text();
-    learned.Model = FormSave->RemCtrlModel.Text();
+    learned.Producer = FormSave->Producer();
+    learned.Model = FormSave->Model();
     // Producer and model become the file name: it must stay one file in the remote folder.
     if (!FitsFileName(learned.Producer + L'_' + learned.Model + L".IRD")) {
         ShowMessageBox(Handle(), CurrentLanguage,
-                       LangText(CurrentLanguage,
-                                L"The producer and the model may not hold any of the characters \\ / : * ? \" < > |",
-                                L"Производителят и моделът не могат да съдържат знаците \\ / : * ? \" < > |"),
+                       InLanguage({L"The producer and the model may not hold any of the characters \\ / : * ? \" < > |", L"Производителят и моделът не могат да съдържат знаците \\ / : * ? \" < > |"}, CurrentLanguage),
                        mkError, MB_OK);
         return false;
     }

@@ -4,10 +4,8 @@
 #include <windows.h>
 
 #include "common/KV_Func.h"
-#include "mainwindow/HintForm.h"
-#include "mainwindow/IROptions.h"
-#include "mainwindow/IRUnit.h"
 #include "receiver/IR_PIC.h"
+#include "receiver/MainWindowLink.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/P10_16.h"
 #include "ui/Application.h"
@@ -78,7 +76,7 @@ TReceiverLineResult TMain::ParseReceiverLine(const std::string& Line, std::strin
 
     if (r.BurstTimerOff) Timer1.SetEnabled(false);
     if (r.RearmTimerOff) Timer2.SetEnabled(false);
-    if (r.CloseHint && Form2 && Form2->Visible()) Form2->Hide();
+    if (r.CloseHint && HintLink && HintLink->Showing()) HintLink->HideHint();
     if (r.ShowHint) ShowReceiverHint(r.Hint);
     if (!r.Recalibration.empty()) {
         if (r.BurstTimerOn) Timer1.SetEnabled(true);
@@ -96,7 +94,7 @@ TReceiverLineResult TMain::ParseReceiverLine(const std::string& Line, std::strin
     switch (context.Mode) {
     case rmNormal:
         if (OnCodeToMainWindow) OnCodeToMainWindow(code, r.Info.IsRepeat);
-        if (Form1) Form1->IRCodeReceived(code, r.Info.IsRepeat);
+        if (MainWindowLink) MainWindowLink->CodeReceived(code, r.Info.IsRepeat);
         break;
     case rmTraining:
         TrainButtonStep(code, r.Info.IsRepeat);
@@ -125,11 +123,8 @@ void TMain::ReceiverHoldOutcome(const THoldTestOutcome& Outcome, ui::Memo* Log)
     std::vector<std::wstring> lines = Log ? Log->Lines() : std::vector<std::wstring>();
     AddHoldProgress(lines, Outcome.Info.Text);
     if (Outcome.Info.Verdict != hvNone) {
-        TimeKey.SetInterval(Outcome.KeyInterval);
-        if (FormOptions) {
-            FormOptions->KeyTime.SetValue(static_cast<int>(Outcome.KeyInterval));
-            FormOptions->SaveOptions();
-        }
+        SetKeyTime(static_cast<int32_t>(Outcome.KeyInterval), ktOption);
+        SaveProgramOptions();
         lines.insert(lines.end(), Outcome.VerdictLog.begin(), Outcome.VerdictLog.end());
     }
     if (Log) Log->SetLines(lines);
@@ -144,16 +139,16 @@ void TMain::SendRecalibration()
 
 void TMain::PlaceHint(const std::wstring& Text)
 {
-    if (Form2) Form2->PlaceText(Text);
+    if (HintLink) HintLink->PlaceText(Text);
 }
 
 void TMain::ShowReceiverHint(const std::wstring& Text)
 {
-    if (!Form2) return;
-    if (Form1 && Form1->Timer2.Enabled()) Form1->Timer2.SetEnabled(false);
+    if (!HintLink) return;
+    if (MainWindowLink) MainWindowLink->StopHintTimer();
     PlaceHint(Text);
-    Form2->ShowInFront();
-    if (Form1) Form1->Timer2.SetEnabled(true);
+    HintLink->ShowInFront();
+    if (MainWindowLink) MainWindowLink->RestartHintTimer();
 }
 
 void TMain::TimeKeyTimer(ui::Object*)
@@ -175,11 +170,9 @@ void TMain::AskOldDataCorrection()
     // Only a remote that comes from a file can be corrected (and written back).
     if (RemoteFileName.empty() || GetFileAttributesW(RemoteFileName.c_str()) == INVALID_FILE_ATTRIBUTES) return;
     const TReceiverMode mode = ReceiverMode;
-    const std::wstring type = Form1 ? Form1->RmtCtrl.Text() : std::wstring();
-    const std::wstring text =
-        LangText(CurrentLanguage, (L"\"" + type + L"\": Old data found! Correcting data?").c_str(),
-                 (L"Данните за ДУ \"" + type + L"\" не са пълни!\r\nЖелаете ли да извършите корекция на данните?").c_str());
-    if (ShowMessageBox(Handle(), CurrentLanguage, text, mkWarning, MB_OKCANCEL) == IDOK) {
+    const std::wstring type = MainWindowLink ? MainWindowLink->RemoteTypeName() : std::wstring();
+    if (ShowMessageBox(Handle(), CurrentLanguage, OldDataQuestion(type, CurrentLanguage), mkWarning, MB_OKCANCEL) ==
+        IDOK) {
         ReceiverMode = rmCorrection;
         CaptureArmed = true;
         if (Form3) Form3->ShowModal();

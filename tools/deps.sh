@@ -3,7 +3,7 @@
 set -euo pipefail
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
-for pkg in cmake make g++ gcc g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix googletest \
+for pkg in cmake make g++ gcc clang libclang-rt-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix googletest \
            wine wine64 fonts-wine xvfb xauth x11-utils socat imagemagick python3 procps util-linux \
            fp-utils; do
     have_pkg "$pkg" || need+=("$pkg")

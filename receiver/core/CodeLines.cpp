@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "receiver/core/ReceiverTexts.h"
+#include "common/core/Texts.h"
 #include "receiver/core/TickMath.h"
 
 namespace {
@@ -173,12 +173,10 @@ TRepeatLineInfo AnalyseRepeatLine(std::string_view Line, TCodeLineState& State, 
         State.RepeatTryCount += 1;
         if (State.RepeatTryCount > 1) {
             const std::wstring n = std::to_wstring(State.RepeatTryCount - 1);
-            info.Text = LanguageText(Language, (L"Data №" + n + L" от 10").c_str(),
-                                     (L"Данни №" + n + L" от 10").c_str());
+            info.Text = InLanguage({L"Data №" + n + L" от 10", L"Данни №" + n + L" от 10"}, Language);
         }
         if (State.RepeatTryCount >= 11) {
-            info.Text = LanguageText(Language, L"This is a remote with no special repeat code.",
-                                     L"Това дистанционно няма специален код за повторение.");
+            info.Text = InLanguage({L"This is a remote with no special repeat code.", L"Това дистанционно няма специален код за повторение."}, Language);
             info.Verdict = hvNoSpecialRepeat;
             State.ResetHoldTest();
         }
@@ -231,8 +229,7 @@ TRepeatLineInfo AnalyseRepeatLine(std::string_view Line, TCodeLineState& State, 
         info.Text = L"№" + std::to_wstring(State.RepeatSampleCount + 1) + L" от 5 -> " + widths;
         State.RepeatSampleCount += 1;
         if (State.RepeatSampleCount > 5) {
-            info.Text = LanguageText(Language, L"This is a remote with special repeat code.",
-                                     L"Това дистанционно има специален код за повторение.");
+            info.Text = InLanguage({L"This is a remote with special repeat code.", L"Това дистанционно има специален код за повторение."}, Language);
             info.Verdict = hvSpecialRepeat;
             Pattern.HasRepeatCode = true;
             info.Value = 126 - MaxInArray(State.RepeatSamples[1].W, State.RepeatSamples[1].Count);
@@ -292,19 +289,15 @@ THoldTestOutcome HoldTestOutcome(std::string_view Line, TCodeLineState& State, T
     const std::wstring t = std::to_wstring(keyTime);
     const std::wstring i = std::to_wstring(interval);
     const std::wstring measured =
-        special ? LanguageText(Language, (L"Max \"Time between two keys\" = " + t + L"ms").c_str(),
-                               (L"Максималното \"Време между два клавиша\" = " + t + L"ms").c_str())
-                : LanguageText(Language, (L"Recommended \"Time between two keys\" = " + t + L"ms").c_str(),
-                               (L"Препоръчително \"Време между два клавиша\" = " + t + L"ms").c_str());
+        special ? InLanguage({L"Max \"Time between two keys\" = " + t + L"ms", L"Максималното \"Време между два клавиша\" = " + t + L"ms"}, Language)
+                : InLanguage({L"Recommended \"Time between two keys\" = " + t + L"ms", L"Препоръчително \"Време между два клавиша\" = " + t + L"ms"}, Language);
     outcome.VerdictLog = {
         L"",
-        LanguageText(Language, L"Measure \"Time between two keys\"...",
-                     L"Изчисляване на \"Време между два клавиша\"..."),
+        InLanguage({L"Measure \"Time between two keys\"...", L"Изчисляване на \"Време между два клавиша\"..."}, Language),
         L"",
         measured,
         L"",
-        LanguageText(Language, (L"\"Time between two keys\" = " + i + L"ms").c_str(),
-                     (L"\"Време между два клавиша\" = " + i + L"ms").c_str()),
+        InLanguage({L"\"Time between two keys\" = " + i + L"ms", L"\"Време между два клавиша\" = " + i + L"ms"}, Language),
     };
     return outcome;
 }

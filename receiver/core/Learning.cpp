@@ -3,16 +3,10 @@
 #include <algorithm>
 
 #include "common/core/AsciiText.h"
+#include "common/core/Texts.h"
 #include "receiver/core/TickMath.h"
 
 namespace {
-
-std::wstring ByLanguage(std::uint8_t language, const wchar_t* english, const wchar_t* bulgarian)
-{
-    if (language == 0) return english;
-    if (language == 1) return bulgarian;
-    return {};
-}
 
 std::wstring Number(std::int64_t n) { return std::to_wstring(n); }
 
@@ -197,8 +191,7 @@ TRejection IsCodeRejected(const std::wstring& Code, std::int32_t MinLength, cons
 
 std::wstring RejectionMessage(std::uint8_t Language)
 {
-    return ByLanguage(Language, L"<< Failed to get a consistent signal. Please try again. >>",
-                      L"<< Променете продължителността на натискане на бутона. >>");
+    return InLanguage({L"<< Failed to get a consistent signal. Please try again. >>", L"<< Променете продължителността на натискане на бутона. >>"}, Language);
 }
 
 // ---- Training of one button ------------------------------------------------------------------
@@ -213,8 +206,7 @@ void TTrainingState::ClearButton()
 
 std::wstring NameRequest(std::uint8_t Language)
 {
-    return ByLanguage(Language, L"Enter the button name and press \"Remember\"",
-                      L"Въведете име на бутона и натиснете \"Запомни\"");
+    return InLanguage({L"Enter the button name and press \"Remember\"", L"Въведете име на бутона и натиснете \"Запомни\""}, Language);
 }
 
 TTrainStepResult TrainButtonStep(TTrainingState& State, std::wstring Code, bool IsRepeat, const TTrainContext& Context,
@@ -228,11 +220,10 @@ TTrainStepResult TrainButtonStep(TTrainingState& State, std::wstring Code, bool 
     if (IsRepeat) {
         if (State.CurrentSample > 1) {
             Code = State.Taken[static_cast<std::size_t>(State.CurrentSample - 1)];
-            out.Log.push_back(ByLanguage(lang, L"Hold data", L"Повторение на данните"));
+            out.Log.push_back(InLanguage({L"Hold data", L"Повторение на данните"}, lang));
         } else {
             out.Log.push_back(L"");
-            out.Log.push_back(ByLanguage(lang, L"<<Release the button and press it again.>>",
-                                         L"<<Пуснете бутона и го натиснете отново>>"));
+            out.Log.push_back(InLanguage({L"<<Release the button and press it again.>>", L"<<Пуснете бутона и го натиснете отново>>"}, lang));
             out.Log.push_back(L"");
         }
     }
@@ -353,10 +344,10 @@ TRememberResult RememberButton(TTrainingState& State, const std::wstring& Name, 
         if (AsciiUpper(Cell(SG, r, 1)) == out.Name) exists = true;
     if (name.empty()) {
         out.Error = TRememberError::reNameEmpty;
-        out.Message = ByLanguage(Language, L"Missing Button name!", L"Липсва име на бутона!");
+        out.Message = InLanguage({L"Missing Button name!", L"Липсва име на бутона!"}, Language);
     } else if (name[0] == L' ') {
         out.Error = TRememberError::reNameLeadingBlank;
-        out.Message = ByLanguage(Language, L"Error: First symbol is \" \"", L"Грешка: Първия символ е \" \"");
+        out.Message = InLanguage({L"Error: First symbol is \" \"", L"Грешка: Първия символ е \" \""}, Language);
     } else if (exists) {
         out.Error = TRememberError::reNameExists;
         out.Message = Language == 0   ? L"Button name \"" + out.Name + L"\" exists!\r\nChange the button name!"

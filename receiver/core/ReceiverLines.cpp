@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/core/Cp1251.h"
-#include "receiver/core/ReceiverTexts.h"
+#include "common/core/Texts.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ TReceiverLineResult TReceiverLink::ParseReceiverLine(std::string_view Line, cons
             r.Value = ValueByte(Line);
             r.Result = "New T = " + std::to_string(r.Value);
             ReceiverStatus = "New T";
-            hint(LanguageText(lang, L"Receiver... Ok", L"Приемника е инициализиран"));
+            hint(InLanguage({L"Receiver... Ok", L"Приемника е инициализиран"}, lang));
         } else if (Line == "NewRX-V,0") {
             r.Kind = lkVersionRequest;
             r.Result = "Get My Version";
@@ -176,13 +176,13 @@ TReceiverLineResult TReceiverLink::ParseReceiverLine(std::string_view Line, cons
             r.Kind = lkStopped;
             r.Result = "STOP";
             ReceiverStatus = "STOP";
-            hint(LanguageText(lang, L"STOP Receiver", L"СТОП Приемник"));
+            hint(InLanguage({L"STOP Receiver", L"СТОП Приемник"}, lang));
         } else if (Line == "NewRX-S,t") {
             r.Kind = lkStarted;
             r.Result = "START";
             ReceiverStatus = "START";
             // Cyrillic "СТ", then Latin "ART".
-            hint(LanguageText(lang, L"START Receiver", L"\u0421\u0422ART Приемник"));
+            hint(InLanguage({L"START Receiver", L"\u0421\u0422ART Приемник"}, lang));
         } else if (Line == "NewRX-N,o") {
             r.Kind = lkSerialFollows;
             r.Result = "Get Ser.Num";
@@ -207,13 +207,13 @@ TReceiverLineResult TReceiverLink::ParseReceiverLine(std::string_view Line, cons
         bool replaced = true;
         const std::string_view named = Characters(Line, 4, 2);
         if (Characters(Line, 4, 1) == "T")
-            words = LanguageText(lang, L"Initializing the receiver", L"Инициализиране на приемника");
+            words = InLanguage({L"Initializing the receiver", L"Инициализиране на приемника"}, lang);
         else if (named == "V0")
-            words = LanguageText(lang, L"Get receiver version...", L"Версия на приемника...");
+            words = InLanguage({L"Get receiver version...", L"Версия на приемника..."}, lang);
         else if (named == "St")
-            words = LanguageText(lang, L"Starting receiver...", L"Стартиране на приемника...");
+            words = InLanguage({L"Starting receiver...", L"Стартиране на приемника..."}, lang);
         else if (named == "Sp")
-            words = LanguageText(lang, L"Stoping receiver...", L"Спиране на приемника...");
+            words = InLanguage({L"Stoping receiver...", L"Спиране на приемника..."}, lang);
         else
             replaced = false;
         if (replaced)
@@ -227,8 +227,7 @@ TReceiverLineResult TReceiverLink::ParseReceiverLine(std::string_view Line, cons
         r.Kind = lkVersion;
         ReceiverVersion = std::string(Line);
         r.Result = "Receiver Version: " + ReceiverVersion;
-        hint(LanguageText(lang, (L"Receiver Version: " + Shown(Line)).c_str(),
-                          (L"Версия на приемника: " + Shown(Line)).c_str()));
+        hint(InLanguage({L"Receiver Version: " + Shown(Line), L"Версия на приемника: " + Shown(Line)}, lang));
         return r;
     }
 
@@ -269,8 +268,7 @@ TReceiverLineResult TReceiverLink::ParseReceiverLine(std::string_view Line, cons
         r.CloseHint = true;
         const std::wstring version = Shown(ReceiverVersion);
         const std::wstring port = std::to_wstring(Context.ComPort);
-        hint(LanguageText(lang, (L"Found...  " + version + L" at COM" + port).c_str(),
-                          (L"Намерен е " + version + L" на COM" + port).c_str()));
+        hint(InLanguage({L"Found...  " + version + L" at COM" + port, L"Намерен е " + version + L" на COM" + port}, lang));
         return r;
     }
 

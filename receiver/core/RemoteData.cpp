@@ -8,6 +8,7 @@
 
 #include "common/core/AsciiText.h"
 #include "common/core/Cp1251.h"
+#include "common/core/Texts.h"
 
 static_assert(std::is_trivially_copyable_v<TRemoteData> && std::is_standard_layout_v<TRemoteData>);
 
@@ -121,23 +122,10 @@ std::vector<std::uint8_t> RemoteRecordBytes(const TRemoteData& Data)
     return bytes;
 }
 
-namespace {
-
-// The text of the language: 0 English, 1 Bulgarian, empty for any other value.
-std::wstring ByLanguage(std::uint8_t language, std::wstring english, std::wstring bulgarian)
-{
-    if (language == 0) return english;
-    if (language == 1) return bulgarian;
-    return {};
-}
-
-}  // namespace
-
 std::wstring DamagedFileMessage(std::wstring_view FileName, std::uint8_t Language)
 {
     const std::wstring name(FileName);
-    return ByLanguage(Language, L"Error in file: " + name + L" \r\n\r\nRestart Tamrel !",
-                      L"Грешка във файла: " + name + L" \r\n\r\nРестартирайте Tamrel !");
+    return InLanguage({L"Error in file: " + name + L" \r\n\r\nRestart Tamrel !", L"Грешка във файла: " + name + L" \r\n\r\nРестартирайте Tamrel !"}, Language);
 }
 
 std::wstring RemoteTypeOf(const TRemoteData& Data)
@@ -164,11 +152,18 @@ std::wstring LearnedRemoteFileName(std::wstring_view Folder, std::wstring_view P
     return path;
 }
 
+std::wstring OldDataQuestion(std::wstring_view RemoteType, std::uint8_t Language)
+{
+    const std::wstring type(RemoteType);
+    return InLanguage({L"\"" + type + L"\": Old data found! Correcting data?",
+                       L"Данните за ДУ \"" + type + L"\" не са пълни!\r\nЖелаете ли да извършите корекция на данните?"},
+                      Language);
+}
+
 std::wstring OverwriteQuestion(std::wstring_view FileName, std::uint8_t Language)
 {
     const std::wstring name(FileName);
-    return ByLanguage(Language, L"File " + name + L" exists!\r\nOverwrite?",
-                      L"Файлът " + name + L" съществува!\r\nЗапис върху него?");
+    return InLanguage({L"File " + name + L" exists!\r\nOverwrite?", L"Файлът " + name + L" съществува!\r\nЗапис върху него?"}, Language);
 }
 
 // ---- Evaluations -------------------------------------------------------------------------
@@ -347,13 +342,14 @@ TRememberLimit CheckRememberLimit(int LearnedCount, int LockPairs, bool Collides
 std::wstring RememberLimitMessage(TRememberLimit Limit, std::uint8_t Language)
 {
     if (Limit == TRememberLimit::rlButtonsFull)
-        return ByLanguage(Language, L"A remote holds at most 98 buttons!\r\nSave the remote now.",
-                          L"Дистанционното може да има най-много 98 бутона!\r\nЗапишете данните сега.");
+        return InLanguage({L"A remote holds at most 98 buttons!\r\nSave the remote now.",
+                           L"Дистанционното може да има най-много 98 бутона!\r\nЗапишете данните сега."},
+                          Language);
     if (Limit == TRememberLimit::rlPairsFull)
-        return ByLanguage(Language,
-                          L"This button's code equals the code of another button, and a remote holds at most "
-                          L"49 such pairs!\r\nSave the remote now.",
-                          L"Кодът на бутона съвпада с кода на друг бутон, а дистанционното може да има най-много "
-                          L"49 такива двойки!\r\nЗапишете данните сега.");
+        return InLanguage({L"This button's code equals the code of another button, and a remote holds at most "
+                           L"49 such pairs!\r\nSave the remote now.",
+                           L"Кодът на бутона съвпада с кода на друг бутон, а дистанционното може да има най-много "
+                           L"49 такива двойки!\r\nЗапишете данните сега."},
+                          Language);
     return {};
 }

@@ -187,6 +187,9 @@ std::wstring RemoteFolderOf(std::wstring_view ProgramFolder);
 // Folder + "\" + producer + "_" + model + ".IRD", the texts taken whole.
 std::wstring LearnedRemoteFileName(std::wstring_view Folder, std::wstring_view Producer,
                                    std::wstring_view Model);
+// Whether a remote of the older format (its type as the main window shows it) is to be
+// corrected with the receiver.
+std::wstring OldDataQuestion(std::wstring_view RemoteType, std::uint8_t Language);
 // The question before a remote file is overwritten (FileName without its folder).
 std::wstring OverwriteQuestion(std::wstring_view FileName, std::uint8_t Language);
 

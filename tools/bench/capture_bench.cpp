@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "mainwindow/IROptions.h"
 #include "mainwindow/IRUnit.h"
 #include "receiver/NewRmtCtrl.h"
 #include "tests/core/SyntheticRemote.h"
@@ -71,13 +70,8 @@ void Measure(const char* name, const TSyntheticRemote& remote, const std::wstrin
 int main()
 {
     ui::Application.Initialize();
-    FormOptions = new TFormOptions();
     Main = new TMain();
     Measure("two-level remote   ", TwoLevelRemote(), L"10110011100011010100110001110010", false);
     Measure("three-level remote ", ThreeLevelRemote(), L"2201201102012210021201", true);
-    TFormOptions* options = FormOptions;
-    FormOptions = nullptr;
-    Measure("two-level, no dialog", TwoLevelRemote(), L"10110011100011010100110001110010", false);
-    FormOptions = options;
     return 0;
 }

@@ -545,6 +545,27 @@ std::string Simulator::Execute(const std::vector<std::string>& w, bool& quit)
         for (int i = 0; i < n; ++i) text += static_cast<char>('A' + i % 26);
         std::lock_guard<std::mutex> lock(Mu);
         writes = Rx.Schedule({text}, 0);
+    } else if (cmd == "flood" && number(1, 1, 600000, n)) {
+        // Every millisecond a kilobyte of noise: random bytes (mostly lines far too long to be
+        // taken, as CR LF seldom meet) and now and then a short random line.
+        std::uint32_t seed = 2463534242u + static_cast<std::uint32_t>(n);
+        auto next = [&seed] {
+            seed ^= seed << 13;
+            seed ^= seed >> 17;
+            seed ^= seed << 5;
+            return seed;
+        };
+        for (int t = 0; t < n; ++t) {
+            std::string chunk(1024, '\0');
+            for (char& c : chunk) c = static_cast<char>(next() & 0xFF);
+            if (t % 3 == 0) {
+                std::string line = "\r\n";
+                const std::uint32_t len = next() % 40;
+                for (std::uint32_t i = 0; i < len; ++i) line += static_cast<char>(32 + next() % 95);
+                chunk += line + "\r\n";
+            }
+            writes.push_back({t, chunk});
+        }
     } else if (cmd == "endless" && number(1, 1, 100000000, n)) {
         std::string chunk;
         for (int i = 0; i < n; ++i) {

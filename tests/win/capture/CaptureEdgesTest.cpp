@@ -54,7 +54,7 @@ TEST_F(Capturing, LineChangesBecomeDurations)
 
 TEST_F(Capturing, TheReceiverDataPathTakesEveryDurationAndEndsItsBurstAlike)
 {
-    FormOptions->ImpulseNum.SetValue(100);
+    ProgramOptions.ImpulseNumber = 100;
     for (std::int64_t stamp : {100, 600, 1600}) Main->TakeDataArrival(stamp);
     EXPECT_EQ(Capture.PulseCount, 2);
     EXPECT_EQ(Capture.Pulses[1], 1000);
@@ -73,7 +73,7 @@ TEST_F(Capturing, CountRestartsAtImpulseNumberWithinTheBurst)
 {
     const TSyntheticRemote remote = TwoLevelRemote();
     CaptureForms::UseRemote(remote, kTwoLevelCode, false);
-    FormOptions->ImpulseNum.SetValue(100);
+    ProgramOptions.ImpulseNumber = 100;
     std::vector<std::int64_t> noise;
     for (int i = 0; i <= 100; ++i) noise.push_back(10000 + 2000 * i);
     forms.Feed(noise);  // the 100th duration makes the count start again from 0

@@ -38,8 +38,8 @@ protected:
         forms.Start();
         if (HasFatalFailure()) return;
         if (!FormSave) ui::Application.CreateForm(FormSave);
-        FormOptions->KeyTime.SetValue(150);
-        FormOptions->SaveOptions();
+        ProgramOptions.KeysDelay = 150;
+        SaveProgramOptions();
         Main->Timer1.SetInterval(80);
         Main->Show();
         Main->PrepareLearning(nullptr);
@@ -96,7 +96,7 @@ TEST_F(SimpleLearning, ThreeButtonsWithALockUpPairAreLearnedSavedAndRecognised)
     EXPECT_FALSE(Main->ButtonStartLearn.Enabled());
     // the lock-out runs at 1 ms; the user's key time is neither changed nor stored over
     EXPECT_EQ(Main->TimeKey.Interval(), 1u);
-    EXPECT_EQ(FormOptions->KeyTime.Value(), 150);
+    EXPECT_EQ(ProgramOptions.KeysDelay, 150);
     EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, ConfigKey, L"KeysDelay"), 150u);
 
     const std::wstring body = remote.BodyDigits(kOne);
@@ -188,7 +188,7 @@ TEST_F(SimpleLearning, ThreeButtonsWithALockUpPairAreLearnedSavedAndRecognised)
     CaptureArmed = true;
     ASSERT_NO_FATAL_FAILURE(Press(kTwo));
     EXPECT_EQ(forms.bursts.back().Code, GetText(saved->Buttons[2].Codes[0]));
-    EXPECT_EQ(FormOptions->KeyTime.Value(), 150);
+    EXPECT_EQ(ProgramOptions.KeysDelay, 150);
     EXPECT_EQ(Main->TimeKey.Interval(), 150u);
 }
 
@@ -212,7 +212,7 @@ TEST_F(SimpleLearning, ClosingInThePauseBeforeTrainingEndsTheLearningAndGivesThe
     EXPECT_EQ(ReceiverMode, rmNormal);
     EXPECT_FALSE(MemoHas(L"***** BEGINNING OF TRAINING*****"));
     EXPECT_EQ(Main->TimeKey.Interval(), 150u);
-    EXPECT_EQ(FormOptions->KeyTime.Value(), 150);
+    EXPECT_EQ(ProgramOptions.KeysDelay, 150);
 
     // a new learning starts with an empty ring of hold samples
     Main->Show();
@@ -261,7 +261,7 @@ TEST_F(SimpleLearning, NewLearnsARemoteThatIsThenOfferedChosenAndRecognised)
     EXPECT_TRUE(Form1->TrayIcon1.Active());
     EXPECT_TRUE(Form1->Enabled());
     EXPECT_TRUE(CaptureArmed);
-    EXPECT_EQ(FormOptions->KeyTime.Value(), 150);
+    EXPECT_EQ(ProgramOptions.KeysDelay, 150);
 
     // the saved remote is offered as a type; chosen, a press of its second button is recognised
     const std::vector<std::wstring> types = Form1->RmtCtrl.Items();

@@ -118,4 +118,51 @@ TEST(PortRadioGroup, ChoosingAPortOpensItAndSelectComPortFallsBackToOneThatOpens
     bed::ResetPorts();
 }
 
+TEST(PortRadioGroup, GroupsOfOneChoiceShowTheSamePortWhicheverIsClicked)
+{
+    wintest::EnsureApplication();
+    bed::ResetPorts();
+    bed::Pty pty("choice");
+    bed::MapPort(1, pty.Path());
+    bed::MapPort(2, pty.Path());
+    bed::MapPort(3, "busy");
+    ui::Form form;
+    form.SetBounds(100, 100, 400, 200);
+    TAfComPort port;
+    TAfPortChoice choice;
+    choice.SetComPort(&port);
+    {
+        TAfPortRadioGroup first(form), second(form);
+        first.SetBounds(8, 8, 180, 60);
+        second.SetBounds(200, 8, 180, 60);
+        first.SetChoice(&choice);
+        second.SetChoice(&choice);
+        form.Show();
+        int secondClicks = 0;
+        second.OnClick = [&](ui::Object*) { ++secondClicks; };
+
+        wintest::ClickCenterOf(first.ItemButton(1)->Handle());
+        ASSERT_TRUE(wintest::PumpUntil([&] { return port.Active() && port.ComNumber() == 2; }));
+        EXPECT_EQ(choice.SelectedPort(), 2);
+        EXPECT_EQ(second.ItemIndex(), 1) << "the other group mirrors a click";
+        EXPECT_EQ(secondClicks, 1) << "and runs its own click once";
+
+        choice.Clear();
+        EXPECT_EQ(first.ItemIndex(), -1);
+        EXPECT_EQ(second.ItemIndex(), -1);
+        EXPECT_TRUE(port.Active()) << "no choice leaves the port as it is";
+
+        choice.SelectPort(1);
+        EXPECT_EQ(first.ItemIndex(), 0);
+        EXPECT_EQ(second.ItemIndex(), 0);
+        EXPECT_THROW(second.SelectPort(3), std::exception);
+        EXPECT_EQ(first.ItemIndex(), 0) << "a failed choice keeps both groups on the port chosen before";
+        EXPECT_EQ(second.ItemIndex(), 0);
+    }
+    choice.SelectPort(2);  // the groups are gone: nothing mirrors into them any more
+    EXPECT_EQ(port.ComNumber(), 2);
+    port.Close();
+    bed::ResetPorts();
+}
+
 }  // namespace

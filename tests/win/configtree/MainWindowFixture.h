@@ -11,12 +11,14 @@
 #include "mainwindow/IRUnit.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/core/RemoteData.h"
+#include "tests/win/support/ProgramStateTest.h"
 #include "tests/win/support/WinTest.h"
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public ProgramStateTest {
 public:
     void SetUp() override
     {
+        ProgramStateTest::SetUp();
         wintest::EnsureApplication();
         CurrentLanguage = 0;
         GroupContext = {};

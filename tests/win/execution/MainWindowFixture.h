@@ -9,6 +9,7 @@
 #include "common/KV_Func.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/ShDnUnit.h"
+#include "tests/win/support/ProgramStateTest.h"
 #include "tests/win/support/WinTest.h"
 #include "ui/Application.h"
 
@@ -29,10 +30,11 @@ public:
     TBareMainWindow() { OnCreate = nullptr; }
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ProgramStateTest {
 protected:
     void SetUp() override
     {
+        ProgramStateTest::SetUp();
         previousPower_ = SetPowerControl(&power);
         wintest::EnsureApplication();
         TBareMainWindow* main = nullptr;

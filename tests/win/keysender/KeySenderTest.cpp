@@ -14,7 +14,7 @@ namespace {
 void SetNumLock(bool on)
 {
     if (IsLockKeyOn(lkNumLock) != on) ToggleNumLock();
-    wintest::PumpFor(50);
+    wintest::PumpUntil([on] { return IsLockKeyOn(lkNumLock) == on; }, 2000);
 }
 
 void Send(const std::wstring& title, const std::wstring& keys)
@@ -136,8 +136,7 @@ TEST_F(KeySender, TopmostMatchAloneGetsTheKeys)
     wintest::ProbeWindow a(L"Notes one"), b(L"Notes two"), top(L"Notes on top", L"--topmost");
     ASSERT_TRUE(a.Handle() && b.Handle() && top.Handle());
     SetWindowPos(top.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    wintest::PumpFor(100);
-    ASSERT_EQ(FindWindowW(nullptr, nullptr), top.Handle());
+    ASSERT_TRUE(wintest::PumpUntil([&] { return FindWindowW(nullptr, nullptr) == top.Handle(); }, 2000));
 
     Send(L"notes", L"q");
     for (auto* p : {&a, &b, &top}) p->WaitQuiet();

@@ -9,6 +9,7 @@
 #include "mainwindow/IROptions.h"
 #include "mainwindow/IRUnit.h"
 #include "receiver/NewRmtCtrl.h"
+#include "tests/win/support/ProgramStateTest.h"
 #include "tests/win/support/WinTest.h"
 #include "ui/Application.h"
 #include "ui/Timer.h"
@@ -28,10 +29,11 @@ std::optional<DWORD> StoredDword(const wchar_t* name)
     return value;
 }
 
-class Options : public ::testing::Test {
+class Options : public ProgramStateTest {
 protected:
     void SetUp() override
     {
+        ProgramStateTest::SetUp();
         wintest::EnsureApplication();
         wintest::RegDeleteTree(HKEY_CURRENT_USER, kConfigKey);
         CurrentLanguage = 0;

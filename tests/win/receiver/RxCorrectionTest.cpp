@@ -62,7 +62,7 @@ protected:
         drive.SetOnTimer([this, cancelInHold](ui::Object*) {
             if (!Form3 || !Form3->Visible()) return;
             drive.SetEnabled(false);
-            Main->TimeKey.SetInterval(1);
+            SetKeyTime(1);
             for (int i = 1; i <= 5; ++i) {
                 sim->Tell(std::string("press ") + kCode);
                 pressed = wintest::PumpUntil([i] { return Form3->CorrectionSampleCount == i % 5; }, 5000);
@@ -137,7 +137,7 @@ TEST_F(Correction, ACancelInTheHoldStageGivesBackTheOldParameterRecordAndKeyTime
     for (const LoggedCommand& c : sim->Log())
         if (c.cmd == "parameter") last = c.value;
     EXPECT_EQ(last, 32);
-    EXPECT_EQ(FormOptions->KeyTime.Value(), 200);
+    EXPECT_EQ(ProgramOptions.KeysDelay, 200);
     EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay"), 200u);
     EXPECT_TRUE(FileBytes(file) == original);
 

@@ -134,9 +134,9 @@ TEST_P(ReceiverLearning, ThreeButtonsWithALockUpPairAreLearnedAndSaved)
     EXPECT_EQ(saved->KeyDelay, static_cast<int32_t>(Main->TimeKey.Interval()));
 
     // after the save the key time is the one the hold test measured
-    const int measured = FormOptions->KeyTime.Value();
+    const int measured = ProgramOptions.KeysDelay;
     Main->Close();
-    EXPECT_EQ(FormOptions->KeyTime.Value(), measured);
+    EXPECT_EQ(ProgramOptions.KeysDelay, measured);
     EXPECT_EQ(ReceiverMode, rmNormal);
 }
 

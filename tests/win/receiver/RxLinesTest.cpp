@@ -3,7 +3,12 @@
 // senders' waits, and a receiver that misbehaves.
 #include "tests/win/receiver/RxFixture.h"
 
+#include <windows.h>
+#include <psapi.h>
+
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "receiver/core/CodeLines.h"
 
@@ -62,7 +67,7 @@ TEST_F(ReceiverAtWork, APressReachesTheMainWindowOnceASecondInsideTheKeyTimeIsDr
     CaptureArmed = true;
 
     // the other modes send codes to the steps of learning and correction
-    Main->TimeKey.SetInterval(1);
+    SetKeyTime(1);
     // (the arrival of the text feeds the capture's burst too, whose end reaches the same
     // steps: only the line's own entry is looked for)
     auto pressIn = [&](TReceiverMode mode) {
@@ -136,7 +141,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     EXPECT_TRUE(MemoHas(Main->Memo1, L"*****End test: Hold button*****"));
     // 126 - 80 = 46, 40 % of it 18, with a special repeat pattern 20 % less
     EXPECT_EQ(Main->TimeKey.Interval(), 15u);
-    EXPECT_EQ(FormOptions->KeyTime.Value(), 15);
+    EXPECT_EQ(ProgramOptions.KeysDelay, 15);
     EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay"), 15u);
     EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 1);
     EXPECT_EQ(RemoteData.RepeatCode.PulseCount, 2);
@@ -148,7 +153,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     // verdict's start of training left capture disarmed; the main window's activation arms it)
     ReceiverMode = rmNormal;
     CaptureArmed = true;
-    Main->TimeKey.SetInterval(1);
+    SetKeyTime(1);
     ASSERT_TRUE(wintest::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy; }, 2000));
     // the repeat comes well after the 1 ms key time, also on a loaded machine
     ASSERT_EQ(sim->Tell("gap 400"), "ok");
@@ -266,6 +271,56 @@ TEST_F(ReceiverAtWork, ErrorBurstsAndMisbehavingTextNeitherCrashNorHangNorLoseTh
     ASSERT_TRUE(WaitCodes(1));
     Settle();
     ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back().code, L"0110100101101001");
+    EXPECT_TRUE(ReceiverPresent);
+}
+
+// The private memory of this process, in bytes.
+std::size_t PrivateBytes()
+{
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+    return counters.PrivateUsage;
+}
+
+TEST_F(ReceiverAtWork, AFloodOfNoiseLeavesTheWindowAnsweringTheMemoryBoundedAndTheNextCodeRecognised)
+{
+    // While the port floods, another thread keeps asking the main window for an answer.
+    const std::size_t before = PrivateBytes();
+    std::atomic<bool> flooding{true}, probed{false};
+    std::atomic<int> asked{0}, unanswered{0};
+    std::atomic<std::size_t> peak{before};
+    const HWND window = Form1->Handle();
+    std::thread prober([&] {
+        while (flooding) {
+            DWORD_PTR result = 0;
+            if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) == 0) ++unanswered;
+            ++asked;
+            peak = std::max(peak.load(), PrivateBytes());
+            Sleep(20);
+        }
+        probed = true;
+    });
+    const std::string flood = sim->Tell("flood 5000", 120000);
+    // The prober's last question is answered here, not while this thread waits for it.
+    flooding = false;
+    ASSERT_TRUE(wintest::PumpUntil([&] { return probed.load(); }, 10000));
+    prober.join();
+    ASSERT_EQ(flood, "ok");
+    EXPECT_FALSE(codes.empty()) << "the noise's short lines reach the parser as codes";
+    EXPECT_GT(asked.load(), 0);
+    EXPECT_EQ(unanswered.load(), 0);
+    // Five megabytes went through: nothing of them is kept beyond the line buffer's bound.
+    EXPECT_LE(ReceiverLink.LineBuffer.Pending().size(), TReceiverLineBuffer::MaxLength + 1);
+    EXPECT_LT(peak.load() - before, std::size_t{64} << 20) << "private bytes grew from " << before << " to " << peak.load();
+
+    // The noise is over: once the lock-out of its last line has run out, the next real press is
+    // recognised.
+    ASSERT_TRUE(wintest::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy && !ReceiverLink.Lockout.Running(); }, 10000));
+    codes.clear();
+    ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
+    ASSERT_TRUE(WaitCodes(1));
     EXPECT_EQ(codes.back().code, L"0110100101101001");
     EXPECT_TRUE(ReceiverPresent);
 }

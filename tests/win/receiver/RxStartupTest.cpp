@@ -91,8 +91,7 @@ TEST_F(ReceiverSide, ASilentReceiverLeavesTheSimpleReceiverOnThePortOfTheSetting
     std::vector<std::wstring> errors;
     ui::Application.SetExceptionSink([&](const std::wstring& text) { errors.push_back(text); });
     Main->Show();
-    wintest::PumpFor(200);
-    EXPECT_EQ(Main->COMName.Width(), 305);  // its activation shows that no receiver is there
+    ASSERT_TRUE(wintest::PumpUntil([] { return Main->COMName.Width() == 305; }));  // its activation shows that no receiver is there
     EXPECT_EQ(Main->Label9.Caption(), L"TQX0.0");
     ui::RadioButton* com2 = Main->COMName.ItemButton(1);
     ASSERT_NE(com2, nullptr);
@@ -103,7 +102,7 @@ TEST_F(ReceiverSide, ASilentReceiverLeavesTheSimpleReceiverOnThePortOfTheSetting
     CurrentLanguage = 1;
     Main->SetPortLanguage(CurrentLanguage);
     wintest::ClickCenterOf(Main->COMName.ItemButton(2)->Handle());  // back to COM3
-    wintest::PumpFor(300);
+    ASSERT_TRUE(wintest::PumpUntil([] { return Main->AfComPort.Active() && Main->AfComPort.ComNumber() == 3; }));
     wintest::ClickCenterOf(com2->Handle());
     ASSERT_TRUE(wintest::PumpUntil([&] { return errors.size() >= 2; }, 5000));
     EXPECT_EQ(errors[1], L"COM2 не може да бъде отворен");
@@ -185,7 +184,7 @@ TEST_F(ReceiverSide, TheLabelsRestartTheReceiverAndAskForItsSerialNumberAndClear
 
     // "Clear All" initialises the receiver with the parameter 32 and starts the learning anew
     const std::size_t beforeClear = sim->Log().size();
-    FormOptions->KeyTime.SetValue(120);
+    ProgramOptions.KeysDelay = 120;
     CodeLineState.RepeatTryCount = 4;
     Main->Timer3.SetEnabled(true);
     Main->Button3Click(&Main->Button3);
@@ -197,7 +196,7 @@ TEST_F(ReceiverSide, TheLabelsRestartTheReceiverAndAskForItsSerialNumberAndClear
     EXPECT_FALSE(Main->Timer3.Enabled());
     EXPECT_EQ(SavedKeyTime, 120);
     // learning runs the lock-out at 1 ms; the user's key time stays the option's
-    EXPECT_EQ(FormOptions->KeyTime.Value(), 120);
+    EXPECT_EQ(ProgramOptions.KeysDelay, 120);
     EXPECT_EQ(Main->TimeKey.Interval(), 1u);
     EXPECT_TRUE(MemoHas(Main->Memo1, L"*****Begin of test: DETERMINE SIGNAL LENGTH*****"));
     EXPECT_TRUE(Main->Enabled());

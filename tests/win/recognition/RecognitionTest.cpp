@@ -7,6 +7,7 @@
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/core/PulseCapture.h"
 #include "receiver/core/RemoteData.h"
+#include "tests/win/support/ProgramStateTest.h"
 #include "tests/win/support/WinTest.h"
 #include "ui/Application.h"
 
@@ -20,18 +21,19 @@ void SetButton(TRemoteButton& b, int number, const wchar_t* name, std::initializ
     for (const std::wstring& s : samples) SetText(b.Codes[k++], s);
 }
 
-class Recognition : public ::testing::Test {
+class Recognition : public ProgramStateTest {
 protected:
     void SetUp() override
     {
+        ProgramStateTest::SetUp();
         wintest::EnsureApplication();
         if (!Form1) Form1 = new TForm1();
         if (!Form2) Form2 = new TForm2();
         if (!FormOptions) FormOptions = new TFormOptions();
         CurrentLanguage = 0;
         ReceiverPresent = false;
-        FormOptions->CheckBox1.SetChecked(true);
-        FormOptions->ShowUnknownButton.SetChecked(false);
+        ProgramOptions.ShowHint = true;
+        ProgramOptions.ShowUnknownButton = false;
 
         // Buttons 1..6; buttons 3 and 5 share the sample 3500.
         ClearRemoteData(RemoteData);
@@ -101,7 +103,7 @@ TEST_F(Recognition, LockUpPairsFirstThenTheLastMatchingButtonThenRepeats)
         Reset();
         LastButton = c.lastBefore;
         ReceiverPresent = c.receiver;
-        FormOptions->ShowUnknownButton.SetChecked(c.showUnknown);
+        ProgramOptions.ShowUnknownButton = c.showUnknown;
         CurrentLanguage = c.language;
         Form1->IRCodeReceived(c.code, c.repeat);
         EXPECT_EQ(Hint(), c.hint);
@@ -228,7 +230,7 @@ TEST_F(Recognition, TheTimerClosesTheHintAlsoWhenHintsAreSwitchedOff)
     EXPECT_FALSE(Form1->Timer2.Enabled());
 
     Reset();
-    FormOptions->CheckBox1.SetChecked(false);
+    ProgramOptions.ShowHint = false;
     Form1->IRCodeReceived(L"2000", false);
     EXPECT_FALSE(Form2->Visible()) << "no window with hints off";
     EXPECT_TRUE(Form1->Timer2.Enabled()) << "but the timer runs";

@@ -15,6 +15,7 @@
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/UnitSave.h"
 #include "receiver/core/RemoteData.h"
+#include "tests/win/support/ProgramStateTest.h"
 #include "tests/win/support/Bed.h"
 #include "tests/win/support/WinTest.h"
 #include "ui/Application.h"
@@ -70,10 +71,11 @@ std::set<std::wstring> FolderNames(const fs::path& folder)
     return names;
 }
 
-class RemoteFiles : public ::testing::Test {
+class RemoteFiles : public ProgramStateTest {
 protected:
     void SetUp() override
     {
+        ProgramStateTest::SetUp();
         wintest::EnsureApplication();
         CurrentLanguage = 0;
         if (!Form1) Form1 = new TForm1();
@@ -183,6 +185,44 @@ TEST_F(RemoteFiles, ADamagedFileIsReportedOnceUntilItChanges)
     EXPECT_EQ(Scan(), (std::vector<std::wstring>{L"ALPHA  One", L"DELTA  Four"}));
 }
 
+TEST_F(RemoteFiles, TheScanLeavesTheCurrentRemoteAloneAndAFileHeldElsewhereIsNotDamaged)
+{
+    WriteBytes(folder / L"Alpha_One.IRD", BytesOf(*Record(L"Alpha", L"One")));
+    WriteBytes(folder / L"Held_Three.IRD", BytesOf(*Record(L"Held", L"Three")));
+    HANDLE held = CreateFileW((folder / L"Held_Three.IRD").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    {
+        wintest::BoxAnswerer none(L"Error", IDOK, 1500);
+        EXPECT_EQ(Scan(), (std::vector<std::wstring>{L"ALPHA  One"}));
+        EXPECT_FALSE(none.Wait()) << "a file that cannot be opened now is not damaged";
+    }
+    CloseHandle(held);
+    EXPECT_EQ(Scan(), (std::vector<std::wstring>{L"ALPHA  One", L"HELD  Three"})) << "listed once it is free";
+
+    // what a press handled by the damage box's own message loop would be decoded against
+    ClearRemoteData(RemoteData);
+    SetText(RemoteData.Producer, L"Zeta");
+    SetText(RemoteData.Model, L"Six");
+    WriteBytes(folder / L"Broken.IRD", Bytes(12, 0));
+    std::wstring currentWhileBoxShows;
+    ui::Timer look;
+    look.SetInterval(20);
+    look.SetOnTimer([&](ui::Object*) {
+        if (currentWhileBoxShows.empty() && wintest::FindTopWindow(L"Error", L"#32770"))
+            currentWhileBoxShows = RemoteTypeOf(RemoteData);
+    });
+    look.SetEnabled(true);
+    {
+        wintest::BoxAnswerer box(L"Error", IDOK);
+        Scan();
+        ASSERT_TRUE(box.Wait());
+        EXPECT_EQ(box.Text, L"Error in file: Broken.IRD \r\n\r\nRestart Tamrel !");
+    }
+    look.SetEnabled(false);
+    EXPECT_EQ(currentWhileBoxShows, L"ZETA  Six") << "the box shows while the current remote is the one it was";
+}
+
 TEST_F(RemoteFiles, TheChosenRemoteTypeBecomesTheCurrentRemote)
 {
     auto alpha = Record(L"Alpha", L"One", {L"01100110", L"01201021"});
@@ -270,6 +310,34 @@ TEST_F(RemoteFiles, AFailedWriteIsReportedAndChangesNothing)
     EXPECT_EQ(box.Text, L"Файлът Folder.IRD не може да бъде записан!");
 }
 
+// The remote file to be replaced cannot be: it is read-only, or another program holds it open
+// without sharing. The write says so and the old remote stays whole, with no temporary file.
+TEST_F(RemoteFiles, AFileThatCannotBeReplacedIsReportedAndKept)
+{
+    const fs::path kept = folder / L"Kept.IRD";
+    const Bytes old = BytesOf(*Record(L"Old", L"Kept"));
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "held open");
+        WriteBytes(kept, old);
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (readOnly)
+            ASSERT_TRUE(SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+        else
+            held = CreateFileW(kept.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_TRUE(readOnly || held != INVALID_HANDLE_VALUE);
+        LastRemoteFile.clear();
+        wintest::BoxAnswerer box(L"Error", IDOK);
+        EXPECT_FALSE(TMain::WriteRemoteFile(kept.wstring(), *Record(L"New", L"One")));
+        ASSERT_TRUE(box.Wait());
+        EXPECT_EQ(box.Text, L"The file Kept.IRD could not be written!");
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_TRUE(LastRemoteFile.empty());
+        EXPECT_EQ(ReadBytes(kept), old);
+        EXPECT_EQ(FolderNames(folder), std::set<std::wstring>{L"Kept.IRD"}) << "no temporary file left";
+    }
+}
+
 TEST_F(RemoteFiles, ANewKeyTimeInTheOptionsIsWrittenIntoTheRemoteFileWithAReceiver)
 {
     if (!FormOptions) FormOptions = new TFormOptions();
@@ -322,7 +390,7 @@ protected:
         Main->InitGrids();
         Grid(Main->SG, {{L"1", L"POWER", L"11010011"}, {L"2", L"VOL+", L"11010100"}, {L"3", L"ВКЛ", L"1101"}});
         Grid(Main->SGError, {});
-        Main->TimeKey.SetInterval(40);
+        SetKeyTime(40);
         ClearRemoteData(RemoteData);
         RemoteData.HeaderPulse = 123456;
         RemoteData.Levels[0] = 777;

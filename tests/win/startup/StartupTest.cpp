@@ -171,7 +171,10 @@ TEST_F(Startup, MinimizeHidesToTheTrayAndATrayClickBringsItBackWhereItWas)
     HWND main = tamrel.WaitVisibleMainWindow();
     ASSERT_TRUE(main);
     SetWindowPos(main, nullptr, 120, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    Sleep(200);
+    ASSERT_TRUE(wintest::PumpUntil([&] {
+        const RECT r = wintest::WindowRect(main);
+        return r.left == 120 && r.top == 90;
+    }));
     RECT before = wintest::WindowRect(main);
 
     PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);

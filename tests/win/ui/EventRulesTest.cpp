@@ -123,7 +123,7 @@ TEST_F(EventRules, ComboBoxFiresNothingFromCodeButAUserChoiceFires)
     form->Show();
     combo.SetFocus();
     SendMessageW(combo.Handle(), WM_KEYDOWN, VK_UP, 0);
-    wintest::PumpFor(50);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return clicks >= 1 && changes >= 1; }, 2000));
     EXPECT_EQ(combo.ItemIndex(), 1);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(changes, 1);
@@ -141,7 +141,7 @@ TEST_F(EventRules, OnExitRunsBeforeTheNextControlsClick)
     form->Show();
     wintest::PumpFor(100);
     edit.SetFocus();
-    wintest::PumpFor(50);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return GetFocus() == edit.Handle(); }, 2000));
     wintest::ClickCenterOf(button.Handle());
     ASSERT_TRUE(wintest::PumpUntil([&] { return order.size() >= 2; }, 3000));
     EXPECT_EQ(order, (std::vector<std::string>{"exit", "click"}));

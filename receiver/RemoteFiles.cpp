@@ -1,0 +1,78 @@
+#include "receiver/RemoteFiles.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "common/core/AsciiText.h"
+#include "receiver/NewRmtCtrl.h"
+
+namespace {
+
+bool HasRemoteExtension(const std::wstring& name)
+{
+    return name.size() > 4 && SameTextAscii(std::wstring_view(name).substr(name.size() - 4), L".ird");
+}
+
+}  // namespace
+
+TRemoteFileRead ReadRemoteFile(const std::wstring& FileName)
+{
+    TRemoteFileRead read;
+    read.Identity = FileName;
+    const DWORD attributes = GetFileAttributesW(FileName.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return read;
+    HANDLE file = CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    read.Error = TRemoteFileError::rfUnreadable;
+    if (file == INVALID_HANDLE_VALUE) return read;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(file, &info)) {
+        read.Identity += L"|" + std::to_wstring(info.nFileSizeLow) + L"|" + std::to_wstring(info.nFileSizeHigh) + L"|" +
+                         std::to_wstring(info.ftLastWriteTime.dwLowDateTime) + L"|" +
+                         std::to_wstring(info.ftLastWriteTime.dwHighDateTime);
+        read.Error = TRemoteFileError::rfDamaged;
+        if (info.nFileSizeHigh == 0 && info.nFileSizeLow == RemoteDataSize) {
+            std::vector<std::uint8_t> bytes(RemoteDataSize);
+            DWORD done = 0;
+            if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr)) {
+                read.Error = TRemoteFileError::rfUnreadable;
+            } else if (done == bytes.size()) {
+                auto record = std::make_unique<TRemoteData>();
+                if (ReadRemoteRecord(bytes, *record) == TRecordError::reNone) {
+                    read.Record = std::move(record);
+                    read.Error = TRemoteFileError::rfNone;
+                }
+            }
+        }
+    }
+    CloseHandle(file);
+    return read;
+}
+
+std::vector<TRemoteFileEntry> ScanRemoteFolder(const std::wstring& Folder, std::vector<TDamagedRemoteFile>& Damaged)
+{
+    std::vector<TRemoteFileEntry> entries;
+    if (Folder.empty()) return entries;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((Folder + L"\\*.ird").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return entries;
+    do {
+        const std::wstring name = found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !HasRemoteExtension(name)) continue;
+        const std::wstring path = Folder + L"\\" + name;
+        const TRemoteFileRead read = ReadRemoteFile(path);
+        if (read.Error == TRemoteFileError::rfNone)
+            entries.push_back({RemoteTypeOf(*read.Record), path});
+        else if (read.Error == TRemoteFileError::rfDamaged)
+            Damaged.push_back({path, read.Identity});
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return entries;
+}
+
+void MakeCurrentRemote(const TRemoteData& Record)
+{
+    if (&Record != &RemoteData) std::memcpy(&RemoteData, &Record, sizeof RemoteData);
+    MultiLevelRemote = TMain::CheckRemoteData(RemoteData) ? 1 : 0;
+}

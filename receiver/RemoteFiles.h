@@ -1,0 +1,43 @@
+// The remote files of the remote folder: a file read into a record (touching no state of the
+// program), the scan that lists the remote types, and the one call that makes a record the
+// current remote.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "receiver/core/RemoteData.h"
+
+enum class TRemoteFileError : std::uint8_t {
+    rfNone,
+    rfMissing,     // no such file (or a folder)
+    rfUnreadable,  // it exists but cannot be opened or read now (another program holds it)
+    rfDamaged,     // its content is no remote record
+};
+
+struct TRemoteFileRead {
+    TRemoteFileError Error = TRemoteFileError::rfMissing;
+    std::unique_ptr<TRemoteData> Record;  // the record when Error is rfNone
+    std::wstring Identity;                // path, size and time: one damaged state is reported once
+};
+
+TRemoteFileRead ReadRemoteFile(const std::wstring& FileName);
+
+struct TRemoteFileEntry {
+    std::wstring Type;  // the remote type the record names (RemoteTypeOf)
+    std::wstring Path;
+};
+
+struct TDamagedRemoteFile {
+    std::wstring Path;
+    std::wstring Identity;
+};
+
+// The readable remote files (*.ird) of Folder in the order they are found; the damaged ones
+// go to Damaged.
+std::vector<TRemoteFileEntry> ScanRemoteFolder(const std::wstring& Folder, std::vector<TDamagedRemoteFile>& Damaged);
+
+// Record becomes the current remote: RemoteData and the decoder's references taken from it
+// (MultiLevelRemote and the length and level settings).
+void MakeCurrentRemote(const TRemoteData& Record);
