@@ -100,6 +100,25 @@ start_display() {
     return 1
 }
 
+# Whether an explorer.exe of this prefix runs.
+explorer_up() {
+    local p
+    for p in $(pgrep -f 'explorer\.exe' 2>/dev/null); do
+        { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" && return 0
+    done
+    return 1
+}
+
+# Waits up to 60 s for it.
+wait_explorer() {
+    local i
+    for i in $(seq 1 600); do
+        explorer_up && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 reg_add() { wine reg add "$@" /f > /dev/null 2>&1 9>&-; }
 
 ports_reset() {
@@ -138,8 +157,10 @@ up() {
     if ! alive "$bed_dir/keepalive.pid"; then
         setsid wine "$bed_dir/keepalive.exe" > /dev/null 2>&1 < /dev/null 9>&- &
         echo $! > "$bed_dir/keepalive.pid"
-        # let explorer.exe come up before the first test
-        sleep 0.5
+        # explorer.exe must come up from the keepalive, with its output on /dev/null: a test
+        # program that comes first starts it itself, and it keeps the test's output pipe open
+        # (CTest then waits for it until the test's timeout).
+        wait_explorer || echo "bed.sh: explorer.exe did not come up" >&2
     fi
     flock -u 9
 }
