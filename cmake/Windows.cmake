@@ -80,7 +80,7 @@ file(COPY_FILE ${CMAKE_BINARY_DIR}/test_manifest.rc.tmp ${CMAKE_BINARY_DIR}/test
 set(TAMREL_GTEST_PROPERTIES RESOURCE_LOCK winebed)
 file(GLOB win_test_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*)
 foreach(dir ${win_test_dirs})
-  if(IS_DIRECTORY ${dir} AND NOT dir MATCHES "/(support|screen)$")
+  if(IS_DIRECTORY ${dir} AND NOT dir MATCHES "/(support|screen|audiodevice)$")
     get_filename_component(group ${dir} NAME)
     tamrel_gtest(${group}_tests ${dir} tamrel_test_support tamrel_app ondrel_app)
     if(TARGET ${group}_tests)
@@ -91,6 +91,18 @@ foreach(dir ${win_test_dirs})
     endif()
   endif()
 endforeach()
+
+# The system's mixer: Wine's ALSA driver over a null default device, set in the .asoundrc of a
+# HOME of the tests' own.
+set(TAMREL_AUDIO_HOME ${CMAKE_BINARY_DIR}/audio-home)
+file(WRITE ${TAMREL_AUDIO_HOME}/.asoundrc "pcm.!default { type null }\n")
+set(TAMREL_GTEST_PROPERTIES_SAVED ${TAMREL_GTEST_PROPERTIES})
+set(TAMREL_GTEST_PROPERTIES RESOURCE_LOCK winebed ENVIRONMENT TAMREL_WINE_AUDIO=${TAMREL_AUDIO_HOME})
+tamrel_gtest(audiodevice_tests ${CMAKE_SOURCE_DIR}/tests/win/audiodevice tamrel_test_support tamrel_app)
+if(TARGET audiodevice_tests)
+  target_link_options(audiodevice_tests PRIVATE ${TAMREL_WIN_LINK})
+endif()
+set(TAMREL_GTEST_PROPERTIES ${TAMREL_GTEST_PROPERTIES_SAVED})
 
 # The screen checks need test beds of their own with a smaller screen.
 file(GLOB screen_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/screen/*.cpp)

@@ -71,6 +71,8 @@ TForm1::TForm1()
     TreeView.OnClick = [this](ui::Object* s) { TreeViewClick(s); };
     RmtCtrl.OnChange = [this](ui::Object* s) { RmtCtrlChange(s); };
     BitBtn2.OnClick = [this](ui::Object* s) { BitBtn2Click(s); };
+    ButtonAdd.OnClick = [this](ui::Object* s) { ButtonAddClick(s); };
+    ButtonAudio.OnClick = [this](ui::Object* s) { ButtonAudioClick(s); };
     NewRmtCtrl.OnClick = [this](ui::Object* s) { NewRmtCtrlClick(s); };
     Timer2.SetOnTimer([this](ui::Object*) { CloseHint(); });
     TreeView.OnEnter = [this](ui::Object* s) { TreeViewClick(s); };

@@ -71,6 +71,8 @@ public:
     // what the engine asks of its window
     void ShowHint(const std::wstring& Text) override { IRShowHint(Text); }
     void ExecuteCommand(const TFunctionRecord& Func) override;
+    // through the audio commands window (IRAudio.cpp)
+    void ExecuteAudioCommand(const std::wstring& Parameter) override;
     void StopHintTimer() override;
     void SetHintTime(UINT Ms) override { Timer2.SetInterval(Ms); }
     void ShowReceiverPresence(bool Present) override;
@@ -208,6 +210,9 @@ public:
     void BuildConfigTree(ui::Object* Sender);
     void NewConfiguration(ui::Object* Sender);
     void UpdateAddRemoveButtons(ui::Object* Sender);
+    void ButtonAddClick(ui::Object* Sender);
+    // Shows the audio commands window beside the main window, or closes it.
+    void ButtonAudioClick(ui::Object* Sender);
     void RadioGroup1Click(ui::Object* Sender);
     void TreeViewDblClick(ui::Object* Sender);
     void TreeViewKeyPress(ui::Object* Sender, wchar_t& Key);

@@ -125,9 +125,14 @@ void TForm1::UpdateAddRemoveButtons(ui::Object*)
 
 void TForm1::ReadAudioInput(TAddInput& In)
 {
-    // The audio commands window hands over its mixer, destination, connection and the command
-    // of its last pressed button here; until it does, AudioCommand stays empty and "<<" asks
-    // for one of its buttons.
+    // The audio commands window hands over its line and the command of its last pressed
+    // binding button; until one was pressed the command stays empty and "<<" asks for one.
+    if (FormAudio) {
+        In.AudioMixer = FormAudio->MixerName();
+        In.AudioDestination = FormAudio->DestinationName();
+        In.AudioConnection = FormAudio->ConnectionName();
+        In.AudioCommand = FormAudio->Command();
+    }
     if (OnReadAudioInput) OnReadAudioInput(In);
 }
 

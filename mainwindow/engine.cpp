@@ -80,7 +80,7 @@ void TEngine::ExecuteFunction(const TFunctionRecord& Func, TEngineWindow& Window
         PostWindowMessage(func);
         break;
     case fkAudioCommand:
-        // carried out by the audio commands window
+        Window.ExecuteAudioCommand(func.Parameter);
         break;
     }
 }

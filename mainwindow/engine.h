@@ -19,6 +19,8 @@ public:
     virtual void CloseHint() = 0;
     // One of the commands (mouse, screen saver, shutdown, run or close an application).
     virtual void ExecuteCommand(const TFunctionRecord& Func) = 0;
+    // An audio command ("mixer/destination/connection/command"), carried out on the line it names.
+    virtual void ExecuteAudioCommand(const std::wstring& Parameter) = 0;
 };
 
 class TEngine {

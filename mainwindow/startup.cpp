@@ -203,6 +203,7 @@ void TForm1::SaveSettings()
             reg.WriteBool(L"ShowFullWindow", ShowFullWindow.Checked());
         }
     }
+    if (FormAudio) FormAudio->SaveSteps();
     ui::Registry reg;
     if (reg.OpenKey(ConfigKey, true)) reg.WriteString(L"FileName", ConfigFileName);
 }

@@ -39,6 +39,8 @@ done
 bash tools/deps.sh
 bash tools/build.sh
 bed=$top/build/win/winebed/run
+# Wine's ALSA driver is let in, so that the audio commands reach the machine's mixer.
+export TAMREL_WINE_AUDIO=${TAMREL_WINE_AUDIO:-$HOME}
 bash tools/winebed/bed.sh "$bed" up
 eval "$(bash tools/winebed/bed.sh "$bed" env)"
 echo "Tamrel runs on display $DISPLAY"

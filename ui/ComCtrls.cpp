@@ -302,6 +302,10 @@ void TrackBar::SetPosition(int position)
 
 void TrackBar::SetFrequency(int frequency) { SendMessageW(hwnd_, TBM_SETTICFREQ, frequency, 0); }
 
+void TrackBar::SetLineSize(int size) { SendMessageW(hwnd_, TBM_SETLINESIZE, 0, size); }
+
+void TrackBar::SetPageSize(int size) { SendMessageW(hwnd_, TBM_SETPAGESIZE, 0, size); }
+
 bool TrackBar::HandleCommand(WORD code)
 {
     if ((code & 0xF000) != 0xF000) return false;

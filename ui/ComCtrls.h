@@ -90,6 +90,9 @@ public:
     void SetPosition(int position);
     int Position() const { return position_; }
     void SetFrequency(int frequency);
+    // How far an arrow key (line) and Page Up/Down or a click beside the thumb (page) move it.
+    void SetLineSize(int size);
+    void SetPageSize(int size);
     NotifyEvent OnChange;
     bool HandleCommand(WORD code) override;
 

@@ -10,6 +10,10 @@
 #   bed.sh DIR ports-reset     every COM1..COM9 absent
 #   bed.sh DIR screenshot FILE a PNG of the whole screen
 #
+# Wine's sound drivers are kept out (quiet logs, no sound server) unless TAMREL_WINE_AUDIO names
+# a folder: then winealsa loads, and wine-run starts its program with that folder as HOME, where
+# ALSA reads .asoundrc (a null default device there gives Wine's mixers without a sound card).
+#
 # DIR holds the prefix (DIR/prefix) and the bed's state files. Everything is idempotent, and "up"
 # is serialised by a lock, so concurrent test processes can all call it.
 set -euo pipefail
@@ -22,11 +26,20 @@ mkdir -p "$bed_dir"
 bed_dir=$(cd "$bed_dir" && pwd)
 prefix=$bed_dir/prefix
 
+dll_overrides() {
+    if [ -n "${TAMREL_WINE_AUDIO:-}" ]; then
+        echo "mscoree,mshtml=;winepulse.drv=;winemenubuilder.exe=d"
+    else
+        echo "mscoree,mshtml=;winealsa.drv,winepulse.drv=;winemenubuilder.exe=d"
+    fi
+}
+
 bed_env() {
     export WINEPREFIX=$prefix
     export WINEARCH=win64
     export WINEDEBUG=${TAMREL_WINEDEBUG:--all}
-    export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=;winemenubuilder.exe=d"
+    WINEDLLOVERRIDES=$(dll_overrides)
+    export WINEDLLOVERRIDES
     export LD_PRELOAD=$bed_dir/ttyshim.so${LD_PRELOAD:+:$LD_PRELOAD}
     if [ -f "$bed_dir/display" ]; then
         DISPLAY=$(cat "$bed_dir/display")
@@ -38,7 +51,7 @@ print_env() {
     echo "export WINEPREFIX='$prefix'"
     echo "export WINEARCH=win64"
     echo "export WINEDEBUG='${TAMREL_WINEDEBUG:--all}'"
-    echo "export WINEDLLOVERRIDES='mscoree,mshtml=;winealsa.drv,winepulse.drv=;winemenubuilder.exe=d'"
+    echo "export WINEDLLOVERRIDES='$(dll_overrides)'"
     echo "export LD_PRELOAD='$bed_dir/ttyshim.so'"
     [ -f "$bed_dir/display" ] && echo "export DISPLAY='$(cat "$bed_dir/display")'"
     return 0

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -221,7 +222,13 @@ TEST_F(Help, EveryHelpButtonAndF1AskForTheTopicOfTheirWindow)
     };
     for (const auto& [form, keyword] : f1) {
         asked.clear();
+        // the audio window without a mixer says so as it shows
+        std::optional<wintest::BoxAnswerer> noMixer;
+        if (form == FormAudio && !MixerPresent) noMixer.emplace(L"Error", IDOK);
         form->Show();
+        if (noMixer) {
+            EXPECT_TRUE(noMixer->Wait());
+        }
         PostMessageW(form->Handle(), WM_KEYDOWN, VK_F1, 0);
         EXPECT_TRUE(testbed::PumpUntil([&] { return !asked.empty(); }, 3000));
         ASSERT_EQ(asked.size(), 1u);

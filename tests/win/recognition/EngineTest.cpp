@@ -21,6 +21,7 @@ public:
     {
         calls.push_back(L"command " + Func.Parameter + L" in " + Func.WindowTitle);
     }
+    void ExecuteAudioCommand(const std::wstring& Parameter) override { calls.push_back(L"audio " + Parameter); }
     std::vector<std::wstring> calls;
 };
 
@@ -87,6 +88,11 @@ TEST_F(Engine, CarriesOutAPressAndItsRepeatUnderTheGroupContextAndAsksTheWindowF
     window.calls.clear();
     engine.CodeReceived(L"9999", false, window);
     EXPECT_EQ(window.calls, (std::vector<std::wstring>{L"timer", L"hint ** Unknown key **"}));
+
+    // an audio command goes to the window whole
+    window.calls.clear();
+    engine.ExecuteFunction({L"", L"", fkAudioCommand, L"Mixer 0/Master/Wave/Mute"}, window);
+    EXPECT_EQ(window.calls, (std::vector<std::wstring>{L"audio Mixer 0/Master/Wave/Mute"}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The event rules of the class library that the forms rely on.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/win/support/WinTest.h"
 #include "ui/Application.h"
 #include "ui/ComCtrls.h"
@@ -30,6 +32,21 @@ protected:
     void TearDown() override { delete form; }
     TestForm* form = nullptr;
 };
+
+TEST_F(EventRules, ATrackBarMovedByKeysStepsByItsSizesWithinItsRange)
+{
+    ui::TrackBar track(*form);
+    track.SetBounds(10, 10, 200, 30);
+    track.SetRange(-1000, 1000);
+    track.SetLineSize(10);
+    track.SetPageSize(250);
+    std::vector<int> seen;
+    track.OnChange = [&](ui::Object*) { seen.push_back(track.Position()); };
+    for (WPARAM key : {VK_RIGHT, VK_NEXT, VK_HOME, VK_LEFT, VK_PRIOR, VK_END, VK_RIGHT})
+        SendMessageW(track.Handle(), WM_KEYDOWN, key, 0);
+    // the home key's end and the last right step are at the bar's ends: no change, no event
+    EXPECT_EQ(seen, (std::vector<int>{10, 260, -1000, 1000}));
+}
 
 TEST_F(EventRules, SettersFireTheirEventOnlyWhenTheValueChanges)
 {
