@@ -210,7 +210,6 @@ public:
     void BuildConfigTree(ui::Object* Sender);
     void NewConfiguration(ui::Object* Sender);
     void UpdateAddRemoveButtons(ui::Object* Sender);
-    void ButtonAddClick(ui::Object* Sender);
     // Shows the audio commands window beside the main window, or closes it.
     void ButtonAudioClick(ui::Object* Sender);
     void RadioGroup1Click(ui::Object* Sender);

@@ -81,8 +81,8 @@ protected:
     // Tamrel from the install folder, on a free COM1.
     std::unique_ptr<bed::Process> StartTamrel()
     {
-        com1 = std::make_unique<bed::Pty>("com1");
-        bed::MapPort(1, com1->Path());
+        com1 = std::make_unique<testbed::PtyPair>();
+        testbed::LinkComPort(1, com1->PortPath());
         auto tamrel = std::make_unique<bed::Process>(folder + L"Tamrel.exe");
         EXPECT_TRUE(tamrel->WaitVisibleMainWindow());
         return tamrel;
@@ -93,12 +93,12 @@ protected:
     }
     static void Screenshot(const std::string& name)
     {
-        bed::RunUnix("bash " TAMREL_SOURCE_DIR "/tools/winebed/bed.sh " + bed::Folder() + " screenshot " + bed::Folder() +
+        testbed::RunUnixScript("bash " TAMREL_SOURCE_DIR "/tools/winebed/bed.sh " + testbed::BedDir() + " screenshot " + testbed::BedDir() +
                      "/" + name + ".png");
     }
 
     std::wstring folder, windows;
-    std::unique_ptr<bed::Pty> com1;
+    std::unique_ptr<testbed::PtyPair> com1;
 };
 
 TEST_F(Ondrel, InstallWithdrawsPendingDeletionsRegistersTheFolderCopiesAndStoresTheLanguage)
