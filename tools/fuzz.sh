@@ -44,13 +44,16 @@ for t in "${targets[@]}"; do
     log=$corpus/$t.log
     echo "fuzz.sh: $t for ${seconds}s on $jobs processes (log: fuzz-corpus/$t.log)"
     # Fork mode goes on after a fault, writing each failing input to the found folder.
+    start=$(date +%s)
     "$bin/${t}_fuzz" -fork="$jobs" -max_total_time="$seconds" -ignore_crashes=1 -ignore_ooms=1 \
         -ignore_timeouts=1 -timeout=20 -rss_limit_mb=2048 -artifact_prefix="$found/$t-" \
         "$corpus/$t" "$seeds/$t" > "$log" 2>&1 || true
-    execs=$(grep -o 'exec/s: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo "?")
-    total=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#' || echo "?")
+    elapsed=$(( $(date +%s) - start ))
+    total=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
+    total=${total:-0}
     faults=$(find "$found" -name "$t-*" -type f | wc -l)
-    summary+=("$(printf '%-18s %10s runs %8s exec/s %4s inputs found' "$t" "$total" "$execs" "$faults")")
+    summary+=("$(printf '%-18s %12s runs in %5ss %9s exec/s on %s processes %4s inputs found' \
+        "$t" "$total" "$elapsed" "$(( total / (elapsed > 0 ? elapsed : 1) ))" "$jobs" "$faults")")
 done
 printf '%s\n' "${summary[@]}"
 if [ -n "$(ls -A "$found")" ]; then

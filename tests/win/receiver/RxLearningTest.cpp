@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         ReceiverSide::SetUp();
-        wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay", 200);
+        testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay", 200);
         ASSERT_NO_FATAL_FAILURE(StartSimulator({"--model", GetParam()}));
         CreateForms();
         ASSERT_TRUE(ReceiverPresent);
@@ -57,9 +57,9 @@ protected:
     {
         // once the last press's line and the burst its arrival started are both done
         auto idle = [] { return CaptureArmed && !ReceiverLink.Lockout.KeyBusy && !Main->Timer1.Enabled(); };
-        if (!wintest::PumpUntil(idle, 5000)) return false;
+        if (!testbed::PumpUntil(idle, 5000)) return false;
         if (sim->Tell(std::string("press ") + code) != "ok") return false;
-        return wintest::PumpUntil([&] { return MemoHas(Main->Memo1, logged); }, 10000);
+        return testbed::PumpUntil([&] { return MemoHas(Main->Memo1, logged); }, 10000);
     }
     static std::wstring W(const char* code) { return std::wstring(code, code + std::strlen(code)); }
 };
@@ -78,16 +78,16 @@ TEST_P(ReceiverLearning, ThreeButtonsWithALockUpPairAreLearnedAndSaved)
     for (const LoggedCommand& c : sim->Log())
         if (c.cmd == "parameter") parameter = c.value;
     EXPECT_EQ(parameter, 105);
-    ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverMode == rmHoldTest; }, 10000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverMode == rmHoldTest; }, 10000));
     EXPECT_EQ(ReceiverT, 105);
     EXPECT_EQ(NominalLength, 16);
     EXPECT_TRUE(MemoHas(Main->Memo1, L"or press the button №1 five(5) times running."));
 
     // the receiver's hold test: a held button sends its repeat frames
     ASSERT_EQ(sim->Tell("gap 30"), "ok");
-    ASSERT_TRUE(wintest::PumpUntil([] { return CaptureArmed; }, 5000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return CaptureArmed; }, 5000));
     ASSERT_EQ(sim->Tell(std::string("hold ") + kOne + " 48", 20000), "ok");
-    ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverMode == rmTraining; }, 10000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverMode == rmTraining; }, 10000));
     EXPECT_TRUE(MemoHas(Main->Memo1, L"This is a remote with special repeat code."));
     EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 1);
     ASSERT_EQ(sim->Tell("gap 400"), "ok");
@@ -152,7 +152,7 @@ TEST_P(ReceiverLearning, ThreeButtonsWithALockUpPairAreLearnedAndSaved)
     Form1->RmtCtrl.SetText(type);
     Form1->RmtCtrlChange(&Form1->RmtCtrl);
     EXPECT_EQ(RemoteFileName, file);
-    wintest::ProbeWindow probe(TRoadFixture::Window);
+    testbed::ProbeWindow probe(TRoadFixture::Window);
     ASSERT_TRUE(probe.Handle());
     TConfigTree& tree = Form1->ConfigTree;
     tree.Clear();
@@ -160,7 +160,7 @@ TEST_P(ReceiverLearning, ThreeButtonsWithALockUpPairAreLearnedAndSaved)
     tree.AddChild(tree.AddChild(root, ButtonLabel(2, L"VOL+")), SendKeyNodeText(TRoadFixture::Keys));
     ReceiverMode = rmNormal;
     CaptureArmed = true;
-    ASSERT_TRUE(wintest::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy; }, 5000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy; }, 5000));
     ASSERT_EQ(sim->Tell(std::string("press ") + kTwo), "ok");
     ASSERT_TRUE(probe.WaitForLine(L"KEYUP 13"));
     probe.WaitQuiet();
