@@ -282,7 +282,7 @@ TEST_F(SimpleLearning, NewLearnsARemoteThatIsThenOfferedChosenAndRecognised)
         << std::string(Form2->Label1.Caption().begin(), Form2->Label1.Caption().end());
 
     // with a configuration that binds keys to that button, its press types them
-    wintest::ProbeWindow probe(TRoadFixture::Window);
+    testbed::ProbeWindow probe(TRoadFixture::Window);
     ASSERT_TRUE(probe.Handle());
     TConfigTree& tree = Form1->ConfigTree;
     tree.Clear();

@@ -11,8 +11,8 @@ TEST_F(ReceiverSide, TheSignalLengthTestLearnsTheHeaderAndGapOfCarrierTrains)
 {
     const std::string dir = testbed::ModemDirOrRerun();
     if (dir.empty()) return;
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"LookForTQX", 0);
-    wintest::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"COM", L"COM3");
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"LookForTQX", 0);
+    testbed::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"COM", L"COM3");
     ASSERT_NO_FATAL_FAILURE(StartSimulator({"--simple", "--modem-dir", dir}));
     CreateForms();
     ASSERT_FALSE(ReceiverPresent);
@@ -32,9 +32,9 @@ TEST_F(ReceiverSide, TheSignalLengthTestLearnsTheHeaderAndGapOfCarrierTrains)
     Main->ButtonStartLearnClick(&Main->ButtonStartLearn);
     ASSERT_EQ(ReceiverMode, rmLengthTest);
     for (int run = 1; run <= 5; ++run) {
-        ASSERT_TRUE(wintest::PumpUntil([] { return CaptureArmed; }, 5000));
+        ASSERT_TRUE(testbed::PumpUntil([] { return CaptureArmed; }, 5000));
         ASSERT_EQ(sim->Tell(std::string("carrier-press ") + code, 20000), "ok");
-        ASSERT_TRUE(wintest::PumpUntil([run] { return TestRun > run || ReceiverMode != rmLengthTest; }, burstMs + 5000))
+        ASSERT_TRUE(testbed::PumpUntil([run] { return TestRun > run || ReceiverMode != rmLengthTest; }, burstMs + 5000))
             << "run " << run;
     }
     ASSERT_EQ(ReceiverMode, rmHoldTest);

@@ -57,9 +57,9 @@ protected:
     {
         // once the last press's line and the burst its arrival started are both done
         auto idle = [] { return CaptureArmed && !ReceiverLink.Lockout.KeyBusy && !Main->Timer1.Enabled(); };
-        if (!wintest::PumpUntil(idle, 5000)) return false;
+        if (!testbed::PumpUntil(idle, 5000)) return false;
         if (sim->Tell(std::string("press ") + code) != "ok") return false;
-        return wintest::PumpUntil([&] { return MemoHas(Main->Memo1, logged); }, 10000);
+        return testbed::PumpUntil([&] { return MemoHas(Main->Memo1, logged); }, 10000);
     }
     static std::wstring W(const char* code) { return std::wstring(code, code + std::strlen(code)); }
 };
@@ -152,7 +152,7 @@ TEST_P(ReceiverLearning, ThreeButtonsWithALockUpPairAreLearnedAndSaved)
     Form1->RmtCtrl.SetText(type);
     Form1->RmtCtrlChange(&Form1->RmtCtrl);
     EXPECT_EQ(RemoteFileName, file);
-    wintest::ProbeWindow probe(TRoadFixture::Window);
+    testbed::ProbeWindow probe(TRoadFixture::Window);
     ASSERT_TRUE(probe.Handle());
     TConfigTree& tree = Form1->ConfigTree;
     tree.Clear();
@@ -160,7 +160,7 @@ TEST_P(ReceiverLearning, ThreeButtonsWithALockUpPairAreLearnedAndSaved)
     tree.AddChild(tree.AddChild(root, ButtonLabel(2, L"VOL+")), SendKeyNodeText(TRoadFixture::Keys));
     ReceiverMode = rmNormal;
     CaptureArmed = true;
-    ASSERT_TRUE(wintest::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy; }, 5000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy; }, 5000));
     ASSERT_EQ(sim->Tell(std::string("press ") + kTwo), "ok");
     ASSERT_TRUE(probe.WaitForLine(L"KEYUP 13"));
     probe.WaitQuiet();
