@@ -148,7 +148,12 @@ void TForm1::ButtonAddClick(ui::Object*)
     in.AppPath = ApplicationPath;
     in.Command = CommandName.Text();
     in.AudioWindowShowing = IsShowing(FormAudio);
-    if (in.AudioWindowShowing) ReadAudioInput(in);
+    if (in.AudioWindowShowing) {
+        // A line whose names hold "/" or a bracket could not be split back: the audio window
+        // says so itself and nothing is added.
+        if (in.Operation == 1 && !FormAudio->LineNamesStorable()) return;
+        ReadAudioInput(in);
+    }
     in.Keys = KeyName.Text();
     in.Message = MessName.Text();
     in.WParam = MessWParam.Value();
