@@ -82,8 +82,9 @@ TEST_F(KeyCapture, PressesBecomeTheNotationAndTheClipboardIsLeftAlone)
 TEST_F(KeyCapture, TheLimitHoldsAfterEveryChange)
 {
     Form1->KeyName.SetText(std::wstring(219, L'a'));
+    Form1->KeyName.SetSelection(219, 0);  // the caret at the end
     Keys({{VK_CONTROL, true}, {'Z', true}, {'Z', false}, {VK_CONTROL, false}});
-    // one capture may pass the limit; the text is cut back to whole groups at once
+    // a capture that would pass the limit is cut back to whole groups at once
     EXPECT_TRUE(KeysAre(std::wstring(219, L'a')));
     Press(VK_F1);
     EXPECT_TRUE(KeysAre(std::wstring(219, L'a')));  // full: nothing more is written
