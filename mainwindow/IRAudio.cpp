@@ -362,10 +362,8 @@ void TFormAudio::MixerControlChange()
 void TFormAudio::Bind(const wchar_t* AudioCommand)
 {
     if (!Form1 || !LineNamesStorable()) return;
-    Form1->RadioGroup1.SetItemIndex(1);
     command_ = AudioCommand;
-    Form1->TreeViewClick(this);
-    if (Form1->ButtonAdd.Enabled()) Form1->ButtonAddClick(this);
+    Form1->AddAudioFunction();
 }
 
 void TFormAudio::VolDownClick(ui::Object*) { Bind(AudioVolumeDown.data()); }
@@ -376,7 +374,7 @@ void TFormAudio::BalRightClick(ui::Object*) { Bind(AudioBalanceRight.data()); }
 
 void TFormAudio::Button5Click(ui::Object*)
 {
-    if (Form1 && Form1->ButtonRemove.Enabled()) Form1->ButtonRemove.Click();
+    if (Form1) Form1->RemoveSelectedFunction();
 }
 
 bool TFormAudio::LineNamesStorable()

@@ -212,6 +212,10 @@ public:
     void UpdateAddRemoveButtons(ui::Object* Sender);
     // Shows the audio commands window beside the main window, or closes it.
     void ButtonAudioClick(ui::Object* Sender);
+    // What the audio window's binding buttons ask: the selected button gets the command that
+    // window offers ("<<" with the operation Command), or loses its function (">>").
+    void AddAudioFunction();
+    void RemoveSelectedFunction();
     void RadioGroup1Click(ui::Object* Sender);
     void TreeViewDblClick(ui::Object* Sender);
     void TreeViewKeyPress(ui::Object* Sender, wchar_t& Key);

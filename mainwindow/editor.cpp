@@ -349,3 +349,15 @@ void TForm1::BindEditor()
     ButtonLoad.OnClick = [this](ui::Object* s) { ButtonLoadClick(s); };
     Button4.OnClick = [this](ui::Object* s) { Button4Click(s); };
 }
+
+void TForm1::AddAudioFunction()
+{
+    RadioGroup1.SetItemIndex(1);
+    TreeViewClick(this);
+    if (ButtonAdd.Enabled()) ButtonAddClick(this);
+}
+
+void TForm1::RemoveSelectedFunction()
+{
+    if (ButtonRemove.Enabled()) ButtonRemove.Click();
+}
