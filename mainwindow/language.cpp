@@ -69,7 +69,7 @@ void TForm1::ApplyLanguage(uint8_t Lang)
     hint(ButtonHelp, {L"Help", L"Помощ"});
     caption(ButtonKeys, {L"Keys", L"Клавишни комбинации"});
     caption(ButtonAudio, {L"   Audio commands", L"Звук команди"});
-    OpenDialogTitle = InLanguage({L"Open", L"Избор на приложение"}, Lang);
+    OpenDialog.Title = InLanguage({L"Open", L"Избор на приложение"}, Lang);
     hint(BitBtn3, {L"BackSpace -> delete spec.key [xxxxx]\r\nShift+BackSpace -> delete 1 symbol",
                    L"BackSpace -> изтрива спец.клавиш [xxxxx]\r\nShift+BackSpace -> изтрива 1 символ"});
     BitBtn3.SetShowHint(true);
@@ -92,4 +92,17 @@ void TForm1::Button6Click(ui::Object*)
     if (FormKeys) FormKeys->ApplyLanguage();
     if (FormAudio) FormAudio->ApplyLanguage();
     if (FormAllWindows) FormAllWindows->ApplyLanguage();
+}
+
+void TForm1::OpenDialogShow(ui::Object*)
+{
+    if (CurrentLanguage != 1) return;
+    const std::pair<int, const wchar_t*> texts[] = {
+        {ui::fdOkButton, L"&Избери"},
+        {ui::fdCancelButton, L"Отк&ажи"},
+        {ui::fdFileTypeLabel, L"Тип на файла:"},
+        {ui::fdFileNameLabel, L"Име на файла:"},
+        {ui::fdFolderLabel, L"Виж във:"},
+    };
+    for (const auto& [id, text] : texts) OpenDialog.SetItemText(id, text);
 }

@@ -14,6 +14,7 @@
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/UnitSave.h"
 #include "tests/win/support/WinTest.h"
+#include "ui/Timer.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ std::vector<TextRow> AllTexts()
         {"ButtonHelp hint", HintOf(f.ButtonHelp), L"Help", L"Помощ"},
         {"ButtonKeys", CaptionOf(f.ButtonKeys), L"Keys", L"Клавишни комбинации"},
         {"ButtonAudio", CaptionOf(f.ButtonAudio), L"   Audio commands", L"Звук команди"},
-        {"OpenDialog title", [&f] { return f.OpenDialogTitle; }, L"Open", L"Избор на приложение"},
+        {"OpenDialog title", [&f] { return f.OpenDialog.Title; }, L"Open", L"Избор на приложение"},
         {"BitBtn3 hint", HintOf(f.BitBtn3), L"BackSpace -> delete spec.key [xxxxx]\r\nShift+BackSpace -> delete 1 symbol",
          L"BackSpace -> изтрива спец.клавиш [xxxxx]\r\nShift+BackSpace -> изтрива 1 символ"},
         {"main caption", CaptionOf(f), L"Tamrel", L"Tamrel"},
@@ -210,6 +211,36 @@ TEST_F(Language, AStoredValueOtherThanBulgarianReadsAsEnglishAndOnlyZeroOrOneIsW
         Form1->SaveLanguage(lang);
         EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"Language"), std::optional<DWORD>(written)) << int(lang);
     }
+}
+
+// The open dialog as it shows: its title and the texts of its five controls.
+std::vector<std::wstring> OpenDialogTexts(ui::OpenDialog& dialog)
+{
+    std::vector<std::wstring> texts;
+    auto show = dialog.OnShow;
+    dialog.OnShow = [&](ui::Object* sender) {
+        if (show) show(sender);
+        texts.push_back(wintest::WindowText(dialog.Handle()));
+        for (int id : {ui::fdOkButton, ui::fdCancelButton, ui::fdFileTypeLabel, ui::fdFileNameLabel, ui::fdFolderLabel})
+            texts.push_back(dialog.ItemText(id));
+        PostMessageW(dialog.Handle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog.Handle(), IDCANCEL)));
+    };
+    EXPECT_FALSE(dialog.Execute());
+    dialog.OnShow = show;
+    return texts;
+}
+
+TEST_F(Language, TheOpenDialogShowsItsBulgarianTextsAndInEnglishTheSystemsOwn)
+{
+    ui::OpenDialog plain;
+    plain.Title = L"Open";
+    const std::vector<std::wstring> system = OpenDialogTexts(plain);
+    ASSERT_EQ(system.size(), 6u);
+    StartIn(0);
+    EXPECT_EQ(OpenDialogTexts(Form1->OpenDialog), system);
+    StartIn(1);
+    const std::vector<std::wstring> bulgarian = {L"Избор на приложение", L"&Избери", L"Отк&ажи", L"Тип на файла:", L"Име на файла:", L"Виж във:"};
+    EXPECT_EQ(OpenDialogTexts(Form1->OpenDialog), bulgarian);
 }
 
 }  // namespace
