@@ -98,7 +98,8 @@ void TMain::FormCreate(ui::Object*)
     CaptureArmed = false;
 
     LoadProgramOptions();
-    LoadLearnSettings();
+    // the port is chosen after the search: opened now, a receiver on it would answer outside it
+    LoadLearnSettings(false);
 
     if (!ReceiverPresent && ProgramOptions.LookForTQX) {
         uint8_t port = 0;
