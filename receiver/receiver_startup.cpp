@@ -334,6 +334,9 @@ bool TMain::InitReceiver(uint8_t T)
 
 void TMain::ShowReceiverState(bool Present)
 {
+    // A TQX/TQY receiver speaks over the data lines: the carrier line is watched only for the
+    // simple receiver.
+    AfComPort.SetWatchCarrier(!Present);
     if (MainWindowLink) MainWindowLink->ShowReceiverPresence(Present);
     COMName.SetWidth(Present ? 225 : 305);
     if (!Present)
