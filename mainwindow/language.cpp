@@ -1,9 +1,15 @@
 // The main window's texts in English and Bulgarian, and the language switch.
 #include "mainwindow/IRAllWindows.h"
 #include "mainwindow/IRAudio.h"
+#include "mainwindow/IRConfAbout.h"
 #include "mainwindow/IRKeys.h"
+#include "mainwindow/IRLoadConfig.h"
+#include "mainwindow/IRNewName.h"
+#include "mainwindow/IROptions.h"
+#include "mainwindow/IRSaveConfig.h"
 #include "mainwindow/IRUnit.h"
 #include "receiver/NewRmtCtrl.h"
+#include "receiver/P10_16.h"
 #include "receiver/UnitSave.h"
 
 namespace {
@@ -92,6 +98,13 @@ void TForm1::Button6Click(ui::Object*)
     if (FormKeys) FormKeys->ApplyLanguage();
     if (FormAudio) FormAudio->ApplyLanguage();
     if (FormAllWindows) FormAllWindows->ApplyLanguage();
+    // the dialogs too, so that none keeps the other language until it is next opened
+    if (FormOptions) FormOptions->ApplyLanguage(CurrentLanguage);
+    if (AboutBox) AboutBox->ApplyLanguage(CurrentLanguage);
+    if (FormNewName) FormNewName->ApplyLanguage();
+    if (SaveConfig) SaveConfig->ApplyLanguage();
+    if (FormLoadConfig) FormLoadConfig->ApplyLanguage();
+    if (Form3) Form3->ApplyLanguage();
 }
 
 void TForm1::OpenDialogShow(ui::Object*)

@@ -149,24 +149,30 @@ void TMain::ApplyLanguage(uint8_t Lang)
         else
             t.control->SetCaption(InLanguage(t.text, Lang));
     }
+    // the learned buttons below the headers stay
+    SetGridHeaders(Lang);
 }
 
 void TMain::SetPortLanguage(uint8_t Lang) { AfComPort.SetLanguage(Lang); }
 
-void TMain::InitGrids()
+void TMain::SetGridHeaders(uint8_t Lang)
 {
     static const TText headers[] = {{L"Key №", L"Бутон-№"},     {L"Name", L"Име"},         {L"Data[1]", L"Данни[1]"},
                                     {L"Data[2]", L"Данни[2]"}, {L"Data[3]", L"Данни[3]"}, {L"Data[4]", L"Данни[4]"},
                                     {L"Data[5]", L"Данни[5]"}};
     // any language other than Bulgarian shows the English headers
-    const uint8_t lang = CurrentLanguage == 1 ? 1 : 0;
+    const uint8_t lang = Lang == 1 ? 1 : 0;
+    for (ui::StringGrid* g : {&SG, &SGError})
+        for (int c = 0; c < 7; ++c) g->SetCell(c, 0, InLanguage(headers[c], lang));
+}
+
+void TMain::InitGrids()
+{
     for (ui::StringGrid* g : {&SG, &SGError}) {
         g->SetRowCount(2);
-        for (int c = 0; c < 7; ++c) {
-            g->SetCell(c, 0, InLanguage(headers[c], lang));
-            g->SetCell(c, 1, L"");
-        }
+        for (int c = 0; c < 7; ++c) g->SetCell(c, 1, L"");
     }
+    SetGridHeaders(CurrentLanguage);
 }
 
 std::wstring TMain::GetRemoteFolder()
