@@ -72,6 +72,9 @@ void TForm1::ApplyLanguage(uint8_t Lang)
     hint(Button2, {L"Exit", L"Изход"});
     hint(Button6, {L"English/Bulgarian", L"Английски/Български"});
     hint(Button3, {L"About", L"Инфо..."});
+    // the words that stand in for the pictures of these two buttons
+    caption(Button2, {L"Exit", L"Изход"});
+    caption(Button3, {L"Info", L"Инфо"});
     hint(ButtonHelp, {L"Help", L"Помощ"});
     caption(ButtonKeys, {L"Keys", L"Клавишни комбинации"});
     caption(ButtonAudio, {L"   Audio commands", L"Звук команди"});

@@ -77,8 +77,8 @@ TMain::TMain()
     }
     LabelCheck.SetBounds(462, 112, 14, 24);
     LabelCheck.AdjustSize();
-    Button2.SetBounds(8, 222, 150, 27);
-    ButtonOk.SetBounds(164, 222, 150, 27);
+    Button2.SetBounds(8, 222, 180, 27);
+    ButtonOk.SetBounds(194, 222, 120, 27);
     SG.SetBounds(8, 262, 380, 182);
     SG.SetColCount(7);
     SG.SetRowCount(2);
@@ -142,6 +142,9 @@ void TMain::ApplyLanguage(uint8_t Lang)
         {&ButtonOk, false, {L"Remember", L"Запомни"}},
         {&GroupBox1, false, {L"Lock up", L"Заключени"}},
         {&ButtonOptions, false, {L"Options", L"Настройки"}},
+        // the words that stand in for the pictures of the help and exit buttons
+        {&ButtonHelp, false, {L"Help", L"Помощ"}},
+        {&ButtonExit, false, {L"Exit", L"Изход"}},
     };
     for (const Item& t : texts) {
         if (t.hint)
