@@ -60,7 +60,7 @@ ProbeWindow::~ProbeWindow()
     DeleteFileW(log_.c_str());
 }
 
-std::vector<std::wstring> ProbeWindow::Lines() const
+std::vector<std::wstring> ProbeLog::Lines() const
 {
     std::vector<std::wstring> lines;
     const std::wstring text = ReadUtf8(log_);
@@ -74,7 +74,7 @@ std::vector<std::wstring> ProbeWindow::Lines() const
     return lines;
 }
 
-std::wstring ProbeWindow::KeyTrace() const
+std::wstring ProbeLog::KeyTrace() const
 {
     std::wstring trace;
     for (const std::wstring& line : Lines()) {
@@ -85,7 +85,7 @@ std::wstring ProbeWindow::KeyTrace() const
     return trace;
 }
 
-std::vector<std::wstring> ProbeWindow::LinesStartingWith(const std::wstring& prefix) const
+std::vector<std::wstring> ProbeLog::LinesStartingWith(const std::wstring& prefix) const
 {
     std::vector<std::wstring> found;
     for (const std::wstring& line : Lines())
@@ -93,12 +93,12 @@ std::vector<std::wstring> ProbeWindow::LinesStartingWith(const std::wstring& pre
     return found;
 }
 
-bool ProbeWindow::WaitForLine(const std::wstring& prefix, int timeoutMs) const
+bool ProbeLog::WaitForLine(const std::wstring& prefix, int timeoutMs) const
 {
     return PumpUntil([&] { return !LinesStartingWith(prefix).empty(); }, timeoutMs);
 }
 
-void ProbeWindow::WaitQuiet(int quietMs, int timeoutMs) const
+void ProbeLog::WaitQuiet(int quietMs, int timeoutMs) const
 {
     DWORD start = GetTickCount();
     std::size_t size = Lines().size();
