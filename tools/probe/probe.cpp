@@ -39,7 +39,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/probe/Utf8Text.h"
+
 namespace {
+
+using probetext::ReadFileText;
+using probetext::ToUtf8;
+using probetext::WriteFileText;
 
 HANDLE logFile = INVALID_HANDLE_VALUE;
 HWND mainWindow = nullptr;
@@ -49,46 +55,6 @@ constexpr UINT_PTR SecondTimer = 1;
 constexpr WPARAM RetitleCommand = 4242;
 
 std::wstring Num(unsigned long long v) { return std::to_wstring(v); }
-
-std::wstring FromUtf8(const std::string& bytes)
-{
-    const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
-    return text;
-}
-
-std::string ToUtf8(const std::wstring& text)
-{
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), n, nullptr, nullptr);
-    return bytes;
-}
-
-// A small file's text; empty when it cannot be read.
-std::wstring ReadText(const std::wstring& path)
-{
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return {};
-    std::string bytes;
-    char buf[4096];
-    DWORD got = 0;
-    while (ReadFile(f, buf, sizeof(buf), &got, nullptr) && got > 0 && bytes.size() < 65536) bytes.append(buf, got);
-    CloseHandle(f);
-    return FromUtf8(bytes);
-}
-
-void WriteText(const std::wstring& path, const std::wstring& text)
-{
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return;
-    const std::string bytes = ToUtf8(text);
-    DWORD written = 0;
-    WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(f);
-}
 
 void Log(const std::wstring& line)
 {
@@ -108,7 +74,7 @@ std::vector<std::wstring> ArgsFileWords()
     std::wstring path(exe, n);
     const std::size_t dot = path.find_last_of(L'.');
     if (dot == std::wstring::npos) return words;
-    const std::wstring text = ReadText(path.substr(0, dot) + L".args");
+    const std::wstring text = ReadFileText(path.substr(0, dot) + L".args");
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == L'\n') {
@@ -154,7 +120,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         Log(L"COMMAND " + Params(wp, lp));
         if (hwnd == mainWindow && wp == RetitleCommand && !retitle.empty()) {
             SetWindowTextW(hwnd, retitle.c_str());
-            if (!rememberPath.empty()) WriteText(rememberPath, retitle);
+            if (!rememberPath.empty()) WriteFileText(rememberPath, retitle);
             Log(L"RETITLE " + retitle);
         }
         return 0;
@@ -224,7 +190,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         }
     }
     if (!rememberPath.empty()) {
-        const std::wstring remembered = ReadText(rememberPath);
+        const std::wstring remembered = ReadFileText(rememberPath);
         if (!remembered.empty()) title = remembered;
     }
     logFile = CreateFileW(logPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

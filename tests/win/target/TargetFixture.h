@@ -20,6 +20,7 @@
 #include "mainwindow/IROptions.h"
 #include "tests/win/configtree/MainWindowFixture.h"
 #include "tests/win/support/Probe.h"
+#include "tools/probe/Utf8Text.h"
 
 namespace targettest {
 
@@ -32,17 +33,6 @@ inline std::wstring TempFolder(const std::wstring& name)
     const std::wstring sub = folder + L"\\" + name;
     CreateDirectoryW(sub.c_str(), nullptr);
     return sub;
-}
-
-inline void WriteUtf8(const std::wstring& path, const std::wstring& text)
-{
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), n, nullptr, nullptr);
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(f);
 }
 
 // A program a user could pick: the probe copied as Name.exe into a folder of its own, with the
@@ -58,13 +48,13 @@ public:
         DeleteFileW(log.Path().c_str());
         std::wstring lines = L"--log\n" + log.Path() + L"\n--parent\n" + std::to_wstring(GetCurrentProcessId()) + L"\n";
         for (const std::wstring& a : args) lines += a + L"\n";
-        WriteUtf8(folder + L"\\" + name + L".args", lines);
+        probetext::WriteFileText(folder + L"\\" + name + L".args", lines);
     }
     // A file that is not a program, under a program's name.
     static std::wstring Broken(const std::wstring& name)
     {
         const std::wstring path = TempFolder(name) + L"\\" + name + L".exe";
-        WriteUtf8(path, L"this is not a program\n");
+        probetext::WriteFileText(path, L"this is not a program\n");
         return path;
     }
     ~TargetProgram()
