@@ -1,7 +1,7 @@
 # Shared helpers of the build.
 
 function(tamrel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
 endfunction()
 
 # A GoogleTest program from every .cpp of a folder.

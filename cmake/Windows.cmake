@@ -66,10 +66,16 @@ file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/suppor
 add_library(tamrel_test_support STATIC ${support_sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
 target_include_directories(tamrel_test_support PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tamrel_test_support PUBLIC tamrel_ui GTest::gtest)
+tamrel_warnings(tamrel_test_support)
 # The native tree's programs (the receiver simulator) that the tests start on the unix side.
 set(TAMREL_NATIVE_DIR ${CMAKE_SOURCE_DIR}/build/native CACHE PATH "native build tree of this source tree")
 target_compile_definitions(tamrel_test_support PUBLIC TAMREL_BIN_DIR="${CMAKE_BINARY_DIR}/bin" TAMREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   TAMREL_NATIVE_BIN_DIR="${TAMREL_NATIVE_DIR}/bin")
+# The test programs run the common controls that Tamrel's manifest asks for (version 6), as
+# the program does.
+file(WRITE ${CMAKE_BINARY_DIR}/test_manifest.rc.tmp
+  "#include <winuser.h>\nCREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"${CMAKE_SOURCE_DIR}/mainwindow/entry/Tamrel.manifest\"\n")
+file(COPY_FILE ${CMAKE_BINARY_DIR}/test_manifest.rc.tmp ${CMAKE_BINARY_DIR}/test_manifest.rc ONLY_IF_DIFFERENT)
 # Windows tests share one desktop, one registry and the COM port links: one at a time.
 set(TAMREL_GTEST_PROPERTIES RESOURCE_LOCK winebed)
 file(GLOB win_test_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*)
@@ -79,6 +85,9 @@ foreach(dir ${win_test_dirs})
     tamrel_gtest(${group}_tests ${dir} tamrel_test_support tamrel_app ondrel_app)
     if(TARGET ${group}_tests)
       target_link_options(${group}_tests PRIVATE ${TAMREL_WIN_LINK})
+      if(group STREQUAL "ui")
+        target_sources(${group}_tests PRIVATE ${CMAKE_BINARY_DIR}/test_manifest.rc)
+      endif()
     endif()
   endif()
 endforeach()

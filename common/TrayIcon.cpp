@@ -4,6 +4,14 @@
 
 namespace {
 const wchar_t kClass[] = L"TamrelTrayIcon";
+constexpr UINT kRetryMs = 1000;
+
+// Sent to every top-level window when the shell (re)starts its notification area.
+UINT TaskbarCreatedMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
 }
 
 TTrayIcon::TTrayIcon()
@@ -20,15 +28,19 @@ TTrayIcon::TTrayIcon()
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     timer_.SetEnabled(false);
     timer_.SetOnTimer([this](ui::Object*) { Step(); });
-    // the notification area must not keep an icon of a program that has ended
-    ui::Application.AddCleanup([this] {
-        if (active_) Remove();
+    retry_.SetEnabled(false);
+    retry_.SetInterval(kRetryMs);
+    retry_.SetOnTimer([this](ui::Object*) {
+        if (!active_ || Add()) retry_.SetEnabled(false);
     });
+    // the notification area must not keep an icon of a program that has ended
+    cleanupId_ = ui::Application.AddCleanup([this] { Remove(); });
 }
 
 TTrayIcon::~TTrayIcon()
 {
-    if (active_) Remove();
+    ui::Application.RemoveCleanup(cleanupId_);
+    Remove();
     if (icon_) DestroyIcon(icon_);
     if (saved_) DestroyIcon(saved_);
     if (hwnd_) DestroyWindow(hwnd_);
@@ -50,14 +62,15 @@ bool TTrayIcon::Add()
 {
     NOTIFYICONDATAW data;
     Fill(data);
-    bool ok = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+    added_ = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
     if (toolTip_.empty()) PostMessageW(hwnd_, WM_TRAYTIP, 0, 0);
-    return ok;
+    if (!added_) retry_.SetEnabled(true);
+    return added_;
 }
 
 bool TTrayIcon::Modify()
 {
-    if (!active_) return false;
+    if (!active_ || !added_) return false;
     NOTIFYICONDATAW data;
     Fill(data);
     return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
@@ -65,6 +78,9 @@ bool TTrayIcon::Modify()
 
 bool TTrayIcon::Remove()
 {
+    retry_.SetEnabled(false);
+    if (!added_) return false;
+    added_ = false;
     NOTIFYICONDATAW data;
     Fill(data);
     return Shell_NotifyIconW(NIM_DELETE, &data) != FALSE;
@@ -132,6 +148,12 @@ void TTrayIcon::RightClick()
 {
     POINT p{};
     GetCursorPos(&p);
+    if (popupMenu_) {
+        // the menu closes on a click elsewhere only when the program is in the foreground
+        SetForegroundWindow(ui::Application.Handle());
+        ui::Application.ProcessMessages();
+        popupMenu_->Popup(p.x, p.y, ui::Application.Handle());
+    }
     if (OnRightClick) OnRightClick(this, ui::mbRight, 0, p.x, p.y);
 }
 
@@ -139,6 +161,12 @@ LRESULT CALLBACK TTrayIcon::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     auto* self = reinterpret_cast<TTrayIcon*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == TaskbarCreatedMessage() && msg != 0) {
+        ui::GuardedCall([&] {
+            if (self->active_) self->Add();  // a new shell knows no icon
+        });
+        return 0;
+    }
     if (msg == WM_TRAYTIP) {
         ui::GuardedCall([&] { self->SetToolTip(self->toolTip_); });
         return 0;

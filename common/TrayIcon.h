@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/Control.h"
+#include "ui/Menus.h"
 #include "ui/Object.h"
 #include "ui/Timer.h"
 
@@ -20,8 +21,13 @@ public:
     TTrayIcon();
     ~TTrayIcon() override;
 
+    // The icon is kept in the notification area while Active: an add that the shell refuses
+    // (a start before the shell is ready) is tried again every second, and a shell that starts
+    // anew ("TaskbarCreated") gets the icon again. Every normal end of the program removes it.
     void SetActive(bool active);
     bool Active() const { return active_; }
+    // True while the shell holds the icon.
+    bool Shown() const { return added_; }
     void SetAnimate(bool animate);
     bool Animate() const { return animate_; }
     void SetAnimateInterval(int interval);
@@ -34,6 +40,10 @@ public:
     // Cut to its first 62 characters.
     void SetToolTip(const std::wstring& tip);
     const std::wstring& ToolTip() const { return toolTip_; }
+
+    // The menu of a right click (not owned), shown at the cursor before OnRightClick.
+    void SetPopupMenu(ui::PopupMenu* menu) { popupMenu_ = menu; }
+    ui::PopupMenu* PopupMenu() const { return popupMenu_; }
 
     ui::NotifyEvent OnClick;
     ui::NotifyEvent OnDblClick;
@@ -54,6 +64,10 @@ private:
 
     HWND hwnd_ = nullptr;
     bool active_ = false;
+    bool added_ = false;
+    int cleanupId_ = 0;
+    ui::PopupMenu* popupMenu_ = nullptr;
+    ui::Timer retry_;
     bool animate_ = false;
     bool animationRan_ = false;
     int animateInterval_ = 100;

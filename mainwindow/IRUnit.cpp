@@ -10,7 +10,6 @@
 
 UINT ActivateMessage = 0;
 HANDLE RunningMutex = nullptr;
-WNDPROC OldAppWndProc = nullptr;
 int PlatformId = 0;
 int NormalWidth = 667;
 RECT SavedBounds{};

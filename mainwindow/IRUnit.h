@@ -28,7 +28,6 @@
 // ---- globals of the main window's module ----
 extern UINT ActivateMessage;       // registered under RunningMutexName
 extern HANDLE RunningMutex;
-extern WNDPROC OldAppWndProc;
 extern int PlatformId;             // 0 Win32s, 1 Windows 9x, 2 NT family
 extern int NormalWidth;            // outer width with no side window, 667
 extern RECT SavedBounds;           // where the window comes back from the tray
@@ -252,5 +251,6 @@ ui::HelpShown ShowProgramHelp(HWND Owner, const std::wstring& Keyword);
 // Makes the forms' help buttons and the F1 key open the program's help.
 void InstallProgramHelp();
 
-// The application window's procedure in the first instance: answers ActivateMessage.
-LRESULT CALLBACK AppWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// The hook on the application window in the first instance: answers ActivateMessage; every
+// other message goes on to the window's own handling.
+bool AppWndProc(ui::Message& Msg);

@@ -29,19 +29,16 @@ bool AskContinue(HWND owner, const std::wstring& question)
 
 }  // namespace
 
-LRESULT CALLBACK AppWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+bool AppWndProc(ui::Message& Msg)
 {
-    if (msg == ActivateMessage && ActivateMessage != 0) {
-        ui::GuardedCall([hwnd] {
-            if (IsIconic(hwnd)) {
-                if (Form1) Form1->SetWindowState(ui::WindowState::Normal);
-                ui::Application.Restore();
-            }
-            if (Form1) SetForegroundWindow(Form1->Handle());
-        });
-        return 0;
+    if (ActivateMessage == 0 || Msg.Msg != ActivateMessage) return false;
+    if (IsIconic(ui::Application.Handle())) {
+        if (Form1) Form1->SetWindowState(ui::WindowState::Normal);
+        ui::Application.Restore();
     }
-    return CallWindowProcW(OldAppWndProc, hwnd, msg, wp, lp);
+    if (Form1) SetForegroundWindow(Form1->Handle());
+    Msg.Result = 0;
+    return true;
 }
 
 void TForm1::FormCreate(ui::Object*)
@@ -57,8 +54,7 @@ void TForm1::FormCreate(ui::Object*)
         if (!AskContinue(Handle(), InLanguage({L"Tamrel already running!\r\nContinue?", L"Tamrel вече е стартиран!\r\nПродължение?"}, CurrentLanguage)))
             ui::Application.Halt(0);
     } else {
-        OldAppWndProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(ui::Application.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AppWndProc)));
+        ui::Application.HookMainWindow(AppWndProc);
     }
 
     PlatformId = SystemPlatformId();
@@ -305,7 +301,7 @@ void TForm1::TrayIcon1RightClick(ui::Object* Sender, int, UINT, int, int) { VORa
 
 bool TForm1::WMSysCommand(ui::Message& Msg)
 {
-    if (Msg.WParam != SC_MINIMIZE) return false;
+    if ((Msg.WParam & 0xFFF0) != SC_MINIMIZE) return false;  // the low four bits are the system's own
     HideToTray();
     Msg.Result = 0;
     return true;

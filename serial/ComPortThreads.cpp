@@ -194,6 +194,9 @@ bool TAfComPort::Session::WatchEvents()
     reportedStatus_ = ReadModemStatus(device);
 
     for (;;) {
+        // Reads that complete at once (a device that streams without a pause) come back here
+        // without passing the wait below: the stop is looked at on every round.
+        if (Signalled(stop_)) break;
         if (watchLines && !waiting) {
             ResetEvent(waitOv_.hEvent);
             waitMask_ = 0;

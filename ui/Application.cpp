@@ -72,8 +72,51 @@ void ApplicationObject::SetTitle(const std::wstring& title)
     if (handle_) SetWindowTextW(handle_, title.c_str());
 }
 
+int ApplicationObject::AddCleanup(std::function<void()> hook)
+{
+    int id = nextId_++;
+    cleanup_.push_back({id, std::move(hook)});
+    return id;
+}
+
+void ApplicationObject::RemoveCleanup(int id)
+{
+    std::erase_if(cleanup_, [id](const Cleanup& c) { return c.Id == id; });
+}
+
+int ApplicationObject::HookMainWindow(MessageHook hook)
+{
+    int id = nextId_++;
+    hooks_.push_back({id, std::make_shared<MessageHook>(std::move(hook))});
+    return id;
+}
+
+void ApplicationObject::UnhookMainWindow(int id)
+{
+    std::erase_if(hooks_, [id](const Hook& h) { return h.Id == id; });
+}
+
+bool ApplicationObject::RunHooks(Message& message)
+{
+    // A copy, so that a hook may unhook (itself or another) while the list is walked; a hook
+    // unhooked by an earlier one is not called any more.
+    std::vector<Hook> hooks = hooks_;
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
+        int id = it->Id;
+        if (std::none_of(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.Id == id; })) continue;
+        bool handled = false;
+        GuardedCall([&] { handled = (*it->Call)(message); });
+        if (handled) return true;
+    }
+    return false;
+}
+
 LRESULT CALLBACK ApplicationObject::AppProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (!Application.hooks_.empty()) {
+        Message message{msg, wp, lp, 0};
+        if (Application.RunHooks(message)) return message.Result;
+    }
     switch (msg) {
     case WM_CLOSE:
         if (Application.mainForm_) GuardedCall([] { Application.mainForm_->Close(); });
@@ -110,6 +153,20 @@ void ApplicationObject::Run()
         mainForm_->Show();
     }
     while (!terminated_) HandleMessage();
+    RunCleanup();
+}
+
+void ApplicationObject::RunCleanup()
+{
+    // each hook once, the last added first, whatever the others do
+    std::vector<Cleanup> hooks;
+    hooks.swap(cleanup_);
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
+        try {
+            it->Hook();
+        } catch (...) {
+        }
+    }
 }
 
 void ApplicationObject::HandleMessage()
@@ -159,12 +216,7 @@ void ApplicationObject::Terminate()
 
 void ApplicationObject::Halt(int exitCode)
 {
-    for (auto it = cleanup_.rbegin(); it != cleanup_.rend(); ++it) {
-        try {
-            (*it)();
-        } catch (...) {
-        }
-    }
+    RunCleanup();
     ExitProcess(static_cast<UINT>(exitCode));
 }
 

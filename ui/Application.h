@@ -6,8 +6,11 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "ui/Object.h"
 
 namespace ui {
 
@@ -34,7 +37,8 @@ public:
     const std::vector<Form*>& Forms() const { return forms_; }
     Form* ActiveForm() const { return activeForm_; }
 
-    // Runs the message loop until the main form closes or Terminate is called.
+    // Runs the message loop until the main form closes or Terminate is called, then the
+    // cleanup hooks.
     void Run();
     // Dispatches every message that is waiting, then returns.
     void ProcessMessages();
@@ -44,7 +48,18 @@ public:
     bool Terminated() const { return terminated_; }
     // Ends the program at once with the exit code, after the cleanup hooks ran.
     [[noreturn]] void Halt(int exitCode = 0);
-    void AddCleanup(std::function<void()> hook) { cleanup_.push_back(std::move(hook)); }
+    // Cleanup hooks, run once at the end of Run or by Halt, the last added first. The id removes the hook again (an
+    // object that added one removes it when it goes away).
+    int AddCleanup(std::function<void()> hook);
+    void RemoveCleanup(int id);
+
+    // Hooks on the application window's messages: they see every message the window gets,
+    // the last hooked first, before its own handling. A hook that returns true has handled
+    // the message (its Result is returned). The id unhooks it again; a hook may unhook itself
+    // or another while it runs.
+    using MessageHook = std::function<bool(Message&)>;
+    int HookMainWindow(MessageHook hook);
+    void UnhookMainWindow(int id);
 
     // The class library's message box: owned by the application window, with every other
     // window of the program disabled while it is open.
@@ -83,7 +98,19 @@ private:
     Form* mainForm_ = nullptr;
     Form* activeForm_ = nullptr;
     bool terminated_ = false;
-    std::vector<std::function<void()>> cleanup_;
+    struct Cleanup {
+        int Id;
+        std::function<void()> Hook;
+    };
+    struct Hook {
+        int Id;
+        std::shared_ptr<MessageHook> Call;
+    };
+    bool RunHooks(Message& message);
+    void RunCleanup();
+    std::vector<Cleanup> cleanup_;
+    std::vector<Hook> hooks_;
+    int nextId_ = 1;
     std::function<void(const std::wstring&)> exceptionSink_;
 };
 

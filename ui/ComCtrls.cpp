@@ -434,4 +434,141 @@ bool StringGrid::HandleNotify(NMHDR* header, LRESULT& result)
     return false;
 }
 
+// ---- PageControl ----
+
+TabSheet::TabSheet(PageControl& owner, const std::wstring& caption) : owner_(owner)
+{
+    CreateHandle(ContainerClass(), caption, WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, &owner);
+}
+
+void TabSheet::SetCaption(const std::wstring& text)
+{
+    Control::SetCaption(text);
+    owner_.SetTabText(PageIndex(), text);
+}
+
+int TabSheet::PageIndex() const { return owner_.IndexOf(this); }
+
+PageControl::PageControl(WinControl& parent)
+{
+    CreateHandle(WC_TABCONTROLW, L"", WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
+                 &parent);
+    Subclass();
+}
+
+PageControl::~PageControl()
+{
+    // the pages go first, while the tab control they live in still exists
+    while (!pages_.empty()) pages_.pop_back();
+}
+
+TabSheet& PageControl::AddPage(const std::wstring& caption)
+{
+    pages_.push_back(std::unique_ptr<TabSheet>(new TabSheet(*this, caption)));
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    std::wstring text = caption;
+    item.pszText = text.data();
+    int index = static_cast<int>(pages_.size()) - 1;
+    SendMessageW(hwnd_, TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
+    if (ActivePageIndex() < 0) SendMessageW(hwnd_, TCM_SETCURSEL, 0, 0);
+    Arrange();
+    return *pages_.back();
+}
+
+void PageControl::DeletePage(int index)
+{
+    if (index < 0 || index >= PageCount()) return;
+    int active = ActivePageIndex();
+    SendMessageW(hwnd_, TCM_DELETEITEM, index, 0);
+    pages_.erase(pages_.begin() + index);
+    if (active == index && !pages_.empty()) {
+        SendMessageW(hwnd_, TCM_SETCURSEL, std::min(index, PageCount() - 1), 0);
+    }
+    Arrange();
+}
+
+void PageControl::Clear()
+{
+    while (!pages_.empty()) DeletePage(PageCount() - 1);
+}
+
+int PageControl::IndexOf(const TabSheet* page) const
+{
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i].get() == page) return static_cast<int>(i);
+    return -1;
+}
+
+int PageControl::ActivePageIndex() const
+{
+    int index = static_cast<int>(SendMessageW(hwnd_, TCM_GETCURSEL, 0, 0));
+    return index >= 0 && index < PageCount() ? index : -1;
+}
+
+TabSheet* PageControl::ActivePage() const
+{
+    int index = ActivePageIndex();
+    return index < 0 ? nullptr : pages_[static_cast<size_t>(index)].get();
+}
+
+void PageControl::SetActivePageIndex(int index)
+{
+    if (index < 0 || index >= PageCount() || index == ActivePageIndex()) return;
+    SendMessageW(hwnd_, TCM_SETCURSEL, index, 0);
+    Arrange();
+}
+
+void PageControl::SetTabText(int index, const std::wstring& text)
+{
+    if (index < 0) return;
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    std::wstring copy = text;
+    item.pszText = copy.data();
+    SendMessageW(hwnd_, TCM_SETITEMW, index, reinterpret_cast<LPARAM>(&item));
+    Arrange();  // a longer text may need another row of tabs
+}
+
+void PageControl::SetBounds(int left, int top, int width, int height)
+{
+    Control::SetBounds(left, top, width, height);
+    Arrange();
+}
+
+void PageControl::Arrange()
+{
+    RECT r{};
+    GetClientRect(hwnd_, &r);
+    SendMessageW(hwnd_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+    int active = ActivePageIndex();
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        HWND page = pages_[i]->Handle();
+        if (static_cast<int>(i) == active) {
+            SetWindowPos(page, HWND_TOP, r.left, r.top, std::max<LONG>(r.right - r.left, 0),
+                         std::max<LONG>(r.bottom - r.top, 0), SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        } else {
+            ShowWindow(page, SW_HIDE);
+        }
+    }
+}
+
+bool PageControl::HandleNotify(NMHDR* header, LRESULT& result)
+{
+    switch (header->code) {
+    case TCN_SELCHANGING: {
+        bool allow = true;
+        if (OnChanging) OnChanging(this, allow);
+        result = allow ? FALSE : TRUE;
+        return true;
+    }
+    case TCN_SELCHANGE:
+        Arrange();
+        Fire(OnChange, this);
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace ui

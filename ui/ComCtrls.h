@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,59 @@ private:
     int colWidth_ = 64;
     int rowHeight_ = 18;
     std::vector<std::vector<std::wstring>> cells_;
+};
+
+class PageControl;
+
+// One page of a page control: a container for the controls of the page, shown while its tab
+// is the active one. Its caption is the tab's text.
+class TabSheet : public WinControl {
+public:
+    void SetCaption(const std::wstring& text) override;
+    PageControl& Pages() const { return owner_; }
+    // Its place among the pages.
+    int PageIndex() const;
+
+private:
+    friend class PageControl;
+    explicit TabSheet(PageControl& owner, const std::wstring& caption);
+    PageControl& owner_;
+};
+
+// Tabs with a page each. Choosing a tab (the user) asks OnChanging, which may refuse, then
+// shows the page and fires OnChange; setting the active page from code fires nothing.
+class PageControl : public WinControl {
+public:
+    explicit PageControl(WinControl& parent);
+    ~PageControl() override;
+    // A new last page, owned by the page control.
+    TabSheet& AddPage(const std::wstring& caption);
+    // Frees a page; the next page (or the one before it) becomes active when it was.
+    void DeletePage(int index);
+    // Frees every page, the last first.
+    void Clear();
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    TabSheet& Page(int index) const { return *pages_.at(static_cast<size_t>(index)); }
+    int IndexOf(const TabSheet* page) const;
+
+    // -1 when there is no page.
+    int ActivePageIndex() const;
+    TabSheet* ActivePage() const;
+    void SetActivePageIndex(int index);
+    void SetActivePage(TabSheet* page) { SetActivePageIndex(IndexOf(page)); }
+
+    NotifyEvent OnChange;
+    std::function<void(Object* Sender, bool& AllowChange)> OnChanging;
+
+    void SetBounds(int left, int top, int width, int height) override;
+    bool HandleNotify(NMHDR* header, LRESULT& result) override;
+
+private:
+    friend class TabSheet;
+    void SetTabText(int index, const std::wstring& text);
+    // Places the pages in the display area and shows the active one only.
+    void Arrange();
+    std::vector<std::unique_ptr<TabSheet>> pages_;
 };
 
 }  // namespace ui

@@ -10,6 +10,7 @@
 #include "ui/Application.h"
 #include "ui/Dpi.h"
 #include "ui/Form.h"
+#include "ui/Menus.h"
 
 namespace ui {
 
@@ -165,6 +166,19 @@ LRESULT Control::ControlProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled)
         if (mouseInside_) {
             mouseInside_ = false;
             Fire(OnMouseLeave, this);
+        }
+        break;
+    case WM_CONTEXTMENU:
+        if (popupMenu_) {
+            POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+            if (p.x == -1 && p.y == -1) {  // the menu key: at the control
+                RECT r{};
+                GetWindowRect(hwnd_, &r);
+                p = {r.left, r.bottom};
+            }
+            popupMenu_->Popup(p.x, p.y, hwnd_);
+            handled = true;
+            return 0;
         }
         break;
     case WM_SETCURSOR:
@@ -337,6 +351,20 @@ void Control::BringToFront()
 }
 
 // ---- containers ----
+
+WinControl::~WinControl()
+{
+    for (Control* child : std::vector<Control*>(children_)) {
+        if (child->hwnd_) {
+            if (child->subclassed_) RemoveWindowSubclass(child->hwnd_, SubclassProc, 1);
+            RemoveProp(child->hwnd_, kControlProp);
+            DestroyWindow(child->hwnd_);
+            child->hwnd_ = nullptr;
+        }
+        child->parent_ = nullptr;
+    }
+    children_.clear();
+}
 
 void WinControl::RemoveChild(Control* child)
 {

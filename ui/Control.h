@@ -12,6 +12,7 @@ namespace ui {
 
 class WinControl;
 class Form;
+class PopupMenu;
 
 // Colours are COLORREF values (0x00BBGGRR); the system colours are given by their index with
 // this flag set, as the class library does.
@@ -112,6 +113,11 @@ public:
     void SetShowHint(bool show);
     bool ShowHint() const { return showHint_; }
 
+    // The menu of a right click or the menu key on the control (not owned); a menu without
+    // items shows nothing, so the control offers no menu of its own.
+    void SetPopupMenu(PopupMenu* menu) { popupMenu_ = menu; }
+    PopupMenu* GetPopupMenu() const { return popupMenu_; }
+
     void SetFocus();
     bool Focused() const;
     bool CanFocus() const;
@@ -165,6 +171,7 @@ protected:
     bool showHint_ = false;
     bool subclassed_ = false;
     bool mouseInside_ = false;
+    PopupMenu* popupMenu_ = nullptr;
 
 private:
     friend class WinControl;
@@ -175,6 +182,8 @@ private:
 // is ours: it reflects the children's notifications back to them.
 class WinControl : public Control {
 public:
+    // Children that outlive their container lose their window with it, and know it.
+    ~WinControl() override;
     const std::vector<Control*>& Controls() const { return children_; }
     void AddChild(Control* child) { children_.push_back(child); }
     void RemoveChild(Control* child);

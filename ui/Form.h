@@ -17,13 +17,6 @@ enum class CloseAction { None, Hide, Free, Minimize };
 // Modal results.
 constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7;
 
-struct Message {
-    UINT Msg;
-    WPARAM WParam;
-    LPARAM LParam;
-    LRESULT Result = 0;
-};
-
 class Button;
 
 class Form : public WinControl {

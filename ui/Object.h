@@ -1,6 +1,8 @@
 // The root of the class library: every component and control is an Object, so that an event
 // handler receives the component that raised it as its Sender.
 #pragma once
+#include <windows.h>
+
 #include <functional>
 #include <string>
 
@@ -15,6 +17,14 @@ public:
 
     std::wstring Name;  // the component's name, for messages and tests
     int Tag = 0;
+};
+
+// A window message as a message handler sees it; a handler that handles it sets Result.
+struct Message {
+    UINT Msg;
+    WPARAM WParam;
+    LPARAM LParam;
+    LRESULT Result = 0;
 };
 
 using NotifyEvent = std::function<void(Object* Sender)>;

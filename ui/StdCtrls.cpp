@@ -1,6 +1,7 @@
 #include "ui/StdCtrls.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 
@@ -98,6 +99,35 @@ HBRUSH Label::CtlColor(HDC dc)
         return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     }
     return b;
+}
+
+// ---- LinkLabel ----
+
+LinkLabel::LinkLabel(WinControl& parent, const std::wstring& caption, const std::wstring& url)
+    : Label(parent, caption), url_(url)
+{
+    FontSpec font = Font();
+    font.Underline = true;
+    font.Color = clBlue;
+    SetFont(font);
+    AdjustSize();
+    SetCursor(Cursor::HandPoint);
+}
+
+bool LinkLabel::Open() const
+{
+    if (url_.empty()) return false;
+    HINSTANCE result = ShellExecuteW(hwnd_, L"open", url_.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+bool LinkLabel::HandleCommand(WORD code)
+{
+    if (code == STN_CLICKED && !OnClick) {
+        Open();
+        return true;
+    }
+    return Label::HandleCommand(code);
 }
 
 // ---- Button ----
@@ -273,18 +303,30 @@ bool Edit::HandleCommand(WORD code)
 
 // ---- Memo ----
 
-Memo::Memo(WinControl& parent) : Edit(parent, L"", true) {}
+Memo::Memo(WinControl& parent) : Edit(parent, L"", true)
+{
+    // text added from code is not held to the typing limit of 32767 characters
+    SendMessageW(hwnd_, EM_LIMITTEXT, 0, 0);
+}
 
 void Memo::Clear() { SetWindowTextW(hwnd_, L""); }
 
 void Memo::AddLine(const std::wstring& line)
 {
-    std::wstring text = Caption();
-    if (!text.empty() && (text.size() < 2 || text.substr(text.size() - 2) != L"\r\n")) text += L"\r\n";
-    text += line;
-    text += L"\r\n";
-    SetWindowTextW(hwnd_, text.c_str());
-    SendMessageW(hwnd_, EM_SETSEL, text.size(), text.size());
+    // The line goes in at the end as a replaced empty selection: the text before it is not
+    // sent again, so a long log costs the same per line however long it is.
+    int length = GetWindowTextLengthW(hwnd_);
+    std::wstring add;
+    if (length > 0) {
+        // the last line is empty when the text ends with a line break
+        int lastLine = static_cast<int>(SendMessageW(hwnd_, EM_GETLINECOUNT, 0, 0)) - 1;
+        LRESULT lastStart = SendMessageW(hwnd_, EM_LINEINDEX, lastLine, 0);
+        if (SendMessageW(hwnd_, EM_LINELENGTH, lastStart, 0) != 0 || lastStart != length) add = L"\r\n";
+    }
+    add += line;
+    add += L"\r\n";
+    SendMessageW(hwnd_, EM_SETSEL, length, length);
+    SendMessageW(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(add.c_str()));
     SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);
 }
 

@@ -32,6 +32,22 @@ private:
     bool transparent_ = false;
 };
 
+// A label that reads as a link: blue, underlined, a hand pointer. A click runs OnClick when
+// it is assigned, otherwise opens Url.
+class LinkLabel : public Label {
+public:
+    explicit LinkLabel(WinControl& parent, const std::wstring& caption = L"", const std::wstring& url = L"");
+    void SetUrl(const std::wstring& url) { url_ = url; }
+    const std::wstring& Url() const { return url_; }
+    // Opens Url with the program the system has for it (a web address, "mailto:", a file);
+    // false when there is no Url or the system could not open it.
+    bool Open() const;
+    bool HandleCommand(WORD code) override;
+
+private:
+    std::wstring url_;
+};
+
 class Button : public Control {
 public:
     explicit Button(WinControl& parent, const std::wstring& caption = L"");
@@ -95,6 +111,8 @@ public:
     explicit Memo(WinControl& parent);
     // The lines of the memo.
     void Clear();
+    // Appends a line (after a line break when the text does not end with one); the text
+    // already there is not rewritten and the caret moves to the end.
     void AddLine(const std::wstring& line);
     std::vector<std::wstring> Lines() const;
     int LineCount() const { return static_cast<int>(Lines().size()); }

@@ -25,36 +25,36 @@ class About : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         CurrentLanguage = 0;
-        record_ = bed::Folder() + "/about-opened.txt";
-        const std::string script = bed::Folder() + "/about-record.sh";
-        ASSERT_EQ(bed::RunUnix("rm -f '" + record_ + "'; printf '#!/bin/sh\\nprintf \"%%s\\\\n\" \"$*\" >> \"" + record_ +
+        record_ = testbed::BedDir() + "/about-opened.txt";
+        const std::string script = testbed::BedDir() + "/about-record.sh";
+        ASSERT_EQ(testbed::RunUnixScript("rm -f '" + record_ + "'; printf '#!/bin/sh\\nprintf \"%%s\\\\n\" \"$*\" >> \"" + record_ +
                                "\"\\n' > '" + script + "'; chmod +x '" + script + "'"),
                   0);
         const std::wstring program(script.begin(), script.end());
-        wintest::RegSetString(HKEY_CURRENT_USER, kWineBrowser, L"Browsers", program);
-        wintest::RegSetString(HKEY_CURRENT_USER, kWineBrowser, L"Mailers", program);
+        testbed::RegSetString(HKEY_CURRENT_USER, kWineBrowser, L"Browsers", program);
+        testbed::RegSetString(HKEY_CURRENT_USER, kWineBrowser, L"Mailers", program);
         if (!AboutBox) AboutBox = new TAboutBox();
         AboutBox->MailLibrary = L"MAPI32.DLL";
     }
     void TearDown() override
     {
         CurrentLanguage = 0;
-        wintest::RegDeleteTree(HKEY_CURRENT_USER, kWineBrowser);
+        testbed::RegDeleteTree(HKEY_CURRENT_USER, kWineBrowser);
     }
 
     // The lines the recording script got, one per address it was started with.
     std::vector<std::string> Opened() const
     {
-        std::ifstream in(std::filesystem::path(bed::UnixToWindowsPath(record_)));
+        std::ifstream in(std::filesystem::path(testbed::WindowsPath(record_)));
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
     bool WaitOpened(size_t count) const
     {
-        return wintest::PumpUntil([&] { return Opened().size() >= count; }, 15000);
+        return testbed::PumpUntil([&] { return Opened().size() >= count; }, 15000);
     }
 
     // Shows the box as the main window's about button does; Act runs inside once it shows.
@@ -134,23 +134,23 @@ TEST_F(About, EachLinkOpensItsFullAddressInTheBrowser)
     AboutBox->Show();
     size_t count = 0;
     for (const auto& [control, address] : links) {
-        wintest::ClickCenterOf(control->Handle());
+        testbed::ClickCenterOf(control->Handle());
         ASSERT_TRUE(WaitOpened(++count)) << address;
         EXPECT_EQ(Opened().back(), address);
     }
     // the pointer over a link makes it blue and bold, away from it maroon again
     for (ui::Label* link : {&AboutBox->Label3, &AboutBox->ProductName}) {
         SetCursorPos(0, 0);
-        ASSERT_TRUE(wintest::PumpUntil([&] { return link->Font().Color == ui::clMaroon; }));
+        ASSERT_TRUE(testbed::PumpUntil([&] { return link->Font().Color == ui::clMaroon; }));
         EXPECT_FALSE(link->Font().Bold);
-        const RECT r = wintest::WindowRect(link->Handle());
+        const RECT r = testbed::WindowRect(link->Handle());
         SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        ASSERT_TRUE(wintest::PumpUntil([&] { return link->Font().Color == ui::clBlue; }));
+        ASSERT_TRUE(testbed::PumpUntil([&] { return link->Font().Color == ui::clBlue; }));
         EXPECT_TRUE(link->Font().Bold);
         EXPECT_TRUE(link->Font().Underline);
     }
     SetCursorPos(0, 0);
-    EXPECT_TRUE(wintest::PumpUntil([&] { return AboutBox->ProductName.Font().Color == ui::clMaroon; }));
+    EXPECT_TRUE(testbed::PumpUntil([&] { return AboutBox->ProductName.Font().Color == ui::clMaroon; }));
     EXPECT_FALSE(AboutBox->ProductName.Font().Underline);
     AboutBox->Hide();
 }
@@ -176,7 +176,7 @@ TEST_F(About, AMissingMailInterfaceShowsTheAddressInstead)
         for (uint8_t lang : {uint8_t{0}, uint8_t{1}}) {
             CurrentLanguage = lang;
             AboutBox->MailLibrary = library;
-            wintest::BoxAnswerer box(lang == 0 ? L"Information" : L"Информация", IDOK);
+            testbed::BoxAnswerer box(lang == 0 ? L"Information" : L"Информация", IDOK);
             const int result = RunAbout(main, [&] { AboutBox->Label2.OnClick(&AboutBox->Label2); });
             ASSERT_TRUE(box.Wait());
             EXPECT_NE(box.Text.find(AboutSupportMail), std::wstring::npos);

@@ -141,7 +141,7 @@ TEST_F(Capturing, ABurstThatArrivesWhileTheLastOneIsProcessed)
         EXPECT_FALSE(Capture.SkipNextEdge);
         EXPECT_TRUE(CaptureArmed);
 
-        wintest::PumpFor(600);  // a burst timer left running finds nothing to process
+        testbed::PumpFor(600);  // a burst timer left running finds nothing to process
         EXPECT_EQ(forms.bursts.size(), 1u);
         EXPECT_FALSE(Main->Timer1.Enabled());
 
@@ -161,7 +161,7 @@ TEST_F(Capturing, TheReArmTimerKeepsCaptureOffUntilItFires)
     EXPECT_FALSE(CaptureArmed);
     forms.Feed({30000, 40000});  // lost: capture is off
     EXPECT_EQ(Capture.PulseCount, 0);
-    ASSERT_TRUE(wintest::PumpUntil([] { return CaptureArmed; }, 3000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return CaptureArmed; }, 3000));
     EXPECT_FALSE(Main->Timer2.Enabled());
 }
 

@@ -27,21 +27,21 @@ public:
     // are created and the port opens.
     void Start(const std::function<void(const std::string& PtyPath)>& BeforeOpen = {})
     {
-        bed::ResetPorts();
+        testbed::ResetPorts();
         pty = std::make_unique<testbed::PtyPair>(1, 9);
         ASSERT_TRUE(pty->Ready()) << pty->Error();
         if (BeforeOpen) BeforeOpen(pty->PortPath());
         if (testing::Test::HasFatalFailure()) return;
-        wintest::RegSetDword(HKEY_CURRENT_USER, ConfigKey, L"LookForTQX", 0);
-        wintest::RegSetDword(HKEY_CURRENT_USER, ConfigKey, L"CPUSpeedWarning", 0);
-        wintest::RegSetDword(HKEY_CURRENT_USER, ConfigKey, L"Language", 0);
-        wintest::RegSetString(HKEY_CURRENT_USER, ConfigKey, L"COM", L"COM1");
+        testbed::RegSetDword(HKEY_CURRENT_USER, ConfigKey, L"LookForTQX", 0);
+        testbed::RegSetDword(HKEY_CURRENT_USER, ConfigKey, L"CPUSpeedWarning", 0);
+        testbed::RegSetDword(HKEY_CURRENT_USER, ConfigKey, L"Language", 0);
+        testbed::RegSetString(HKEY_CURRENT_USER, ConfigKey, L"COM", L"COM1");
         HKEY run;
         if (RegOpenKeyExW(HKEY_CURRENT_USER, RunKey + 1, 0, KEY_WRITE, &run) == ERROR_SUCCESS) {
             RegDeleteValueW(run, AutostartValue);
             RegCloseKey(run);
         }
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         ui::Application.CreateForm(Form1);
         ui::Application.CreateForm(Form2);
         ui::Application.CreateForm(FormOptions);
@@ -76,14 +76,14 @@ public:
     {
         const int target = delivered + static_cast<int>(stamps.size());
         for (std::int64_t s : stamps) Main->AfComPort.FeedLineChange(s, status);
-        ASSERT_TRUE(wintest::PumpUntil([&] { return delivered >= target; }, 5000))
+        ASSERT_TRUE(testbed::PumpUntil([&] { return delivered >= target; }, 5000))
             << delivered << " of " << target << " line changes delivered";
     }
 
     // Waits until n bursts were decoded in all.
     bool WaitBursts(std::size_t n, int timeoutMs = 5000)
     {
-        return wintest::PumpUntil([&] { return bursts.size() >= n; }, timeoutMs);
+        return testbed::PumpUntil([&] { return bursts.size() >= n; }, timeoutMs);
     }
 
     // The current remote: the timings of a synthetic remote and code lengths around one code.

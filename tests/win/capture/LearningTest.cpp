@@ -53,7 +53,7 @@ protected:
     // One press of a button: a burst of four frames once capture is armed again.
     void Press(const std::wstring& code)
     {
-        ASSERT_TRUE(wintest::PumpUntil([] { return CaptureArmed; }, 5000)) << "capture stays disarmed";
+        ASSERT_TRUE(testbed::PumpUntil([] { return CaptureArmed; }, 5000)) << "capture stays disarmed";
         const std::size_t n = forms.bursts.size();
         forms.Feed(EdgeStamps(remote.Burst(code, 4), start));
         start += 10000000000LL;
@@ -97,7 +97,7 @@ TEST_F(SimpleLearning, ThreeButtonsWithALockUpPairAreLearnedSavedAndRecognised)
     // the lock-out runs at 1 ms; the user's key time is neither changed nor stored over
     EXPECT_EQ(Main->TimeKey.Interval(), 1u);
     EXPECT_EQ(ProgramOptions.KeysDelay, 150);
-    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, ConfigKey, L"KeysDelay"), 150u);
+    EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, ConfigKey, L"KeysDelay"), 150u);
 
     const std::wstring body = remote.BodyDigits(kOne);
     for (int i = 1; i <= 5; ++i) {
@@ -114,7 +114,7 @@ TEST_F(SimpleLearning, ThreeButtonsWithALockUpPairAreLearnedSavedAndRecognised)
     for (int i = 0; i < 10; ++i) ASSERT_NO_FATAL_FAILURE(Press(kOne));
     EXPECT_TRUE(MemoHas(L"№10 at 10 -> " + body + L" ...Ok"));
     EXPECT_TRUE(MemoHas(L"This is a remote with no special repeat code."));
-    ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverMode == rmTraining && CaptureArmed; }, 5000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverMode == rmTraining && CaptureArmed; }, 5000));
     EXPECT_TRUE(MemoHas(L"***** BEGINNING OF TRAINING*****"));
 
     ASSERT_NO_FATAL_FAILURE(Train({kOne, kOne, kOne, kOne, kOne}, L"one"));
@@ -130,7 +130,7 @@ TEST_F(SimpleLearning, ThreeButtonsWithALockUpPairAreLearnedSavedAndRecognised)
     EXPECT_EQ(Main->Edit3.Text(), L"");
     Main->ButtonName.SetText(L"two");
     {
-        wintest::BoxAnswerer box(L"Error", IDOK);
+        testbed::BoxAnswerer box(L"Error", IDOK);
         Main->ButtonOkClick(&Main->ButtonOk);
         ASSERT_TRUE(box.Wait());
         EXPECT_EQ(box.Text, L"Button name \"TWO\" exists!\r\nChange the button name!");
@@ -207,8 +207,8 @@ TEST_F(SimpleLearning, ClosingInThePauseBeforeTrainingEndsTheLearningAndGivesThe
     forms.inside = [&](const TBurstResult&) { close.SetEnabled(true); };
     ASSERT_NO_FATAL_FAILURE(Press(kOne));
     forms.inside = nullptr;
-    ASSERT_TRUE(wintest::PumpUntil([&] { return MemoHas(L"!!! RELEASE THE BUTTON !!!") && !Main->Visible(); }, 3000));
-    wintest::PumpFor(1500);
+    ASSERT_TRUE(testbed::PumpUntil([&] { return MemoHas(L"!!! RELEASE THE BUTTON !!!") && !Main->Visible(); }, 3000));
+    testbed::PumpFor(1500);
     EXPECT_EQ(ReceiverMode, rmNormal);
     EXPECT_FALSE(MemoHas(L"***** BEGINNING OF TRAINING*****"));
     EXPECT_EQ(Main->TimeKey.Interval(), 150u);
@@ -245,7 +245,7 @@ TEST_F(SimpleLearning, NewLearnsARemoteThatIsThenOfferedChosenAndRecognised)
         EXPECT_FALSE(Form1->TrayIcon1.Active());
         EXPECT_FALSE(Form1->Enabled());
         ASSERT_NO_FATAL_FAILURE(LearnTheSignal());
-        ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverMode == rmTraining && CaptureArmed; }, 5000));
+        ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverMode == rmTraining && CaptureArmed; }, 5000));
         ASSERT_NO_FATAL_FAILURE(Train({kOne, kOne, kOne, kOne, kOne}, L"one"));
         ASSERT_NO_FATAL_FAILURE(Train({kTwo, kTwo, kTwo, kTwo, kTwo}, L"two"));
         ASSERT_NO_FATAL_FAILURE(Train({kThree, kOne, kThree, kThree, kThree}, L"three"));
@@ -276,7 +276,7 @@ TEST_F(SimpleLearning, NewLearnsARemoteThatIsThenOfferedChosenAndRecognised)
     Form2->Label1.SetCaption(L"");
     const std::vector<std::int64_t> stamps = EdgeStamps(remote.Burst(kTwo, 4), start);
     for (std::int64_t s : stamps) Main->AfComPort.FeedLineChange(s, MS_RLSD_ON);
-    ASSERT_TRUE(wintest::PumpUntil([] { return Form2->Label1.Caption() == L"2.TWO: No command applyed"; }, 5000))
+    ASSERT_TRUE(testbed::PumpUntil([] { return Form2->Label1.Caption() == L"2.TWO: No command applyed"; }, 5000))
         << std::string(Form2->Label1.Caption().begin(), Form2->Label1.Caption().end());
 }
 

@@ -13,7 +13,7 @@ namespace {
 TEST(Road, APressOfTheButtonTypesItsKeysIntoTheWindow)
 {
     const TRoadFixture fixture;
-    wintest::ProbeWindow probe(TRoadFixture::Window);
+    testbed::ProbeWindow probe(TRoadFixture::Window);
     ASSERT_TRUE(probe.Handle());
     CaptureForms forms;
     forms.Start();

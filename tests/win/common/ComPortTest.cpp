@@ -18,24 +18,24 @@ TEST(ComPorts, NamesByNumberAndPlatform)
 
 TEST(ComPorts, ProbeTellsFreeBusyAndAbsentAndTheSearchesFollow)
 {
-    bed::ResetPorts();
-    bed::Pty pty("probe");
-    bed::MapPort(1, pty.Path());
-    bed::MapPort(2, "busy");
+    testbed::ResetPorts();
+    testbed::PtyPair pty;
+    testbed::LinkComPort(1, pty.PortPath());
+    testbed::LinkComPort(2, "busy");
     EXPECT_EQ(ProbeComPort(1), (1u | (cpFree << 16)));
     EXPECT_EQ(ProbeComPort(2), (2u | (cpBusy << 16)));
     EXPECT_EQ(ProbeComPort(3), (3u | (cpAbsent << 16)));
     EXPECT_EQ(FirstFreeComPort(4), 1);
     EXPECT_EQ(LastFreeComPort(4), 1);
     EXPECT_EQ(FirstFreeComPort(0), 0);
-    bed::MapPort(3, pty.Path());
+    testbed::LinkComPort(3, pty.PortPath());
     EXPECT_EQ(LastFreeComPort(4), 3);
-    bed::MapPort(1, "busy");
-    bed::MapPort(3, "busy");
-    bed::MapPort(4, "busy");
+    testbed::LinkComPort(1, "busy");
+    testbed::LinkComPort(3, "busy");
+    testbed::LinkComPort(4, "busy");
     EXPECT_EQ(FirstFreeComPort(4), 0);
     EXPECT_EQ(LastFreeComPort(4), 0);
-    bed::ResetPorts();
+    testbed::ResetPorts();
 }
 
 // A port group whose ports open or fail as the test says.
@@ -88,11 +88,11 @@ namespace {
 
 TEST(PortRadioGroup, ChoosingAPortOpensItAndSelectComPortFallsBackToOneThatOpens)
 {
-    wintest::EnsureApplication();
-    bed::ResetPorts();
-    bed::Pty pty("group");
-    bed::MapPort(1, pty.Path());
-    bed::MapPort(3, "busy");
+    testbed::EnsureApplication();
+    testbed::ResetPorts();
+    testbed::PtyPair pty;
+    testbed::LinkComPort(1, pty.PortPath());
+    testbed::LinkComPort(3, "busy");
     ui::Form form;
     TAfComPort port;
     TAfPortRadioGroup group(form), mirror(form);
@@ -115,17 +115,17 @@ TEST(PortRadioGroup, ChoosingAPortOpensItAndSelectComPortFallsBackToOneThatOpens
     EXPECT_THROW(group.SelectPort(3), std::exception);
     EXPECT_EQ(group.ItemIndex(), 0) << "a failed choice keeps the selection";
     port.Close();
-    bed::ResetPorts();
+    testbed::ResetPorts();
 }
 
 TEST(PortRadioGroup, GroupsOfOneChoiceShowTheSamePortWhicheverIsClicked)
 {
-    wintest::EnsureApplication();
-    bed::ResetPorts();
-    bed::Pty pty("choice");
-    bed::MapPort(1, pty.Path());
-    bed::MapPort(2, pty.Path());
-    bed::MapPort(3, "busy");
+    testbed::EnsureApplication();
+    testbed::ResetPorts();
+    testbed::PtyPair pty;
+    testbed::LinkComPort(1, pty.PortPath());
+    testbed::LinkComPort(2, pty.PortPath());
+    testbed::LinkComPort(3, "busy");
     ui::Form form;
     form.SetBounds(100, 100, 400, 200);
     TAfComPort port;
@@ -141,8 +141,8 @@ TEST(PortRadioGroup, GroupsOfOneChoiceShowTheSamePortWhicheverIsClicked)
         int secondClicks = 0;
         second.OnClick = [&](ui::Object*) { ++secondClicks; };
 
-        wintest::ClickCenterOf(first.ItemButton(1)->Handle());
-        ASSERT_TRUE(wintest::PumpUntil([&] { return port.Active() && port.ComNumber() == 2; }));
+        testbed::ClickCenterOf(first.ItemButton(1)->Handle());
+        ASSERT_TRUE(testbed::PumpUntil([&] { return port.Active() && port.ComNumber() == 2; }));
         EXPECT_EQ(choice.SelectedPort(), 2);
         EXPECT_EQ(second.ItemIndex(), 1) << "the other group mirrors a click";
         EXPECT_EQ(secondClicks, 1) << "and runs its own click once";
@@ -162,7 +162,7 @@ TEST(PortRadioGroup, GroupsOfOneChoiceShowTheSamePortWhicheverIsClicked)
     choice.SelectPort(2);  // the groups are gone: nothing mirrors into them any more
     EXPECT_EQ(port.ComNumber(), 2);
     port.Close();
-    bed::ResetPorts();
+    testbed::ResetPorts();
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ struct BoxCase {
 
 TEST(ShowMessageBox, CaptionsAndButtonTextsByLanguage)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     const BoxCase cases[] = {
         {1, mkInformation, MB_OK, L"Информация", {L"Да"}, IDOK},
         {1, mkConfirmation, MB_OKCANCEL, L"Въпрос", {L"Да", L"Откажи"}, IDCANCEL},
@@ -46,7 +46,7 @@ TEST(ShowMessageBox, CaptionsAndButtonTextsByLanguage)
     owner.Show();
     for (const BoxCase& c : cases) {
         language = c.language;
-        wintest::BoxAnswerer answer(c.caption, c.press);
+        testbed::BoxAnswerer answer(c.caption, c.press);
         int result = ShowMessageBox(owner.Handle(), c.language, L"Text of the box", c.kind, c.buttons);
         ASSERT_TRUE(answer.Wait()) << "box " << static_cast<int>(c.kind);
         EXPECT_EQ(result, c.press);
@@ -57,29 +57,29 @@ TEST(ShowMessageBox, CaptionsAndButtonTextsByLanguage)
 
 TEST(ShowMessageBox, PlainKindHasAnEmptyCaptionAndAnotherLanguageKeepsTheLastOne)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     Owner owner;
     owner.Show();
     language = 0;
     {
-        wintest::BoxAnswerer answer(L"", IDOK);
+        testbed::BoxAnswerer answer(L"", IDOK);
         ShowMessageBox(owner.Handle(), 0, L"plain", mkPlain, MB_OK);
         ASSERT_TRUE(answer.Wait());
         EXPECT_EQ(answer.Text, L"plain");
     }
     {
-        wintest::BoxAnswerer answer(L"Error", IDOK);
+        testbed::BoxAnswerer answer(L"Error", IDOK);
         ShowMessageBox(owner.Handle(), 0, L"first", mkError, MB_OK);
         ASSERT_TRUE(answer.Wait());
     }
-    wintest::BoxAnswerer answer(L"Error", IDOK);
+    testbed::BoxAnswerer answer(L"Error", IDOK);
     ShowMessageBox(owner.Handle(), 5, L"no language", mkWarning, MB_OK);
     EXPECT_TRUE(answer.Wait()) << "a language above 1 leaves the caption as it was";
 }
 
 TEST(ShowMessageBox, CentredOverTheOwnerAndKeptOnTheScreen)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     language = 0;
     const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     struct Place {
@@ -95,7 +95,7 @@ TEST(ShowMessageBox, CentredOverTheOwnerAndKeptOnTheScreen)
     owner.Show();
     for (const Place& p : places) {
         SetWindowPos(owner.Handle(), nullptr, p.x, p.y, p.w, p.h, SWP_NOZORDER);
-        wintest::BoxAnswerer answer(L"Information", IDOK);
+        testbed::BoxAnswerer answer(L"Information", IDOK);
         ShowMessageBox(owner.Handle(), 0, L"where am I", mkInformation, MB_OK);
         ASSERT_TRUE(answer.Wait());
         RECT b = answer.Rect;
@@ -116,7 +116,7 @@ TEST(ShowMessageBox, CentredOverTheOwnerAndKeptOnTheScreen)
 
 TEST(Delay, ZeroPumpsOnceANegativeValueReturnsAtOnce)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     Owner f;
     int got = 0;
     f.SetMessageHandler(WM_APP + 7, [&](ui::Message&) {
@@ -146,7 +146,7 @@ DWORD FakeTicks() { return fakeBase + (GetTickCount() - realStart); }
 
 TEST(Delay, WaitsItsTimeAcrossTheSignAndTheWrapOfTheTickCount)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     for (DWORD base : {0x7FFFFFF0u, 0xFFFFFFF0u}) {
         fakeBase = base;
         realStart = GetTickCount();

@@ -26,7 +26,7 @@ class Files : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
         root = std::wstring(temp) + L"kvfile-" + std::to_wstring(GetCurrentProcessId());

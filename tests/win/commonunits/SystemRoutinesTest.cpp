@@ -11,7 +11,7 @@ namespace {
 
 class SystemRoutines : public ::testing::Test {
 protected:
-    void SetUp() override { wintest::EnsureApplication(); }
+    void SetUp() override { testbed::EnsureApplication(); }
 };
 
 POINT Cursor()

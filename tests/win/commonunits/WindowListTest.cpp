@@ -38,12 +38,12 @@ bool Contains(const std::vector<std::wstring>& list, const std::wstring& s)
 
 class WindowList : public ::testing::Test {
 protected:
-    void SetUp() override { wintest::EnsureApplication(); }
+    void SetUp() override { testbed::EnsureApplication(); }
 };
 
 TEST_F(WindowList, TitlesOnceEachHiddenWindowsToo)
 {
-    wintest::ProbeWindow one(L"Twin Title"), two(L"Twin Title");
+    testbed::ProbeWindow one(L"Twin Title"), two(L"Twin Title");
     OwnWindow hidden(L"Hidden Title", false);
     ASSERT_TRUE(one.Handle() && two.Handle() && hidden.Handle());
 
@@ -71,7 +71,7 @@ TEST_F(WindowList, TitlesOnceEachHiddenWindowsToo)
 
 TEST_F(WindowList, ShowAndActivateByExactTitle)
 {
-    wintest::ProbeWindow probe(L"Probe Shown", L"--minimized");
+    testbed::ProbeWindow probe(L"Probe Shown", L"--minimized");
     ASSERT_TRUE(probe.Handle());
     bool wasIconic = false;
     EXPECT_EQ(ShowWindowByTitle(L"Probe Shown", false, wasIconic), probe.Handle());
@@ -84,7 +84,7 @@ TEST_F(WindowList, ShowAndActivateByExactTitle)
     EXPECT_FALSE(wasIconic);
     EXPECT_FALSE(ActivateWindowByTitle(L"Probe Sho"));
 
-    wintest::ProbeWindow other(L"Probe Other");
+    testbed::ProbeWindow other(L"Probe Other");
     ASSERT_TRUE(other.Handle());
     EXPECT_TRUE(ActivateWindowByTitle(L"Probe Other"));
     EXPECT_EQ(GetForegroundWindow(), other.Handle());

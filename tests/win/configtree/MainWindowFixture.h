@@ -19,14 +19,14 @@ public:
     void SetUp() override
     {
         ProgramStateTest::SetUp();
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         CurrentLanguage = 0;
         GroupContext = {};
         ApplicationPath.clear();
         Form1 = new TForm1();
         Form1->FillCommandList();
         Form1->Show();
-        wintest::PumpFor(50);
+        testbed::PumpFor(50);
     }
     void TearDown() override
     {
@@ -85,7 +85,7 @@ public:
 
     static void DoubleClickAt(POINT p)
     {
-        wintest::ClickAt(p.x, p.y);
-        wintest::ClickAt(p.x, p.y);
+        testbed::ClickAt(p.x, p.y);
+        testbed::ClickAt(p.x, p.y);
     }
 };

@@ -122,7 +122,7 @@ protected:
 TEST_F(TestRun, DoubleClickOnAFunctionNodeRunsItUnderTheCurrentContext)
 {
     DoubleClickAt(NodePoint(Node(L"<SendKey>[^{s}[Return]]")));
-    ASSERT_TRUE(wintest::PumpUntil([&] { return !runs.empty() && Shown(); }));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return !runs.empty() && Shown(); }));
     EXPECT_EQ(runs, (std::vector<TFunctionRecord>{Record(L"Notepad", L"C:\\Windows\\notepad.exe", fkSendKeys,
                                                          L"^{s}[Return]")}));
     // remote input was off and both windows hidden while it ran; all is back afterwards
@@ -138,13 +138,13 @@ TEST_F(TestRun, EnterOnAButtonRunsTheFunctionOfItsFirstChild)
     Form1->ConfigTree.Select(Node(L"1. POWER"));
     SetForegroundWindow(Form1->Handle());
     Form1->TreeView.SetFocus();
-    ASSERT_TRUE(wintest::PumpUntil([] { return Form1->TreeView.Focused(); }));
+    ASSERT_TRUE(testbed::PumpUntil([] { return Form1->TreeView.Focused(); }));
     INPUT keys[2] = {};
     keys[0].type = keys[1].type = INPUT_KEYBOARD;
     keys[0].ki.wVk = keys[1].ki.wVk = VK_RETURN;
     keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, keys, sizeof(INPUT));
-    ASSERT_TRUE(wintest::PumpUntil([&] { return !runs.empty() && Shown(); }));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return !runs.empty() && Shown(); }));
     EXPECT_EQ(runs, (std::vector<TFunctionRecord>{Record(L"Notepad", L"C:\\Windows\\notepad.exe", fkCommand,
                                                          L"MouseUp")}));
     EXPECT_FALSE(armedDuringRun);
@@ -155,13 +155,13 @@ TEST_F(TestRun, GroupKeyRunTwiceEntersAndLeavesItsGroup)
 {
     const POINT group = NodePoint(Node(kGroup));
     DoubleClickAt(group);
-    ASSERT_TRUE(wintest::PumpUntil([&] { return runs.size() == 1 && Shown(); }));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return runs.size() == 1 && Shown(); }));
     EXPECT_EQ(GroupContext.GroupLevel, 1);
     EXPECT_EQ(runs[0], Record(L"Notepad", L"C:\\Windows\\notepad.exe", fkGroupKey, L"TV"));
 
-    wintest::PumpFor(600);  // no double click out of the next two clicks
+    testbed::PumpFor(600);  // no double click out of the next two clicks
     DoubleClickAt(group);
-    ASSERT_TRUE(wintest::PumpUntil([&] { return runs.size() == 2 && Shown(); }));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return runs.size() == 2 && Shown(); }));
     EXPECT_EQ(GroupContext.GroupLevel, 0);
     EXPECT_EQ(runs[1].Kind, fkGroupKey);
 }
@@ -170,7 +170,7 @@ TEST_F(TestRun, NothingRunsWithoutTheDoubleClickOption)
 {
     Form1->CheckBox2.SetChecked(false);
     DoubleClickAt(NodePoint(Node(L"<Command>[MouseUp]")));
-    wintest::PumpFor(300);
+    testbed::PumpFor(300);
     EXPECT_TRUE(runs.empty());
     EXPECT_TRUE(Shown());
 

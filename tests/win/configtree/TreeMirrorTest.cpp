@@ -97,8 +97,8 @@ TEST_F(MainWindow, SelectionFollowsBothWays)
     tree.AddChild(Node(L"1. POWER"), L"<Command>[MouseUp]");
     Form1->TreeView.FullExpand();
     const POINT p = NodePoint(Node(L"<Command>[MouseUp]"));
-    wintest::ClickAt(p.x, p.y);
-    ASSERT_TRUE(wintest::PumpUntil([&] { return tree.Selected() == Node(L"<Command>[MouseUp]"); }));
+    testbed::ClickAt(p.x, p.y);
+    ASSERT_TRUE(testbed::PumpUntil([&] { return tree.Selected() == Node(L"<Command>[MouseUp]"); }));
     EXPECT_EQ(Form1->RadioGroup1.ItemIndex(), 1);
     EXPECT_EQ(Form1->CommandName.Text(), L"MouseUp");
     EXPECT_EQ(Form1->WinNameCombo.Text(), L"Notepad");

@@ -52,7 +52,7 @@ TEST_F(Commands, MotionStartsAndStopsTheMouseTimer)
     Command(L"MouseLeftMotion");
     EXPECT_TRUE(Form1->TimerMouse.Enabled());
     EXPECT_EQ(MouseMotion, L"MouseLeftMotion");
-    ASSERT_TRUE(wintest::PumpUntil([] { return Cursor().x <= 580; }, 3000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return Cursor().x <= 580; }, 3000));
     EXPECT_EQ(Cursor().x % 5, 0);
     EXPECT_EQ(Cursor().y, 500);
 
@@ -61,11 +61,11 @@ TEST_F(Commands, MotionStartsAndStopsTheMouseTimer)
     EXPECT_FALSE(Form1->TimerMouse.Enabled());
     EXPECT_EQ(MouseMotion, L"MouseUpMotion");
     const POINT stopped = Cursor();
-    wintest::PumpFor(100);
+    testbed::PumpFor(100);
     EXPECT_EQ(Cursor().x, stopped.x);
     Command(L"MouseUpMotion");
     EXPECT_TRUE(Form1->TimerMouse.Enabled());
-    ASSERT_TRUE(wintest::PumpUntil([] { return Cursor().y <= 480; }, 3000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return Cursor().y <= 480; }, 3000));
     EXPECT_EQ(Cursor().x, stopped.x);
 
     // A step or a click stops it too.
@@ -75,7 +75,7 @@ TEST_F(Commands, MotionStartsAndStopsTheMouseTimer)
 
 TEST_F(Commands, ClicksGoToTheWindowUnderTheCursor)
 {
-    wintest::ProbeWindow probe(L"Probe Clicks");
+    testbed::ProbeWindow probe(L"Probe Clicks");
     ASSERT_TRUE(probe.Handle());
     SetForegroundWindow(probe.Handle());
     RECT r{};
@@ -83,7 +83,7 @@ TEST_F(Commands, ClicksGoToTheWindowUnderTheCursor)
     POINT centre{r.right / 2, r.bottom / 2};
     ClientToScreen(probe.Handle(), &centre);
     SetCursorPos(centre.x, centre.y);
-    wintest::PumpFor(100);
+    testbed::PumpFor(100);
 
     Command(L"MouseLeftClick");
     Command(L"MouseRightClick");
@@ -122,7 +122,7 @@ TEST_F(Commands, ScreenSaverCommandAndButtons)
 
 TEST_F(Commands, RunCloseQuitsTheTargetButNeverTamrel)
 {
-    wintest::ProbeWindow probe(L"Probe Player");
+    testbed::ProbeWindow probe(L"Probe Player");
     ASSERT_TRUE(probe.Handle());
     Command(L"Run/Close Application", L"Probe Player", L"C:\\nowhere\\player.exe");
     ASSERT_TRUE(probe.WaitForLine(L"QUIT"));
@@ -147,12 +147,12 @@ TEST_F(Commands, RunCloseStartsAMissingApplicationFromItsFolder)
     const std::wstring folder = std::wstring(temp) + L"runclose-" + std::to_wstring(GetCurrentProcessId());
     CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring exe = folder + L"\\player.exe";
-    ASSERT_TRUE(CopyFileW(wintest::ProbeExe().c_str(), exe.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(testbed::ProbeExe().c_str(), exe.c_str(), FALSE));
 
     Command(L"Run/Close Application", L"No Such Player Window", exe);
-    HWND started = wintest::WaitForTopWindow(L"Probe", nullptr, 10000);
+    HWND started = testbed::WaitForTopWindow(L"Probe", nullptr, 10000);
     ASSERT_TRUE(started);
-    EXPECT_TRUE(wintest::PumpUntil([&] { return GetFileAttributesW((folder + L"\\probe.log").c_str()) != INVALID_FILE_ATTRIBUTES; }));
+    EXPECT_TRUE(testbed::PumpUntil([&] { return GetFileAttributesW((folder + L"\\probe.log").c_str()) != INVALID_FILE_ATTRIBUTES; }));
     DWORD pid = 0;
     GetWindowThreadProcessId(started, &pid);
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
@@ -168,7 +168,7 @@ TEST_F(Commands, RunCloseStartsAMissingApplicationFromItsFolder)
 
 TEST_F(Commands, WindowMessagesArePostedToTheTitledWindow)
 {
-    wintest::ProbeWindow probe(L"Probe Messages");
+    testbed::ProbeWindow probe(L"Probe Messages");
     ASSERT_TRUE(probe.Handle());
     Form1->ExecuteFunction(Function(fkWinMessage, L"WM_COMMAND,1001,-7", L"Probe Messages"));
     Form1->ExecuteFunction(Function(fkWinMessage, L"WM_PAINT,1,2", L"Probe Messages"));        // not posted
@@ -183,7 +183,7 @@ TEST_F(Commands, WindowMessagesArePostedToTheTitledWindow)
 
 TEST_F(Commands, GroupKeyOnlySetsTheTargetWindow)
 {
-    wintest::ProbeWindow probe(L"Probe Group");
+    testbed::ProbeWindow probe(L"Probe Group");
     ASSERT_TRUE(probe.Handle());
     Form1->ExecuteFunction(Function(fkGroupKey, L"Probe Group", L"Probe Group"));
     EXPECT_EQ(Form1->SendKey.TitleText, L"Probe Group");

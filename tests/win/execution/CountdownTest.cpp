@@ -37,7 +37,7 @@ TEST_F(Countdown, TheTimerDrivesARestart)
     EXPECT_EQ(FormShutDown->Label1.Caption(), L"Reboot after: 10 sec.");
     EXPECT_EQ(Form1->Timer1.Interval(), 1000u);
     Form1->Timer1.SetInterval(20);  // the same ticks, faster
-    EXPECT_TRUE(wintest::PumpUntil([] { return ui::Application.Terminated(); }, 5000));
+    EXPECT_TRUE(testbed::PumpUntil([] { return ui::Application.Terminated(); }, 5000));
     EXPECT_EQ(power.Requests, std::vector<UINT>{EWX_REBOOT});
     EXPECT_EQ(ShutDownCounter, 0);
 }
@@ -47,7 +47,7 @@ TEST_F(Countdown, CancelledByTheButtonOrByTheSecondCommand)
     Form1->Timer1.SetInterval(20);
     Command(L"Turn Off Computer");
     ASSERT_TRUE(FormShutDown->Showing());
-    wintest::PumpFor(60);
+    testbed::PumpFor(60);
     FormShutDown->Button1.Click();
     EXPECT_FALSE(FormShutDown->Showing());
     EXPECT_EQ(ShutDownState, 2);
@@ -62,7 +62,7 @@ TEST_F(Countdown, CancelledByTheButtonOrByTheSecondCommand)
     EXPECT_EQ(ShutDownState, 2);
     EXPECT_EQ(ShutDownMode, 1);
 
-    wintest::PumpFor(400);
+    testbed::PumpFor(400);
     EXPECT_TRUE(power.Requests.empty());
     EXPECT_FALSE(ui::Application.Terminated());
 }
@@ -73,7 +73,7 @@ TEST_F(Countdown, ARefusedShutdownIsReportedAndTamrelStays)
     Command(L"Reboot Computer");
     ASSERT_TRUE(FormShutDown->Showing());
     for (int tick = 1; tick < 10; ++tick) Form1->Timer1Timer(nullptr);
-    wintest::BoxAnswerer box(L"Error", IDOK);
+    testbed::BoxAnswerer box(L"Error", IDOK);
     Form1->Timer1Timer(nullptr);
     ASSERT_TRUE(box.Wait());
     EXPECT_EQ(box.Text, L"The computer could not be restarted.");

@@ -36,14 +36,14 @@ protected:
     {
         ProgramStateTest::SetUp();
         previousPower_ = SetPowerControl(&power);
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         TBareMainWindow* main = nullptr;
         ui::Application.CreateForm(main);
         Form1 = main;
         ui::Application.CreateForm(FormShutDown);
         CurrentLanguage = 0;
         Form1->Show();
-        wintest::PumpFor(50);
+        testbed::PumpFor(50);
     }
     void TearDown() override
     {

@@ -38,7 +38,7 @@ std::wstring WindowsHelpFolder()
     return std::wstring(windows) + L"\\Help\\";
 }
 
-std::wstring BuiltHelpFile() { return bed::UnixToWindowsPath(TAMREL_BIN_DIR "/Tamrel.chm"); }
+std::wstring BuiltHelpFile() { return testbed::WindowsPath(TAMREL_BIN_DIR "/Tamrel.chm"); }
 
 std::wstring ClassOf(HWND hwnd)
 {
@@ -49,7 +49,7 @@ std::wstring ClassOf(HWND hwnd)
 
 std::wstring ReadUtf8(const std::string& unixPath)
 {
-    std::ifstream in(std::filesystem::path(bed::UnixToWindowsPath(unixPath)), std::ios::binary);
+    std::ifstream in(std::filesystem::path(testbed::WindowsPath(unixPath)), std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     const std::string s = bytes.str();
@@ -62,7 +62,7 @@ class Help : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         CurrentLanguage = 0;
         CreateDirectoryW(WindowsHelpFolder().c_str(), nullptr);
         RemoveCopies();
@@ -70,7 +70,7 @@ protected:
     void TearDown() override
     {
         ui::CloseHelp();
-        wintest::PumpFor(50);
+        testbed::PumpFor(50);
         RemoveCopies();
         CurrentLanguage = 0;
     }
@@ -149,13 +149,13 @@ TEST_F(Help, AMissingFileIsReportedAndOpensNothing)
 {
     for (uint8_t lang : {uint8_t{0}, uint8_t{1}}) {
         CurrentLanguage = lang;
-        wintest::BoxAnswerer box(lang == 0 ? L"Error" : L"Грешка", IDOK);
+        testbed::BoxAnswerer box(lang == 0 ? L"Error" : L"Грешка", IDOK);
         ui::Form owner;
         const ui::HelpShown shown = ShowProgramHelp(owner.Handle(), HelpTopicStart);
         ASSERT_TRUE(box.Wait());
         EXPECT_EQ(shown.Window, nullptr);
         EXPECT_NE(box.Text.find(L"Tamrel.chm"), std::wstring::npos);
-        EXPECT_EQ(wintest::FindTopWindow(L"Tamrel", L"HH Parent"), nullptr);
+        EXPECT_EQ(testbed::FindTopWindow(L"Tamrel", L"HH Parent"), nullptr);
     }
 }
 
@@ -223,7 +223,7 @@ TEST_F(Help, EveryHelpButtonAndF1AskForTheTopicOfTheirWindow)
         asked.clear();
         form->Show();
         PostMessageW(form->Handle(), WM_KEYDOWN, VK_F1, 0);
-        EXPECT_TRUE(wintest::PumpUntil([&] { return !asked.empty(); }, 3000));
+        EXPECT_TRUE(testbed::PumpUntil([&] { return !asked.empty(); }, 3000));
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].first, form);
         EXPECT_EQ(asked[0].second, keyword);

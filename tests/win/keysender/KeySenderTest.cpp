@@ -14,7 +14,7 @@ namespace {
 void SetNumLock(bool on)
 {
     if (IsLockKeyOn(lkNumLock) != on) ToggleNumLock();
-    wintest::PumpUntil([on] { return IsLockKeyOn(lkNumLock) == on; }, 2000);
+    testbed::PumpUntil([on] { return IsLockKeyOn(lkNumLock) == on; }, 2000);
 }
 
 void Send(const std::wstring& title, const std::wstring& keys)
@@ -27,7 +27,7 @@ void Send(const std::wstring& title, const std::wstring& keys)
 }
 
 // The key lines a probe got from one send.
-std::wstring TraceOfSend(const wintest::ProbeWindow& probe, const std::wstring& title, const std::wstring& keys)
+std::wstring TraceOfSend(const testbed::ProbeWindow& probe, const std::wstring& title, const std::wstring& keys)
 {
     const std::wstring before = probe.KeyTrace();
     Send(title, keys);
@@ -43,7 +43,7 @@ void StackInOrder(const std::vector<HWND>& windows)
 {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         SetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    wintest::PumpFor(100);
+    testbed::PumpFor(100);
 }
 
 std::vector<HWND> Matched()
@@ -60,7 +60,7 @@ class KeySender : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         SetNumLock(false);
     }
     void TearDown() override { SetNumLock(false); }
@@ -68,7 +68,7 @@ protected:
 
 TEST_F(KeySender, SequencesArriveAsTheirKeyStrokes)
 {
-    wintest::ProbeWindow probe(L"Probe Keys");
+    testbed::ProbeWindow probe(L"Probe Keys");
     ASSERT_TRUE(probe.Handle());
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
         // a capital through a Shift group; a lone modifier is pressed and released alone
@@ -103,8 +103,8 @@ TEST_F(KeySender, SequencesArriveAsTheirKeyStrokes)
 
 TEST_F(KeySender, PartOfATitleReachesEveryMatchingWindowInZOrder)
 {
-    wintest::ProbeWindow alpha(L"Alpha Notes"), beta(L"Beta notes"), gamma(L"NOTES gamma");
-    wintest::ProbeWindow own(L"Tamrel notes"), other(L"Calculator");
+    testbed::ProbeWindow alpha(L"Alpha Notes"), beta(L"Beta notes"), gamma(L"NOTES gamma");
+    testbed::ProbeWindow own(L"Tamrel notes"), other(L"Calculator");
     ASSERT_TRUE(alpha.Handle() && beta.Handle() && gamma.Handle() && own.Handle() && other.Handle());
     StackInOrder({other.Handle(), beta.Handle(), own.Handle(), alpha.Handle(), gamma.Handle()});
     // The topmost window must not match for this case.
@@ -133,10 +133,10 @@ TEST_F(KeySender, PartOfATitleReachesEveryMatchingWindowInZOrder)
 
 TEST_F(KeySender, TopmostMatchAloneGetsTheKeys)
 {
-    wintest::ProbeWindow a(L"Notes one"), b(L"Notes two"), top(L"Notes on top", L"--topmost");
+    testbed::ProbeWindow a(L"Notes one"), b(L"Notes two"), top(L"Notes on top", L"--topmost");
     ASSERT_TRUE(a.Handle() && b.Handle() && top.Handle());
     SetWindowPos(top.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    ASSERT_TRUE(wintest::PumpUntil([&] { return FindWindowW(nullptr, nullptr) == top.Handle(); }, 2000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return FindWindowW(nullptr, nullptr) == top.Handle(); }, 2000));
 
     Send(L"notes", L"q");
     for (auto* p : {&a, &b, &top}) p->WaitQuiet();
@@ -148,10 +148,10 @@ TEST_F(KeySender, TopmostMatchAloneGetsTheKeys)
 
 TEST_F(KeySender, NoMatchTypesNothingAnywhere)
 {
-    wintest::ProbeWindow bystander(L"Bystander"), own(L"Tamrel  [TV]");
+    testbed::ProbeWindow bystander(L"Bystander"), own(L"Tamrel  [TV]");
     ASSERT_TRUE(bystander.Handle() && own.Handle());
     SetForegroundWindow(bystander.Handle());
-    ASSERT_TRUE(wintest::PumpUntil([&] { return GetForegroundWindow() == bystander.Handle(); }));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return GetForegroundWindow() == bystander.Handle(); }));
     bystander.WaitQuiet();
 
     EXPECT_FALSE(ActivateTargetWindow(L"no such window"));
@@ -166,7 +166,7 @@ TEST_F(KeySender, NoMatchTypesNothingAnywhere)
 
 TEST_F(KeySender, MinimisedWindowOfTheExactTitleIsRestored)
 {
-    wintest::ProbeWindow probe(L"Probe Minimised", L"--minimized");
+    testbed::ProbeWindow probe(L"Probe Minimised", L"--minimized");
     ASSERT_TRUE(probe.Handle());
     ASSERT_TRUE(IsIconic(probe.Handle()));
     Send(probe.Title(), L"m");

@@ -117,8 +117,8 @@ class Language : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wintest::EnsureApplication();
-        wintest::RegDeleteTree(HKEY_CURRENT_USER, kConfigKey);
+        testbed::EnsureApplication();
+        testbed::RegDeleteTree(HKEY_CURRENT_USER, kConfigKey);
         CurrentLanguage = 0;
         Form1 = new TForm1();
         if (!Main) Main = new TMain();
@@ -132,7 +132,7 @@ protected:
         delete Form1;
         Form1 = nullptr;
         CurrentLanguage = 0;
-        wintest::RegDeleteTree(HKEY_CURRENT_USER, kConfigKey);
+        testbed::RegDeleteTree(HKEY_CURRENT_USER, kConfigKey);
     }
 
     // The windows as the program gives them their texts at start, in Lang.
@@ -197,18 +197,18 @@ TEST_F(Language, AStoredValueOtherThanBulgarianReadsAsEnglishAndOnlyZeroOrOneIsW
         {std::nullopt, 0}, {0, 0}, {1, 1}, {2, 0}, {255, 0}, {257, 0}, {0xFFFFFFFF, 0},
     };
     for (const auto& [stored, expected] : reads) {
-        wintest::RegDeleteTree(HKEY_CURRENT_USER, kConfigKey);
-        if (stored) wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", *stored);
+        testbed::RegDeleteTree(HKEY_CURRENT_USER, kConfigKey);
+        if (stored) testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", *stored);
         EXPECT_EQ(Form1->LoadLanguage(), expected) << (stored ? *stored : 12345);
     }
-    wintest::RegDeleteTree(HKEY_CURRENT_USER, kConfigKey);
-    wintest::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"Language", L"1");
+    testbed::RegDeleteTree(HKEY_CURRENT_USER, kConfigKey);
+    testbed::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"Language", L"1");
     EXPECT_EQ(Form1->LoadLanguage(), 0) << "a value of another type is not a language";
 
     const std::pair<uint8_t, DWORD> writes[] = {{0, 0}, {1, 1}, {2, 0}, {255, 0}};
     for (const auto& [lang, written] : writes) {
         Form1->SaveLanguage(lang);
-        EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"Language"), std::optional<DWORD>(written)) << int(lang);
+        EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"Language"), std::optional<DWORD>(written)) << int(lang);
     }
 }
 

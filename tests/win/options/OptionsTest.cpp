@@ -34,8 +34,8 @@ protected:
     void SetUp() override
     {
         ProgramStateTest::SetUp();
-        wintest::EnsureApplication();
-        wintest::RegDeleteTree(HKEY_CURRENT_USER, kConfigKey);
+        testbed::EnsureApplication();
+        testbed::RegDeleteTree(HKEY_CURRENT_USER, kConfigKey);
         CurrentLanguage = 0;
         ReceiverPresent = false;
         SetEnvironmentVariableW(L"TAMREL_CPU_MHZ", L"1234.567");
@@ -98,14 +98,14 @@ TEST_F(Options, TheDesignTextsAndTheDefaultsWhenNothingIsStored)
 
 TEST_F(Options, StoredValuesAreClampedMarkedAndEachFallsBackOnItsOwn)
 {
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"SignalLength", 300);
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"ImpulseNumber", 50);
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"DifferentImp", 9);
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"ImpulseDiv", 0);
-    wintest::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"MouseStep", L"70");
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"ShowHint", 0);
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"ShowUnknownButton", 7);
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay", 1000);
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"SignalLength", 300);
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"ImpulseNumber", 50);
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"DifferentImp", 9);
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"ImpulseDiv", 0);
+    testbed::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"MouseStep", L"70");
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"ShowHint", 0);
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"ShowUnknownButton", 7);
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay", 1000);
     FormOptions->LoadOptions();
     ExpectValues({{L"SignalLength", 300},
                   {L"ImpulseNumber", 100},
@@ -151,8 +151,8 @@ TEST_F(Options, TheDefaultsButtonStoresNothingAndOkStoresEveryValue)
 
 TEST_F(Options, ClosingWithoutOkKeepsTheStoredValuesInForce)
 {
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"SignalLength", 300);
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"ShowHint", 1);
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"SignalLength", 300);
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"ShowHint", 1);
     FormOptions->LoadOptions();
     const int result = RunModal([] {
         FormOptions->SignalLen.SetValue(450);

@@ -17,8 +17,8 @@ TEST(SimpleReceiver, TheSimulatorsCarrierTrainReachesThePortWithItsDurations)
 {
     const std::string dir = testbed::ModemDirOrRerun();
     if (dir.empty()) return;
-    wintest::EnsureApplication();
-    bed::ResetPorts();
+    testbed::EnsureApplication();
+    testbed::ResetPorts();
     RxSimulator sim(3, {"--simple", "--modem-dir", dir});
     ASSERT_TRUE(sim.Ready()) << sim.Error();
 
@@ -38,8 +38,8 @@ TEST(SimpleReceiver, TheSimulatorsCarrierTrainReachesThePortWithItsDurations)
     ASSERT_EQ(sim.Tell("carrier-header 120"), "ok");
     ASSERT_EQ(sim.Tell("carrier-levels 40 80"), "ok");
     ASSERT_EQ(sim.Tell("carrier-press 0110"), "ok");
-    ASSERT_TRUE(wintest::PumpUntil([&] { return edges.size() >= 6; }, 5000)) << edges.size() << " edges";
-    wintest::PumpFor(200);
+    ASSERT_TRUE(testbed::PumpUntil([&] { return edges.size() >= 6; }, 5000)) << edges.size() << " edges";
+    testbed::PumpFor(200);
     ASSERT_EQ(edges.size(), 6u);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);

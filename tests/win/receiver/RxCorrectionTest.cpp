@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         ReceiverSide::SetUp();
-        wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay", 200);
+        testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay", 200);
         ASSERT_NO_FATAL_FAILURE(StartSimulator());
         dir = testbed::NewScratchDir("correction");
         file = testbed::WindowsPath(dir + "/OLD_TV.IRD");
@@ -65,10 +65,10 @@ protected:
             SetKeyTime(1);
             for (int i = 1; i <= 5; ++i) {
                 sim->Tell(std::string("press ") + kCode);
-                pressed = wintest::PumpUntil([i] { return Form3->CorrectionSampleCount == i % 5; }, 5000);
+                pressed = testbed::PumpUntil([i] { return Form3->CorrectionSampleCount == i % 5; }, 5000);
                 if (!pressed) return;
             }
-            reachedHold = wintest::PumpUntil([] { return ReceiverMode == rmCorrectionHold && CaptureArmed; }, 10000);
+            reachedHold = testbed::PumpUntil([] { return ReceiverMode == rmCorrectionHold && CaptureArmed; }, 10000);
             if (!reachedHold) return;
             if (cancelInHold) {
                 Form3->Button1.Click();
@@ -76,7 +76,7 @@ protected:
             }
             sim->Tell("gap 30");
             sim->Tell(std::string("hold ") + kCode + " 48", 20000);
-            wintest::PumpUntil([] { return RemoteData.Version == RemoteDataVersion; }, 10000);
+            testbed::PumpUntil([] { return RemoteData.Version == RemoteDataVersion; }, 10000);
         });
         drive.SetEnabled(true);
     }
@@ -92,7 +92,7 @@ protected:
 TEST_F(Correction, AnOldRemoteIsCorrectedAndWrittenBackAsTheCurrentFormat)
 {
     std::memcpy(&RemoteData, old.get(), sizeof RemoteData);
-    wintest::BoxAnswerer box(L"Warning", IDOK, 20000);
+    testbed::BoxAnswerer box(L"Warning", IDOK, 20000);
     DriveTheDialog(false);
     CreateForms(32, 1, 1500, file);
     ASSERT_TRUE(box.Wait());
@@ -124,7 +124,7 @@ TEST_F(Correction, AnOldRemoteIsCorrectedAndWrittenBackAsTheCurrentFormat)
 TEST_F(Correction, ACancelInTheHoldStageGivesBackTheOldParameterRecordAndKeyTime)
 {
     std::memcpy(&RemoteData, old.get(), sizeof RemoteData);
-    wintest::BoxAnswerer box(L"Warning", IDOK, 20000);
+    testbed::BoxAnswerer box(L"Warning", IDOK, 20000);
     DriveTheDialog(true);
     CreateForms(32, 1, 1500, file);
     ASSERT_TRUE(box.Wait());
@@ -138,7 +138,7 @@ TEST_F(Correction, ACancelInTheHoldStageGivesBackTheOldParameterRecordAndKeyTime
         if (c.cmd == "parameter") last = c.value;
     EXPECT_EQ(last, 32);
     EXPECT_EQ(ProgramOptions.KeysDelay, 200);
-    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay"), 200u);
+    EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay"), 200u);
     EXPECT_TRUE(FileBytes(file) == original);
 
     // the next correction counts its presses from the first again

@@ -41,16 +41,16 @@ class ReceiverSide : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wintest::RegDeleteTree(HKEY_CURRENT_USER, kSettingsKey);
-        wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"LookForTQX", 1);
-        wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 0);
-        bed::ResetPorts();
+        testbed::RegDeleteTree(HKEY_CURRENT_USER, kSettingsKey);
+        testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"LookForTQX", 1);
+        testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 0);
+        testbed::ResetPorts();
     }
     void TearDown() override
     {
         if (Main) Main->AfComPort.Close();
         sim.reset();
-        bed::ResetPorts();
+        testbed::ResetPorts();
     }
 
     // The simulator on COM3 with its options.
@@ -65,7 +65,7 @@ protected:
     void CreateForms(uint8_t receiverT = 40, int32_t keyDelay = 300, int32_t version = RemoteDataVersion,
                      const std::wstring& remoteFile = L"")
     {
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         ui::Application.CreateForm(Form1);
         ui::Application.CreateForm(Form2);
         ui::Application.CreateForm(FormOptions);

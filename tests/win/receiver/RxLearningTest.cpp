@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         ReceiverSide::SetUp();
-        wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay", 200);
+        testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay", 200);
         ASSERT_NO_FATAL_FAILURE(StartSimulator({"--model", GetParam()}));
         CreateForms();
         ASSERT_TRUE(ReceiverPresent);
@@ -52,9 +52,9 @@ protected:
     // One press; true once the step of the mode has logged it.
     bool Press(const char* code, const std::wstring& logged)
     {
-        if (!wintest::PumpUntil([] { return CaptureArmed && !ReceiverLink.Lockout.KeyBusy; }, 5000)) return false;
+        if (!testbed::PumpUntil([] { return CaptureArmed && !ReceiverLink.Lockout.KeyBusy; }, 5000)) return false;
         if (sim->Tell(std::string("press ") + code) != "ok") return false;
-        return wintest::PumpUntil([&] { return MemoHas(Main->Memo1, logged); }, 5000);
+        return testbed::PumpUntil([&] { return MemoHas(Main->Memo1, logged); }, 5000);
     }
     static std::wstring W(const char* code) { return std::wstring(code, code + std::strlen(code)); }
 };
@@ -73,16 +73,16 @@ TEST_P(ReceiverLearning, ThreeButtonsWithALockUpPairAreLearnedAndSaved)
     for (const LoggedCommand& c : sim->Log())
         if (c.cmd == "parameter") parameter = c.value;
     EXPECT_EQ(parameter, 105);
-    ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverMode == rmHoldTest; }, 10000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverMode == rmHoldTest; }, 10000));
     EXPECT_EQ(ReceiverT, 105);
     EXPECT_EQ(NominalLength, 16);
     EXPECT_TRUE(MemoHas(Main->Memo1, L"or press the button №1 five(5) times running."));
 
     // the receiver's hold test: a held button sends its repeat frames
     ASSERT_EQ(sim->Tell("gap 30"), "ok");
-    ASSERT_TRUE(wintest::PumpUntil([] { return CaptureArmed; }, 5000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return CaptureArmed; }, 5000));
     ASSERT_EQ(sim->Tell(std::string("hold ") + kOne + " 48", 20000), "ok");
-    ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverMode == rmTraining; }, 10000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverMode == rmTraining; }, 10000));
     EXPECT_TRUE(MemoHas(Main->Memo1, L"This is a remote with special repeat code."));
     EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 1);
     ASSERT_EQ(sim->Tell("gap 400"), "ok");

@@ -25,16 +25,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartSimulator());
         CreateForms();
         ASSERT_TRUE(ReceiverPresent);
-        wintest::PumpFor(100);
+        testbed::PumpFor(100);
     }
 
     bool WaitCodes(std::size_t n, int timeoutMs = 3000)
     {
-        return wintest::PumpUntil([&] { return codes.size() >= n; }, timeoutMs);
+        return testbed::PumpUntil([&] { return codes.size() >= n; }, timeoutMs);
     }
 
     // Pumps for the time a misbehaving answer needs, then a little more.
-    static void Settle(int ms = 300) { wintest::PumpFor(ms); }
+    static void Settle(int ms = 300) { testbed::PumpFor(ms); }
 };
 
 TEST_F(ReceiverAtWork, APressReachesTheMainWindowOnceASecondInsideTheKeyTimeIsDroppedOtherModesRouteElsewhere)
@@ -126,7 +126,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     // one code line and the 48 repeat frames of six measurements: nothing is dropped in the
     // hold test although the frames come far inside the key time
     ASSERT_EQ(sim->Tell(std::string("hold ") + kCode + " 48", 20000), "ok");
-    ASSERT_TRUE(wintest::PumpUntil([] { return Main->TimeKey.Interval() != 300; }, 5000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return Main->TimeKey.Interval() != 300; }, 5000));
     const std::vector<std::wstring> log = Main->Memo1.Lines();
     // each measurement on a line of its own (the burst path of the arrivals logs beside them)
     std::vector<std::wstring> measurements;
@@ -142,7 +142,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     // 126 - 80 = 46, 40 % of it 18, with a special repeat pattern 20 % less
     EXPECT_EQ(Main->TimeKey.Interval(), 15u);
     EXPECT_EQ(ProgramOptions.KeysDelay, 15);
-    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay"), 15u);
+    EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay"), 15u);
     EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 1);
     EXPECT_EQ(RemoteData.RepeatCode.PulseCount, 2);
     // the period is read one width after the frames' start
@@ -154,7 +154,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     ReceiverMode = rmNormal;
     CaptureArmed = true;
     SetKeyTime(1);
-    ASSERT_TRUE(wintest::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy; }, 2000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy; }, 2000));
     // the repeat comes well after the 1 ms key time, also on a loaded machine
     ASSERT_EQ(sim->Tell("gap 400"), "ok");
     ASSERT_EQ(sim->Tell(std::string("hold ") + kCode + " 1"), "ok");
@@ -167,7 +167,7 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     Main->Memo1.Clear();
     ASSERT_EQ(sim->Tell("repeat none"), "ok");
     ASSERT_EQ(sim->Tell(std::string("hold ") + kCode + " 10", 20000), "ok");
-    ASSERT_TRUE(wintest::PumpUntil([&] { return MemoHas(Main->Memo1, L"*****End test: Hold button*****"); }, 5000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return MemoHas(Main->Memo1, L"*****End test: Hold button*****"); }, 5000));
     EXPECT_TRUE(MemoHas(Main->Memo1, L"This is a remote with no special repeat code."));
     EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 0);
 }
@@ -187,7 +187,7 @@ TEST_F(ReceiverAtWork, SendersWaitForTheirOwnAnswer)
     // (late enough to stay late when a loaded machine stretches the wait's delays)
     ASSERT_EQ(sim->Tell("late 5000"), "ok");
     EXPECT_FALSE(SendStartCommand(Main->PIC));
-    ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverStatus == "START"; }, 6000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverStatus == "START"; }, 6000));
     ASSERT_EQ(sim->Tell("mute on"), "ok");
     EXPECT_FALSE(SendStartCommand(Main->PIC));
 
@@ -238,7 +238,7 @@ TEST_F(ReceiverAtWork, ErrorBurstsAndMisbehavingTextNeitherCrashNorHangNorLoseTh
     Settle(500);
     // two lines in one write are two lines
     ASSERT_EQ(sim->Tell("line NewRX-S,p NewRX-S,t"), "ok");
-    ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverStatus == "START"; }, 3000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverStatus == "START"; }, 3000));
     EXPECT_EQ(Form2->Label1.Caption(), L"START Receiver");
 
     // an overlong line is dropped whole; the buffer never holds more than its bound
@@ -256,7 +256,7 @@ TEST_F(ReceiverAtWork, ErrorBurstsAndMisbehavingTextNeitherCrashNorHangNorLoseTh
     EXPECT_LE(ReceiverLink.LineBuffer.Pending().size(), TReceiverLineBuffer::MaxLength + 1);
     ASSERT_EQ(sim->Tell("line NewRX-S,t"), "ok");
     ASSERT_EQ(sim->Tell("line NewRX-S,p"), "ok");
-    ASSERT_TRUE(wintest::PumpUntil([] { return ReceiverStatus == "STOP"; }, 3000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverStatus == "STOP"; }, 3000));
     EXPECT_EQ(Form2->Label1.Caption(), L"STOP Receiver");
     EXPECT_TRUE(codes.empty());
 
@@ -305,7 +305,7 @@ TEST_F(ReceiverAtWork, AFloodOfNoiseLeavesTheWindowAnsweringTheMemoryBoundedAndT
     const std::string flood = sim->Tell("flood 5000", 120000);
     // The prober's last question is answered here, not while this thread waits for it.
     flooding = false;
-    ASSERT_TRUE(wintest::PumpUntil([&] { return probed.load(); }, 10000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return probed.load(); }, 10000));
     prober.join();
     ASSERT_EQ(flood, "ok");
     EXPECT_FALSE(codes.empty()) << "the noise's short lines reach the parser as codes";
@@ -317,7 +317,7 @@ TEST_F(ReceiverAtWork, AFloodOfNoiseLeavesTheWindowAnsweringTheMemoryBoundedAndT
 
     // The noise is over: once the lock-out of its last line has run out, the next real press is
     // recognised.
-    ASSERT_TRUE(wintest::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy && !ReceiverLink.Lockout.Running(); }, 10000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy && !ReceiverLink.Lockout.Running(); }, 10000));
     codes.clear();
     ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
     ASSERT_TRUE(WaitCodes(1));

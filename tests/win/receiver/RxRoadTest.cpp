@@ -17,7 +17,7 @@ class ReceiverRoad : public ReceiverSide {};
 TEST_F(ReceiverRoad, APressRunsTheButtonsFunctionOnceAndAHoldInsideTheKeyTimeDoesNotRepeatIt)
 {
     const TRoadFixture fixture;
-    wintest::ProbeWindow probe(TRoadFixture::Window);
+    testbed::ProbeWindow probe(TRoadFixture::Window);
     ASSERT_TRUE(probe.Handle());
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
     CreateForms();  // 300 ms between two keys
@@ -30,10 +30,10 @@ TEST_F(ReceiverRoad, APressRunsTheButtonsFunctionOnceAndAHoldInsideTheKeyTimeDoe
     SetText(play.Name, TRoadFixture::ButtonName);
     for (auto& sample : play.Codes) SetText(sample, std::wstring(kCode, kCode + sizeof kCode - 1));
     fixture.BuildTree(Form1->ConfigTree);
-    wintest::PumpFor(100);
+    testbed::PumpFor(100);
 
     ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
-    ASSERT_TRUE(wintest::PumpUntil([&] { return !probe.LinesStartingWith(L"KEYUP 13").empty(); }, 5000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return !probe.LinesStartingWith(L"KEYUP 13").empty(); }, 5000));
     probe.WaitQuiet();
     EXPECT_EQ(probe.KeyTrace(), TRoadFixture::KeysTrace);
     EXPECT_TRUE(CaptureArmed) << "input comes back on after the function";
@@ -41,9 +41,9 @@ TEST_F(ReceiverRoad, APressRunsTheButtonsFunctionOnceAndAHoldInsideTheKeyTimeDoe
     // held for two more frames 100 ms apart: one key, one more run of the function
     ASSERT_EQ(sim->Tell("repeat none"), "ok");
     ASSERT_EQ(sim->Tell("gap 100"), "ok");
-    wintest::PumpFor(400);
+    testbed::PumpFor(400);
     ASSERT_EQ(sim->Tell(std::string("hold ") + kCode + " 2"), "ok");
-    wintest::PumpFor(600);
+    testbed::PumpFor(600);
     probe.WaitQuiet();
     EXPECT_EQ(probe.KeyTrace(), std::wstring(TRoadFixture::KeysTrace) + L" " + TRoadFixture::KeysTrace);
     ASSERT_EQ(codes.size(), 2u);

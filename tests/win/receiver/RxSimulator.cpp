@@ -103,8 +103,8 @@ std::vector<std::string> RxSimulator::OutputLines() const { return Lines(ReadFil
 std::string RxSimulator::Reply(int timeoutMs)
 {
     std::string reply;
-    wintest::PumpFor(0);  // what is due is handled first, also when the reply is there already
-    wintest::PumpUntil(
+    testbed::PumpFor(0);  // what is due is handled first, also when the reply is there already
+    testbed::PumpUntil(
         [&] {
             const std::vector<std::string> lines = OutputLines();
             if (lines.size() <= repliesRead_) return false;
@@ -147,7 +147,7 @@ std::vector<std::string> RxSimulator::Kinds(std::size_t from) const
 
 bool RxSimulator::WaitFor(const std::string& kind, int count, int timeoutMs, std::size_t from) const
 {
-    return wintest::PumpUntil(
+    return testbed::PumpUntil(
         [&] {
             int n = 0;
             for (const std::string& k : Kinds(from)) n += k == kind;

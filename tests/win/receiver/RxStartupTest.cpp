@@ -11,7 +11,7 @@ using Kinds = std::vector<std::string>;
 TEST_F(ReceiverSide, StartUpFindsTheReceiverOnCom3PastABusyAndAnAbsentPortAndInitialisesIt)
 {
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
-    bed::MapPort(1, "busy");
+    testbed::LinkComPort(1, "busy");
     CreateForms(60);
 
     EXPECT_TRUE(ReceiverPresent);
@@ -47,7 +47,7 @@ TEST_F(ReceiverSide, StartUpFindsTheReceiverOnCom3PastABusyAndAnAbsentPortAndIni
 TEST_F(ReceiverSide, ATqyReceiverInBulgarianAndAStoredParameterOutOfRange)
 {
     ASSERT_NO_FATAL_FAILURE(StartSimulator({"--model", "TQY1.0"}));
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
     // a parameter above what the receiver takes is 32, a key time above 300 ms is 300 ms
     CreateForms(200, 5000);
     EXPECT_TRUE(ReceiverPresent);
@@ -70,8 +70,8 @@ TEST_F(ReceiverSide, ATqyReceiverInBulgarianAndAStoredParameterOutOfRange)
 TEST_F(ReceiverSide, ASilentReceiverLeavesTheSimpleReceiverOnThePortOfTheSettingsAndOpeningErrorsShow)
 {
     ASSERT_NO_FATAL_FAILURE(StartSimulator({"--simple"}));
-    bed::MapPort(2, "busy");
-    wintest::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"COM", L"COM3");
+    testbed::LinkComPort(2, "busy");
+    testbed::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"COM", L"COM3");
     CreateForms();
 
     EXPECT_FALSE(ReceiverPresent);
@@ -91,33 +91,33 @@ TEST_F(ReceiverSide, ASilentReceiverLeavesTheSimpleReceiverOnThePortOfTheSetting
     std::vector<std::wstring> errors;
     ui::Application.SetExceptionSink([&](const std::wstring& text) { errors.push_back(text); });
     Main->Show();
-    ASSERT_TRUE(wintest::PumpUntil([] { return Main->COMName.Width() == 305; }));  // its activation shows that no receiver is there
+    ASSERT_TRUE(testbed::PumpUntil([] { return Main->COMName.Width() == 305; }));  // its activation shows that no receiver is there
     EXPECT_EQ(Main->Label9.Caption(), L"TQX0.0");
     ui::RadioButton* com2 = Main->COMName.ItemButton(1);
     ASSERT_NE(com2, nullptr);
     ASSERT_TRUE(com2->Enabled());
-    wintest::ClickCenterOf(com2->Handle());
-    ASSERT_TRUE(wintest::PumpUntil([&] { return !errors.empty(); }, 5000));
+    testbed::ClickCenterOf(com2->Handle());
+    ASSERT_TRUE(testbed::PumpUntil([&] { return !errors.empty(); }, 5000));
     EXPECT_EQ(errors[0], L"Can't open device COM2");
     CurrentLanguage = 1;
     Main->SetPortLanguage(CurrentLanguage);
-    wintest::ClickCenterOf(Main->COMName.ItemButton(2)->Handle());  // back to COM3
-    ASSERT_TRUE(wintest::PumpUntil([] { return Main->AfComPort.Active() && Main->AfComPort.ComNumber() == 3; }));
-    wintest::ClickCenterOf(com2->Handle());
-    ASSERT_TRUE(wintest::PumpUntil([&] { return errors.size() >= 2; }, 5000));
+    testbed::ClickCenterOf(Main->COMName.ItemButton(2)->Handle());  // back to COM3
+    ASSERT_TRUE(testbed::PumpUntil([] { return Main->AfComPort.Active() && Main->AfComPort.ComNumber() == 3; }));
+    testbed::ClickCenterOf(com2->Handle());
+    ASSERT_TRUE(testbed::PumpUntil([&] { return errors.size() >= 2; }, 5000));
     EXPECT_EQ(errors[1], L"COM2 не може да бъде отворен");
 }
 
 TEST_F(ReceiverSide, ARemoteOfTheOlderFormatIsOfferedForCorrectionOnlyWhenItComesFromAFile)
 {
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
     const std::string dir = testbed::NewScratchDir("remote");
     const std::wstring remoteFile = testbed::WindowsPath(dir + "/old.IRD");
     HANDLE file = CreateFileW(remoteFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);
-    wintest::BoxAnswerer box(L"Внимание", IDCANCEL, 20000);
+    testbed::BoxAnswerer box(L"Внимание", IDCANCEL, 20000);
     CreateForms(32, 1, 1500, remoteFile);
     ASSERT_TRUE(box.Wait());
     EXPECT_EQ(box.Text, L"Данните за ДУ \"\" не са пълни!\r\nЖелаете ли да извършите корекция на данните?");
@@ -133,10 +133,10 @@ TEST_F(ReceiverSide, ARemoteOfTheOlderFormatIsOfferedForCorrectionOnlyWhenItCome
 TEST_F(ReceiverSide, LookForTqxOffMeansNoSearchAndNoSpeedWarning)
 {
     ASSERT_NO_FATAL_FAILURE(StartSimulator({"--simple"}));
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"LookForTQX", 0);
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 1);
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"LookForTQX", 0);
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 1);
     SetEnvironmentVariableW(L"TAMREL_CPU_MHZ", L"500");
-    wintest::BoxAnswerer box(L"Warning", IDOK, 8000);
+    testbed::BoxAnswerer box(L"Warning", IDOK, 8000);
     CreateForms();
     EXPECT_FALSE(Form2->Visible());  // no search hint
     EXPECT_EQ(Main->COMName.SelectedPort(), 3);  // the simple receiver's port
@@ -149,10 +149,10 @@ class SpeedWarning : public ReceiverSide, public ::testing::WithParamInterface<c
 TEST_P(SpeedWarning, ComesBelow990MHzWhenNoReceiverAnswers)
 {
     ASSERT_NO_FATAL_FAILURE(StartSimulator({"--simple"}));
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 1);
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 1);
     SetEnvironmentVariableW(L"TAMREL_CPU_MHZ", GetParam());
     const bool slow = std::wcstod(GetParam(), nullptr) < 990;
-    wintest::BoxAnswerer box(L"Warning", IDOK, slow ? 15000 : 1000);
+    testbed::BoxAnswerer box(L"Warning", IDOK, slow ? 15000 : 1000);
     CreateForms();
     const bool shown = box.Wait();
     if (slow) {
@@ -203,7 +203,7 @@ TEST_F(ReceiverSide, TheLabelsRestartTheReceiverAndAskForItsSerialNumberAndClear
     EXPECT_FALSE(Main->ButtonStartLearn.Enabled());
 
     Form1->Label1Click(&Form1->Label1);
-    ASSERT_TRUE(wintest::PumpUntil([] { return Form2->Label1.Caption() == L"Ser.No:00000001"; }, 3000))
+    ASSERT_TRUE(testbed::PumpUntil([] { return Form2->Label1.Caption() == L"Ser.No:00000001"; }, 3000))
         << std::string(Form2->Label1.Caption().begin(), Form2->Label1.Caption().end());
     EXPECT_EQ(sim->Kinds().back(), "serial");
     // the hint sits at the bottom right of the screen
@@ -246,11 +246,11 @@ TEST_F(ReceiverSide, ARestartWhoseInitialisationFailsFindsTheReceiverAgainOnItsO
 TEST_F(ReceiverSide, TamrelStartsTheReceiverAndStopsItWhenItsWindowCloses)
 {
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
-    bed::Process tamrel(bed::TamrelExe());
+    testbed::Process tamrel(testbed::TamrelExe());
     ASSERT_TRUE(sim->WaitFor("start", 2, 20000));
     // the window shows once the start-up is over
     HWND window = nullptr;
-    ASSERT_TRUE(wintest::PumpUntil(
+    ASSERT_TRUE(testbed::PumpUntil(
         [&] {
             window = tamrel.Window(L"Tamrel", L"TamrelWindow");
             return window && IsWindowVisible(window);
@@ -258,7 +258,7 @@ TEST_F(ReceiverSide, TamrelStartsTheReceiverAndStopsItWhenItsWindowCloses)
         15000));
     EXPECT_EQ(sim->Kinds(), (Kinds{"restart", "stop", "parameter", "start", "start"}));
     EXPECT_EQ(sim->Log().at(2).value, 32);  // no remote learned yet: the default parameter
-    wintest::PumpFor(1000);  // the last start's wait
+    testbed::PumpFor(1000);  // the last start's wait
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(tamrel.WaitExit(15000), 0u);
     EXPECT_EQ(sim->Kinds().back(), "stop");

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         ProgramStateTest::SetUp();
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         RemoteData.Version = RemoteDataVersion;
         RemoteData.ButtonCount = 4;
         const wchar_t* names[] = {L"POWER", L"MUTE", L"TV"};

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         ProgramStateTest::SetUp();
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         if (!Form1) Form1 = new TForm1();
         if (!Form2) Form2 = new TForm2();
         if (!FormOptions) FormOptions = new TFormOptions();
@@ -171,13 +171,13 @@ TEST_F(Recognition, TheHintLiesAtTheBottomRightInItsBorderlessTopmostWindowAndTa
     ui::Form other;
     other.SetCaption(L"Where the user works");
     other.Show();
-    ASSERT_TRUE(wintest::PumpUntil([&] { return GetForegroundWindow() == other.Handle(); }, 3000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return GetForegroundWindow() == other.Handle(); }, 3000));
 
     Form1->IRShowHint(L"3.POWER: No command applyed");
     ASSERT_TRUE(Form2->Visible());
     EXPECT_EQ(Form2->Label1.Caption(), L"3.POWER: No command applyed");
     EXPECT_TRUE(Form1->Timer2.Enabled());
-    wintest::PumpFor(200);
+    testbed::PumpFor(200);
     EXPECT_EQ(GetForegroundWindow(), other.Handle()) << "the hint takes the focus from no one";
 
     const LONG_PTR style = GetWindowLongPtrW(Form2->Handle(), GWL_STYLE);
@@ -192,8 +192,8 @@ TEST_F(Recognition, TheHintLiesAtTheBottomRightInItsBorderlessTopmostWindowAndTa
     EXPECT_GE(font.lfWeight, FW_BOLD);
     EXPECT_EQ(font.lfCharSet, RUSSIAN_CHARSET);
 
-    const RECT r = wintest::WindowRect(Form2->Handle());
-    const RECT label = wintest::WindowRect(Form2->Label1.Handle());
+    const RECT r = testbed::WindowRect(Form2->Handle());
+    const RECT label = testbed::WindowRect(Form2->Label1.Handle());
     const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     EXPECT_EQ(r.right, screenW - 10);
     EXPECT_EQ(r.bottom, screenH - 30);
@@ -207,12 +207,12 @@ TEST_F(Recognition, TheHintLiesAtTheBottomRightInItsBorderlessTopmostWindowAndTa
     SetWindowPos(Form2->Handle(), nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Form1->Timer2.SetEnabled(false);
     Form1->IRShowHint(L"3.POWER: No command applyed");
-    EXPECT_EQ(wintest::WindowRect(Form2->Handle()).left, 100);
+    EXPECT_EQ(testbed::WindowRect(Form2->Handle()).left, 100);
     EXPECT_TRUE(Form1->Timer2.Enabled());
 
     // another text of two lines: re-sized and placed again
     Form1->IRShowHint(L"GROUP\rPOWER");
-    const RECT two = wintest::WindowRect(Form2->Handle());
+    const RECT two = testbed::WindowRect(Form2->Handle());
     EXPECT_EQ(two.right, screenW - 10);
     EXPECT_EQ(two.bottom, screenH - 30);
     EXPECT_GT(two.bottom - two.top, r.bottom - r.top + 15) << "a carriage return starts a second line";
@@ -224,7 +224,7 @@ TEST_F(Recognition, TheTimerClosesTheHintAlsoWhenHintsAreSwitchedOff)
     Form1->Timer2.SetInterval(100);
     Form1->IRShowHint(L"1.POWER: No command applyed");
     ASSERT_TRUE(Form2->Visible());
-    ASSERT_TRUE(wintest::PumpUntil([] { return HintJustClosed == 1; }, 3000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return HintJustClosed == 1; }, 3000));
     EXPECT_FALSE(Form2->Visible());
     EXPECT_EQ(Form2->Label1.Caption(), L"");
     EXPECT_FALSE(Form1->Timer2.Enabled());
@@ -235,7 +235,7 @@ TEST_F(Recognition, TheTimerClosesTheHintAlsoWhenHintsAreSwitchedOff)
     EXPECT_FALSE(Form2->Visible()) << "no window with hints off";
     EXPECT_TRUE(Form1->Timer2.Enabled()) << "but the timer runs";
     EXPECT_EQ(LastButton, 2);
-    ASSERT_TRUE(wintest::PumpUntil([] { return HintJustClosed == 1; }, 3000));
+    ASSERT_TRUE(testbed::PumpUntil([] { return HintJustClosed == 1; }, 3000));
     EXPECT_FALSE(Form1->Timer2.Enabled());
 }
 

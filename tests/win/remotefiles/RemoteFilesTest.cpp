@@ -76,7 +76,7 @@ protected:
     void SetUp() override
     {
         ProgramStateTest::SetUp();
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         CurrentLanguage = 0;
         if (!Form1) Form1 = new TForm1();
         if (!Main) Main = new TMain();
@@ -154,7 +154,7 @@ TEST_F(RemoteFiles, ADamagedFileIsReportedKeptAndLeftOutAndTheOthersAreStillList
         const Bytes bad = c.bytes();
         WriteBytes(folder / c.name, bad);
 
-        wintest::BoxAnswerer box(L"Error", IDOK);
+        testbed::BoxAnswerer box(L"Error", IDOK);
         const auto types = Scan();
         ASSERT_TRUE(box.Wait()) << "the damaged file is reported";
         EXPECT_EQ(box.Text, L"Error in file: " + std::wstring(c.name) + L" \r\n\r\nRestart Tamrel !");
@@ -170,12 +170,12 @@ TEST_F(RemoteFiles, ADamagedFileIsReportedOnceUntilItChanges)
     WriteBytes(folder / L"Alpha_One.IRD", BytesOf(*Record(L"Alpha", L"One")));
     WriteBytes(folder / L"Bad.IRD", Bytes(10, 0));
     {
-        wintest::BoxAnswerer box(L"Error", IDOK);
+        testbed::BoxAnswerer box(L"Error", IDOK);
         Scan();
         ASSERT_TRUE(box.Wait());
     }
     {
-        wintest::BoxAnswerer none(L"Error", IDOK, 1500);
+        testbed::BoxAnswerer none(L"Error", IDOK, 1500);
         Scan();
         Choose(L"ALPHA  One");
         EXPECT_FALSE(none.Wait()) << "the same damage is not reported at every scan";
@@ -193,7 +193,7 @@ TEST_F(RemoteFiles, TheScanLeavesTheCurrentRemoteAloneAndAFileHeldElsewhereIsNot
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     {
-        wintest::BoxAnswerer none(L"Error", IDOK, 1500);
+        testbed::BoxAnswerer none(L"Error", IDOK, 1500);
         EXPECT_EQ(Scan(), (std::vector<std::wstring>{L"ALPHA  One"}));
         EXPECT_FALSE(none.Wait()) << "a file that cannot be opened now is not damaged";
     }
@@ -209,12 +209,12 @@ TEST_F(RemoteFiles, TheScanLeavesTheCurrentRemoteAloneAndAFileHeldElsewhereIsNot
     ui::Timer look;
     look.SetInterval(20);
     look.SetOnTimer([&](ui::Object*) {
-        if (currentWhileBoxShows.empty() && wintest::FindTopWindow(L"Error", L"#32770"))
+        if (currentWhileBoxShows.empty() && testbed::FindTopWindow(L"Error", L"#32770"))
             currentWhileBoxShows = RemoteTypeOf(RemoteData);
     });
     look.SetEnabled(true);
     {
-        wintest::BoxAnswerer box(L"Error", IDOK);
+        testbed::BoxAnswerer box(L"Error", IDOK);
         Scan();
         ASSERT_TRUE(box.Wait());
         EXPECT_EQ(box.Text, L"Error in file: Broken.IRD \r\n\r\nRestart Tamrel !");
@@ -294,7 +294,7 @@ TEST_F(RemoteFiles, AFailedWriteIsReportedAndChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target.string());
         LastRemoteFile = kept.wstring();
-        wintest::BoxAnswerer box(L"Error", IDOK);
+        testbed::BoxAnswerer box(L"Error", IDOK);
         EXPECT_FALSE(TMain::WriteRemoteFile(c.target.wstring(), *Record(L"New", L"One")));
         ASSERT_TRUE(box.Wait());
         EXPECT_EQ(box.Text, L"The file " + std::wstring(c.name) + L" could not be written!");
@@ -304,7 +304,7 @@ TEST_F(RemoteFiles, AFailedWriteIsReportedAndChangesNothing)
     }
 
     CurrentLanguage = 1;
-    wintest::BoxAnswerer box(L"Грешка", IDOK);
+    testbed::BoxAnswerer box(L"Грешка", IDOK);
     EXPECT_FALSE(TMain::WriteRemoteFile((folder / L"Folder.IRD").wstring(), *Record(L"New", L"One")));
     ASSERT_TRUE(box.Wait());
     EXPECT_EQ(box.Text, L"Файлът Folder.IRD не може да бъде записан!");
@@ -326,7 +326,7 @@ TEST_F(RemoteFiles, AFileThatCannotBeReplacedIsReportedAndKept)
             held = CreateFileW(kept.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_TRUE(readOnly || held != INVALID_HANDLE_VALUE);
         LastRemoteFile.clear();
-        wintest::BoxAnswerer box(L"Error", IDOK);
+        testbed::BoxAnswerer box(L"Error", IDOK);
         EXPECT_FALSE(TMain::WriteRemoteFile(kept.wstring(), *Record(L"New", L"One")));
         ASSERT_TRUE(box.Wait());
         EXPECT_EQ(box.Text, L"The file Kept.IRD could not be written!");
@@ -342,7 +342,7 @@ TEST_F(RemoteFiles, ANewKeyTimeInTheOptionsIsWrittenIntoTheRemoteFileWithAReceiv
 {
     if (!FormOptions) FormOptions = new TFormOptions();
     SetEnvironmentVariableW(L"TAMREL_CPU_MHZ", L"1000");
-    wintest::RegDeleteTree(HKEY_CURRENT_USER, L"\\Software\\Quillon\\VORazuru");
+    testbed::RegDeleteTree(HKEY_CURRENT_USER, L"\\Software\\Quillon\\VORazuru");
     const fs::path path = folder / L"Alpha_One.IRD";
     WriteBytes(path, BytesOf(*Record(L"Alpha", L"One")));
     Scan();
@@ -444,7 +444,7 @@ TEST_F(SavingLearnedRemote, SavingWritesTheAssembledRecordAndAsksBeforeOverwriti
     Grid(Main->SG, {{L"1", L"MUTE", L"0000"}});
     LastRemoteFile.clear();
     {
-        wintest::BoxAnswerer cancel(L"Confirmation", IDCANCEL);
+        testbed::BoxAnswerer cancel(L"Confirmation", IDCANCEL);
         EXPECT_FALSE(Main->SaveLearnedRemote(8, repeat, 60));
         ASSERT_TRUE(cancel.Wait());
         EXPECT_EQ(cancel.Text, L"File Alpha_Beta-1.IRD exists!\r\nOverwrite?");
@@ -452,7 +452,7 @@ TEST_F(SavingLearnedRemote, SavingWritesTheAssembledRecordAndAsksBeforeOverwriti
     EXPECT_EQ(Saved()->ButtonCount, 4);
     EXPECT_EQ(LastRemoteFile, L"");
     {
-        wintest::BoxAnswerer ok(L"Confirmation", IDOK);
+        testbed::BoxAnswerer ok(L"Confirmation", IDOK);
         EXPECT_TRUE(Main->SaveLearnedRemote(8, repeat, 60));
         ASSERT_TRUE(ok.Wait());
     }
@@ -465,7 +465,7 @@ TEST_F(SavingLearnedRemote, NamesThatWouldLeaveTheRemoteFolderAreRefused)
 {
     for (const wchar_t* producer : {L"..\\Elsewhere", L"A/B", L"C:x", L"Tab\tbed"}) {
         FormSave->RemCtrlType.SetText(producer);
-        wintest::BoxAnswerer box(L"Error", IDOK);
+        testbed::BoxAnswerer box(L"Error", IDOK);
         EXPECT_FALSE(Main->SaveLearnedRemote(8, TRepeatCode{}, 60));
         ASSERT_TRUE(box.Wait());
         EXPECT_NE(box.Text.find(L"may not hold"), std::wstring::npos);
@@ -481,18 +481,18 @@ class RemoteFilesAtStart : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::path(bed::UnixToWindowsPath(TAMREL_BIN_DIR "/VIZidUvir"));
+        folder = fs::path(testbed::WindowsPath(TAMREL_BIN_DIR "/VIZidUvir"));
         fs::remove_all(folder);
         fs::create_directories(folder);
-        wintest::RegDeleteTree(HKEY_CURRENT_USER, L"\\Software\\Quillon");
-        bed::ResetPorts();
-        com1 = std::make_unique<bed::Pty>("com1");
-        bed::MapPort(1, com1->Path());
+        testbed::RegDeleteTree(HKEY_CURRENT_USER, L"\\Software\\Quillon");
+        testbed::ResetPorts();
+        com1 = std::make_unique<testbed::PtyPair>();
+        testbed::LinkComPort(1, com1->PortPath());
     }
     void TearDown() override
     {
         fs::remove_all(folder);
-        bed::ResetPorts();
+        testbed::ResetPorts();
     }
 
     static std::vector<std::wstring> ComboItems(HWND main)
@@ -525,7 +525,7 @@ protected:
     }
 
     fs::path folder;
-    std::unique_ptr<bed::Pty> com1;
+    std::unique_ptr<testbed::PtyPair> com1;
 };
 
 TEST_F(RemoteFilesAtStart, ADamagedFileIsReportedAndTheProgramGoesOnWithTheOthers)
@@ -533,13 +533,13 @@ TEST_F(RemoteFilesAtStart, ADamagedFileIsReportedAndTheProgramGoesOnWithTheOther
     WriteBytes(folder / L"Alpha_One.IRD", BytesOf(*Record(L"alpha", L"One")));
     const Bytes bad(5000, 0x30);
     WriteBytes(folder / L"Broken.IRD", bad);
-    wintest::BoxAnswerer box(L"Error", IDOK);
-    bed::Process tamrel(bed::TamrelExe());
+    testbed::BoxAnswerer box(L"Error", IDOK);
+    testbed::Process tamrel(testbed::TamrelExe());
     ASSERT_TRUE(box.Wait());
     EXPECT_EQ(box.Text, L"Error in file: Broken.IRD \r\n\r\nRestart Tamrel !");
     HWND main = tamrel.WaitWindow(L"Tamrel", L"TamrelWindow", 15000);
     ASSERT_TRUE(main);
-    ASSERT_TRUE(wintest::PumpUntil([&] { return IsWindowVisible(main) != 0; }, 10000)) << "the program goes on";
+    ASSERT_TRUE(testbed::PumpUntil([&] { return IsWindowVisible(main) != 0; }, 10000)) << "the program goes on";
     EXPECT_EQ(ComboItems(main), std::vector<std::wstring>{L"ALPHA  One"});
     EXPECT_EQ(ReadBytes(folder / L"Broken.IRD"), bad) << "the damaged file is kept";
     PostMessageW(main, WM_CLOSE, 0, 0);

@@ -11,37 +11,37 @@ const wchar_t kSettingsKey[] = L"\\Software\\Quillon";
 
 TEST(Screen, TheStartUpFollowsTheScreenSize)
 {
-    wintest::RegDeleteTree(HKEY_CURRENT_USER, kSettingsKey);
+    testbed::RegDeleteTree(HKEY_CURRENT_USER, kSettingsKey);
     // a slow processor's warning box would stand beside the one this test looks for
-    wintest::RegSetDword(HKEY_CURRENT_USER, std::wstring(kSettingsKey) + L"\\VORazuru", L"CPUSpeedWarning", 0);
-    bed::ResetPorts();
-    bed::Pty pty("screen");
-    bed::MapPort(1, pty.Path());
+    testbed::RegSetDword(HKEY_CURRENT_USER, std::wstring(kSettingsKey) + L"\\VORazuru", L"CPUSpeedWarning", 0);
+    testbed::ResetPorts();
+    testbed::PtyPair pty;
+    testbed::LinkComPort(1, pty.PortPath());
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     ASSERT_LT(w, 1024) << "run this test on a small screen";
 
     if (w < 800 || h < 600) {
         // below 800 x 600 the program asks; No ends it
-        wintest::BoxAnswerer no(L"Warning", IDNO);
-        bed::Process tamrel(bed::TamrelExe());
+        testbed::BoxAnswerer no(L"Warning", IDNO);
+        testbed::Process tamrel(testbed::TamrelExe());
         ASSERT_TRUE(no.Wait());
         EXPECT_EQ(no.Text, L"Screen resolution must be 800/600!\r\nContinue?");
         EXPECT_EQ(tamrel.WaitExit(10000), 0u);
-        EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kSettingsKey, L"ShowFullWindow"), 0u);
+        EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kSettingsKey, L"ShowFullWindow"), 0u);
         // Yes goes on
-        wintest::BoxAnswerer yes(L"Warning", IDYES);
-        bed::Process again(bed::TamrelExe());
+        testbed::BoxAnswerer yes(L"Warning", IDYES);
+        testbed::Process again(testbed::TamrelExe());
         ASSERT_TRUE(yes.Wait());
         EXPECT_TRUE(again.WaitVisibleMainWindow(10000));
     } else {
         // below 1024 x 768 "Show full window" is cleared and the cleared state stored, no question
-        bed::Process tamrel(bed::TamrelExe());
+        testbed::Process tamrel(testbed::TamrelExe());
         HWND main = tamrel.WaitVisibleMainWindow(15000);
         ASSERT_TRUE(main);
-        EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kSettingsKey, L"ShowFullWindow"), 0u);
-        EXPECT_FALSE(wintest::FindTopWindow(L"Warning", L"#32770"));
+        EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kSettingsKey, L"ShowFullWindow"), 0u);
+        EXPECT_FALSE(testbed::FindTopWindow(L"Warning", L"#32770"));
     }
-    bed::ResetPorts();
+    testbed::ResetPorts();
 }
 
 }  // namespace

@@ -15,25 +15,25 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wintest::RegDeleteTree(HKEY_CURRENT_USER, kSettingsKey);
+        testbed::RegDeleteTree(HKEY_CURRENT_USER, kSettingsKey);
         // a slow processor's warning box would stand beside the boxes these tests answer
-        wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 0);
+        testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 0);
         HKEY run;
         if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey + 1, 0, KEY_WRITE, &run) == ERROR_SUCCESS) {
             RegDeleteValueW(run, L"VORivez");
             RegCloseKey(run);
         }
-        bed::ResetPorts();
+        testbed::ResetPorts();
     }
-    void TearDown() override { bed::ResetPorts(); }
+    void TearDown() override { testbed::ResetPorts(); }
 
     // COM1 and COM2 on pseudo-terminals: a first and a second instance each find a free port.
     void TwoFreePorts()
     {
-        com1 = std::make_unique<bed::Pty>("com1");
-        com2 = std::make_unique<bed::Pty>("com2");
-        bed::MapPort(1, com1->Path());
-        bed::MapPort(2, com2->Path());
+        com1 = std::make_unique<testbed::PtyPair>();
+        com2 = std::make_unique<testbed::PtyPair>();
+        testbed::LinkComPort(1, com1->PortPath());
+        testbed::LinkComPort(2, com2->PortPath());
     }
 
     static HWND ChildByText(HWND parent, const std::wstring& text)
@@ -46,7 +46,7 @@ protected:
             parent,
             [](HWND h, LPARAM lp) -> BOOL {
                 auto* c = reinterpret_cast<Ctx*>(lp);
-                if (wintest::WindowText(h) == c->text) {
+                if (testbed::WindowText(h) == c->text) {
                     c->found = h;
                     return FALSE;
                 }
@@ -66,34 +66,46 @@ protected:
         return false;
     }
 
-    std::unique_ptr<bed::Pty> com1, com2;
+    std::unique_ptr<testbed::PtyPair> com1, com2;
 };
 
 TEST_F(Startup, ASecondInstanceAsksFirstAndEveryLaterOneStillAsks)
 {
     TwoFreePorts();
-    bed::Process first(bed::TamrelExe());
+    testbed::Process first(testbed::TamrelExe());
     ASSERT_TRUE(first.WaitVisibleMainWindow());
 
     {
-        wintest::BoxAnswerer no(L"Warning", IDNO);
-        bed::Process second(bed::TamrelExe());
+        testbed::BoxAnswerer no(L"Warning", IDNO);
+        testbed::Process second(testbed::TamrelExe());
         ASSERT_TRUE(no.Wait());
         EXPECT_EQ(no.Text, L"Tamrel already running!\r\nContinue?");
         EXPECT_EQ(second.WaitExit(10000), 0u);
         EXPECT_FALSE(second.Window(L"Tamrel", L"TamrelWindow") && IsWindowVisible(second.Window(L"Tamrel", L"TamrelWindow")));
     }
 
-    wintest::BoxAnswerer yes(L"Warning", IDYES);
-    bed::Process second(bed::TamrelExe());
+    testbed::BoxAnswerer yes(L"Warning", IDYES);
+    testbed::Process second(testbed::TamrelExe());
     ASSERT_TRUE(yes.Wait());
     ASSERT_TRUE(second.WaitVisibleMainWindow()) << "Yes goes on as a second instance";
+
+    // the first instance answers the activation message by bringing its window forward; the
+    // second has no answer of its own
+    const UINT activate = RegisterWindowMessageW(L"Tamrel already running");
+    HWND firstApp = first.Window(L"Tamrel", L"TamrelApplication"), secondApp = second.Window(L"Tamrel", L"TamrelApplication");
+    ASSERT_TRUE(firstApp && secondApp);
+    SetForegroundWindow(second.WaitVisibleMainWindow());
+    ASSERT_TRUE(testbed::PumpUntil([&] { return GetForegroundWindow() == second.WaitVisibleMainWindow(); }));
+    SendMessageTimeoutW(secondApp, activate, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);  // handled once it returns
+    EXPECT_EQ(GetForegroundWindow(), second.WaitVisibleMainWindow());
+    SendMessageTimeoutW(firstApp, activate, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    EXPECT_TRUE(testbed::PumpUntil([&] { return GetForegroundWindow() == first.WaitVisibleMainWindow(); }));
 
     // the first one ends: the second still holds the mutex, so a third start asks too
     PostMessageW(first.WaitVisibleMainWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(first.WaitExit(10000), 0u);
-    wintest::BoxAnswerer again(L"Warning", IDNO);
-    bed::Process third(bed::TamrelExe());
+    testbed::BoxAnswerer again(L"Warning", IDNO);
+    testbed::Process third(testbed::TamrelExe());
     ASSERT_TRUE(again.Wait());
     EXPECT_EQ(third.WaitExit(10000), 0u);
 }
@@ -101,13 +113,13 @@ TEST_F(Startup, ASecondInstanceAsksFirstAndEveryLaterOneStillAsks)
 TEST_F(Startup, TheQuestionIsInTheStoredLanguageWithBulgarianButtonsCentredOverTheWindow)
 {
     TwoFreePorts();
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
-    bed::Process first(bed::TamrelExe());
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
+    testbed::Process first(testbed::TamrelExe());
     ASSERT_TRUE(first.WaitVisibleMainWindow());
-    RECT mainRect = wintest::WindowRect(first.WaitVisibleMainWindow());
+    RECT mainRect = testbed::WindowRect(first.WaitVisibleMainWindow());
 
-    wintest::BoxAnswerer no(L"Внимание", IDNO);
-    bed::Process second(bed::TamrelExe());
+    testbed::BoxAnswerer no(L"Внимание", IDNO);
+    testbed::Process second(testbed::TamrelExe());
     ASSERT_TRUE(no.Wait());
     EXPECT_EQ(no.Text, L"Tamrel вече е стартиран!\r\nПродължение?");
     EXPECT_EQ(no.Buttons, (std::vector<std::wstring>{L"Да", L"Не"}));
@@ -130,11 +142,11 @@ TEST_F(Startup, NoFreeComPortEndsTheProgramWithItsMessage)
         {L"2", 1, L"Грешка", L"Не е открит свободен COM порт !!!"},
         {L"1", 1, L"Грешка", L"Не е открит свободен COM порт !!!\r\nРестартирайте компютъра и опитайте отново."},
     };
-    bed::MapPort(1, "busy");  // COM1 cannot be opened, COM2..COM4 do not exist
+    testbed::LinkComPort(1, "busy");  // COM1 cannot be opened, COM2..COM4 do not exist
     for (const Case& c : cases) {
-        wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", c.language);
-        wintest::BoxAnswerer ok(c.caption, IDOK);
-        bed::Process tamrel(bed::TamrelExe(), {{L"TAMREL_PLATFORM_ID", c.platform}});
+        testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", c.language);
+        testbed::BoxAnswerer ok(c.caption, IDOK);
+        testbed::Process tamrel(testbed::TamrelExe(), {{L"TAMREL_PLATFORM_ID", c.platform}});
         ASSERT_TRUE(ok.Wait()) << "platform " << c.platform;
         EXPECT_EQ(ok.Text, c.text);
         EXPECT_EQ(tamrel.WaitExit(10000), 0u);
@@ -144,14 +156,14 @@ TEST_F(Startup, NoFreeComPortEndsTheProgramWithItsMessage)
 TEST_F(Startup, WithTheAutostartValueItHidesToTheTrayAndRewritesTheValueQuoted)
 {
     TwoFreePorts();
-    wintest::RegSetString(HKEY_CURRENT_USER, kRunKey, L"VORivez", L"C:\\old place\\Tamrel.exe");
-    bed::Process tamrel(bed::TamrelExe());
+    testbed::RegSetString(HKEY_CURRENT_USER, kRunKey, L"VORivez", L"C:\\old place\\Tamrel.exe");
+    testbed::Process tamrel(testbed::TamrelExe());
     HWND main = tamrel.WaitVisibleMainWindow();
     ASSERT_TRUE(main);
     HWND runAtStartUp = ChildByText(main, L"Run at StartUp");
     ASSERT_TRUE(runAtStartUp);
     EXPECT_EQ(SendMessageW(runAtStartUp, BM_GETCHECK, 0, 0), BST_CHECKED);
-    auto value = wintest::RegGetString(HKEY_CURRENT_USER, kRunKey, L"VORivez");
+    auto value = testbed::RegGetString(HKEY_CURRENT_USER, kRunKey, L"VORivez");
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(value->front(), L'"');
     EXPECT_NE(value->find(L"Tamrel.exe\""), std::wstring::npos) << "the path of this program, quoted";
@@ -167,15 +179,15 @@ TEST_F(Startup, WithTheAutostartValueItHidesToTheTrayAndRewritesTheValueQuoted)
 TEST_F(Startup, MinimizeHidesToTheTrayAndATrayClickBringsItBackWhereItWas)
 {
     TwoFreePorts();
-    bed::Process tamrel(bed::TamrelExe());
+    testbed::Process tamrel(testbed::TamrelExe());
     HWND main = tamrel.WaitVisibleMainWindow();
     ASSERT_TRUE(main);
     SetWindowPos(main, nullptr, 120, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    ASSERT_TRUE(wintest::PumpUntil([&] {
-        const RECT r = wintest::WindowRect(main);
+    ASSERT_TRUE(testbed::PumpUntil([&] {
+        const RECT r = testbed::WindowRect(main);
         return r.left == 120 && r.top == 90;
     }));
-    RECT before = wintest::WindowRect(main);
+    RECT before = testbed::WindowRect(main);
 
     PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     ASSERT_TRUE(WaitHidden(main));
@@ -185,19 +197,26 @@ TEST_F(Startup, MinimizeHidesToTheTrayAndATrayClickBringsItBackWhereItWas)
     ASSERT_TRUE(tray);
     PostMessageW(tray, WM_USER + 1, 0, WM_LBUTTONUP);
     ASSERT_TRUE(tamrel.WaitVisibleMainWindow(5000));
-    RECT after = wintest::WindowRect(main);
+    RECT after = testbed::WindowRect(main);
     EXPECT_EQ(after.left, before.left);
     EXPECT_EQ(after.top, before.top);
     EXPECT_EQ(after.right - after.left, before.right - before.left);
 
     PostMessageW(tray, WM_USER + 1, 0, WM_RBUTTONUP);
     EXPECT_TRUE(WaitHidden(main)) << "a right click while shown hides it again";
+
+    // a minimize as the system sends it, with its own bits in the low four
+    PostMessageW(tray, WM_USER + 1, 0, WM_LBUTTONUP);
+    ASSERT_TRUE(tamrel.WaitVisibleMainWindow(5000));
+    PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE | 2, 0);
+    EXPECT_TRUE(WaitHidden(main));
+    EXPECT_FALSE(IsIconic(main));
 }
 
 TEST_F(Startup, ClosingStoresLanguagePortAndSettings)
 {
     TwoFreePorts();
-    bed::Process tamrel(bed::TamrelExe());
+    testbed::Process tamrel(testbed::TamrelExe());
     HWND main = tamrel.WaitVisibleMainWindow();
     ASSERT_TRUE(main);
     HWND doubleClick = ChildByText(main, L"Double click - execute function");
@@ -207,28 +226,28 @@ TEST_F(Startup, ClosingStoresLanguagePortAndSettings)
     PostMessageW(main, WM_CLOSE, 0, 0);
     ASSERT_EQ(tamrel.WaitExit(10000), 0u);
 
-    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"Language"), 0u);
-    EXPECT_EQ(wintest::RegGetString(HKEY_CURRENT_USER, kConfigKey, L"COM"), L"COM1");
-    EXPECT_EQ(wintest::RegGetString(HKEY_CURRENT_USER, kConfigKey, L"FileName"), L"");
-    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kSettingsKey, L"DoubleClick"), 1u);
-    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kSettingsKey, L"HotKeysEnabled"), 1u);
-    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kSettingsKey, L"ShowFullWindow"), 1u);
+    EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"Language"), 0u);
+    EXPECT_EQ(testbed::RegGetString(HKEY_CURRENT_USER, kConfigKey, L"COM"), L"COM1");
+    EXPECT_EQ(testbed::RegGetString(HKEY_CURRENT_USER, kConfigKey, L"FileName"), L"");
+    EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kSettingsKey, L"DoubleClick"), 1u);
+    EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kSettingsKey, L"HotKeysEnabled"), 1u);
+    EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kSettingsKey, L"ShowFullWindow"), 1u);
     // the activation stored every option with its default
-    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"SignalLength"), 250u);
-    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"DifferentImp"), 3u);
+    EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"SignalLength"), 250u);
+    EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"DifferentImp"), 3u);
 }
 
 TEST_F(Startup, AStoredLanguageThatIsNoLanguageReadsAsEnglish)
 {
     TwoFreePorts();
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 7);
-    bed::Process first(bed::TamrelExe());
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 7);
+    testbed::Process first(testbed::TamrelExe());
     HWND main = first.WaitVisibleMainWindow();
     ASSERT_TRUE(main);
     EXPECT_TRUE(ChildByText(main, L"Run at StartUp")) << "English texts";
     PostMessageW(main, WM_CLOSE, 0, 0);
     ASSERT_EQ(first.WaitExit(10000), 0u);
-    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"Language"), 0u);
+    EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"Language"), 0u);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "tests/win/support/Bed.h"
 
-#include "tests/win/support/PtyPair.h"
-
 #include <atomic>
 #include <cstdlib>
 #include <sstream>
@@ -13,7 +11,7 @@
 #define TAMREL_SOURCE_DIR ""
 #endif
 
-namespace bed {
+namespace testbed {
 
 namespace {
 
@@ -21,39 +19,15 @@ std::wstring Widen(const std::string& s) { return std::wstring(s.begin(), s.end(
 
 }  // namespace
 
-std::string Folder() { return testbed::BedDir(); }
-
-std::wstring UnixToWindowsPath(const std::string& unixPath) { return testbed::WindowsPath(unixPath); }
-
-int RunUnix(const std::string& command, int timeoutMs)
-{
-    return testbed::RunUnixScript(command, static_cast<DWORD>(timeoutMs));
-}
-
-void MapPort(int n, const std::string& target) { testbed::LinkComPort(n, target); }
-
 void ResetPorts()
 {
-    testbed::RunUnixScript("bash " + testbed::ShellQuote(testbed::SourceDir() + "/tools/winebed/bed.sh") + " " +
-                           testbed::ShellQuote(Folder()) + " ports-reset");
+    RunUnixScript("bash " + ShellQuote(SourceDir() + "/tools/winebed/bed.sh") + " " + ShellQuote(BedDir()) +
+                  " ports-reset");
 }
-
-Pty::Pty(const std::string& name)
-{
-    std::string base = Folder() + "/pty-" + std::to_string(GetCurrentProcessId()) + "-" + name;
-    path_ = base;
-    peer_ = base + ".peer";
-    pidFile_ = base + ".pid";
-    RunUnix("rm -f " + path_ + " " + peer_ + "; (setsid socat pty,raw,echo=0,link=" + path_ + " pty,raw,echo=0,link=" +
-            peer_ + " & echo $! > " + pidFile_ + "); for i in $(seq 1 100); do [ -e " + path_ + " ] && [ -e " + peer_ +
-            " ] && exit 0; sleep 0.02; done; exit 1");
-}
-
-Pty::~Pty() { RunUnix("kill $(cat " + pidFile_ + ") 2>/dev/null; rm -f " + pidFile_ + " " + path_ + " " + peer_); }
 
 std::wstring BinDir() { return Widen(TAMREL_BIN_DIR); }
 
-std::wstring TamrelExe() { return UnixToWindowsPath(TAMREL_BIN_DIR "/Tamrel.exe"); }
+std::wstring TamrelExe() { return WindowsPath(TAMREL_BIN_DIR "/Tamrel.exe"); }
 
 Process::Process(const std::wstring& exe, const std::map<std::wstring, std::wstring>& env, const std::wstring& args)
 {
@@ -155,4 +129,4 @@ HWND Process::WaitWindow(const std::wstring& title, const wchar_t* className, in
     return nullptr;
 }
 
-}  // namespace bed
+}  // namespace testbed

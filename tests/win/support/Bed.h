@@ -1,5 +1,5 @@
-// The test bed seen from a Windows test: unix commands, COM port links, pseudo-terminals, and
-// Tamrel started as a user starts it.
+// Programs of the build started from a test as a user starts them (Tamrel, the probe), and the
+// bed's COM ports reset; the unix side, the COM links and pseudo-terminals are in PtyPair.h.
 #pragma once
 #include <windows.h>
 
@@ -7,32 +7,12 @@
 #include <string>
 #include <vector>
 
-namespace bed {
+#include "tests/win/support/PtyPair.h"
 
-// Runs a shell command on the unix side and waits for it; returns its exit status (-1 when it
-// did not finish in time).
-int RunUnix(const std::string& command, int timeoutMs = 15000);
-// The unix path of the bed's folder (TAMREL_BED).
-std::string Folder();
+namespace testbed {
 
-// COMn of the prefix: "none" (absent), "busy", or a unix path.
-void MapPort(int n, const std::string& target);
+// Every COM1..COM9 of the bed absent.
 void ResetPorts();
-
-// A pseudo-terminal pair made by socat; Path() is the end to map as a COM port, Peer() the
-// other end, which a test may open (as Z:\...) to read and write what the program sees.
-class Pty {
-public:
-    explicit Pty(const std::string& name);
-    ~Pty();
-    const std::string& Path() const { return path_; }
-    const std::string& Peer() const { return peer_; }
-
-private:
-    std::string path_, peer_, pidFile_;
-};
-
-std::wstring UnixToWindowsPath(const std::string& unixPath);
 
 // A program of the build started with extra environment variables.
 class Process {
@@ -59,4 +39,4 @@ private:
 std::wstring TamrelExe();
 std::wstring BinDir();
 
-}  // namespace bed
+}  // namespace testbed

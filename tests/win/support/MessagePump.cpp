@@ -1,36 +1,25 @@
 #include "tests/win/support/MessagePump.h"
 
+#include "ui/Application.h"
+
 namespace testbed {
 
-namespace {
-
-void DispatchPending()
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs)
 {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-}  // namespace
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs > 0 ? timeoutMs : 0);
     for (;;) {
-        DispatchPending();
-        if (done()) return true;
+        ui::Application.ProcessMessages();
+        if (condition()) return true;
         const ULONGLONG now = GetTickCount64();
-        if (now >= deadline) return done();
-        MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(deadline - now), QS_ALLINPUT,
-                                    MWMO_INPUTAVAILABLE);
+        if (now >= deadline) return condition();
+        const DWORD slice = static_cast<DWORD>(deadline - now < 10 ? deadline - now : 10);
+        MsgWaitForMultipleObjectsEx(0, nullptr, slice, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 }
 
-void PumpFor(DWORD ms)
+void PumpFor(int milliseconds)
 {
-    PumpUntil([] { return false; }, ms);
+    PumpUntil([] { return false; }, milliseconds);
 }
 
 }  // namespace testbed

@@ -1,4 +1,5 @@
-// Message pumping for tests on the GUI thread: waits that deliver posted messages meanwhile.
+// Message pumping for tests on the GUI thread: waits that deliver this thread's messages (through
+// the application object, as the program's own loop does) while they wait.
 #pragma once
 #include <windows.h>
 
@@ -6,10 +7,11 @@
 
 namespace testbed {
 
-// Pumps the thread's messages until `done` returns true or `timeoutMs` passed; done()'s last
-// answer.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
-// Pumps the thread's messages for `ms` milliseconds.
-void PumpFor(DWORD ms);
+// Pumps until the condition holds or timeoutMs passed; the condition's last answer. The
+// condition is asked at least every 10 ms, also when no message comes (what it waits for may
+// happen in another process).
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Pumps for the given time.
+void PumpFor(int milliseconds);
 
 }  // namespace testbed

@@ -8,7 +8,7 @@
 #define TAMREL_BIN_DIR ""
 #endif
 
-namespace wintest {
+namespace testbed {
 
 namespace {
 
@@ -37,7 +37,7 @@ bool IsKeyLine(const std::wstring& line)
 
 }  // namespace
 
-std::wstring ProbeExe() { return bed::UnixToWindowsPath(TAMREL_BIN_DIR "/probe.exe"); }
+std::wstring ProbeExe() { return WindowsPath(TAMREL_BIN_DIR "/probe.exe"); }
 
 ProbeWindow::ProbeWindow(const std::wstring& title, const std::wstring& options) : title_(title)
 {
@@ -47,7 +47,7 @@ ProbeWindow::ProbeWindow(const std::wstring& title, const std::wstring& options)
     log_ = std::wstring(temp) + L"probe-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
            std::to_wstring(counter++) + L".log";
     DeleteFileW(log_.c_str());
-    process_ = std::make_unique<bed::Process>(ProbeExe(), std::map<std::wstring, std::wstring>{},
+    process_ = std::make_unique<::testbed::Process>(ProbeExe(), std::map<std::wstring, std::wstring>{},
                                               L"--title \"" + title + L"\" --log \"" + log_ + L"\" --parent " +
                                                   std::to_wstring(GetCurrentProcessId()) + L" " + options);
     PumpUntil([this] { return !LinesStartingWith(L"READY").empty(); }, 10000);
@@ -115,4 +115,4 @@ void ProbeWindow::WaitQuiet(int quietMs, int timeoutMs) const
     }
 }
 
-}  // namespace wintest
+}  // namespace testbed

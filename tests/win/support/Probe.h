@@ -9,7 +9,7 @@
 
 #include "tests/win/support/Bed.h"
 
-namespace wintest {
+namespace testbed {
 
 class ProbeWindow {
 public:
@@ -19,7 +19,7 @@ public:
 
     HWND Handle() const { return hwnd_; }
     const std::wstring& Title() const { return title_; }
-    bed::Process& Process() { return *process_; }
+    ::testbed::Process& Process() { return *process_; }
 
     // Every line of the log so far.
     std::vector<std::wstring> Lines() const;
@@ -36,10 +36,10 @@ public:
 private:
     std::wstring title_;
     std::wstring log_;
-    std::unique_ptr<bed::Process> process_;
+    std::unique_ptr<::testbed::Process> process_;
     HWND hwnd_ = nullptr;
 };
 
 std::wstring ProbeExe();
 
-}  // namespace wintest
+}  // namespace testbed

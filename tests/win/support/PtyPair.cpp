@@ -218,8 +218,12 @@ PtyPair::PtyPair(int port, int peerPort) : port_(port), peerPort_(peerPort)
         error_ = "socat did not make the pty pair: " + output;
         return;
     }
-    if (!LinkComPort(port_, portPath_) || !LinkComPort(peerPort_, peerPath_)) {
+    if ((port_ && !LinkComPort(port_, portPath_)) || (peerPort_ && !LinkComPort(peerPort_, peerPath_))) {
         error_ = "bed.sh could not link the COM ports";
+        return;
+    }
+    if (!peerPort_) {
+        ready_ = true;
         return;
     }
     const std::wstring peerName = L"\\\\.\\COM" + std::to_wstring(peerPort_);
@@ -249,8 +253,8 @@ PtyPair::PtyPair(int port, int peerPort) : port_(port), peerPort_(peerPort)
 PtyPair::~PtyPair()
 {
     if (peer_ != INVALID_HANDLE_VALUE) CloseHandle(peer_);
-    LinkComPort(port_, "none");
-    LinkComPort(peerPort_, "none");
+    if (port_) LinkComPort(port_, "none");
+    if (peerPort_) LinkComPort(peerPort_, "none");
     RunUnixScript("kill $(cat " + ShellQuote(dir_ + "/socat.pid") + ") 2>/dev/null");
     RemoveScratchDir(dir_);
 }
@@ -293,7 +297,7 @@ int RunCurrentTestWithEnvironment(const wchar_t* name, const std::wstring& value
     // is started from a shell that sets the variable.
     using UnixName = char*(CDECL*)(const wchar_t*);
     auto unixName = reinterpret_cast<UnixName>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     char* exePath = unixName ? unixName(exe) : nullptr;
     if (!exePath) return -1;
     // exec keeps the shell's process id for the child Wine process

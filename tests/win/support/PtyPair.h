@@ -26,11 +26,13 @@ int RunUnixScript(const std::string& script, DWORD timeoutMs = 20000, std::strin
 // `pidVariable` once this Wine process has ended, and ends itself with the helper.
 std::string EndWithThisProcess(const std::string& pidVariable);
 
-// A pseudo-terminal pair (socat): one end is linked as COM `port` in the bed, the other as
-// COM `peerPort`, which the test opens itself to play the device on the far side.
+// A pseudo-terminal pair (socat, which ends with this process at the latest): one end is
+// linked as COM `port` in the bed, the other as COM `peerPort`, which the test opens itself to
+// play the device on the far side. A port of 0 is not linked (the test links PortPath() where
+// it wants it); without a peer port the far side is not opened.
 class PtyPair {
 public:
-    PtyPair(int port, int peerPort);
+    explicit PtyPair(int port = 0, int peerPort = 0);
     ~PtyPair();
     PtyPair(const PtyPair&) = delete;
     PtyPair& operator=(const PtyPair&) = delete;

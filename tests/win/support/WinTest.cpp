@@ -4,30 +4,9 @@
 
 #include "ui/Application.h"
 
-namespace wintest {
+namespace testbed {
 
 void EnsureApplication() { ui::Application.Initialize(); }
-
-void PumpFor(int milliseconds)
-{
-    DWORD start = GetTickCount();
-    while (static_cast<int>(GetTickCount() - start) < milliseconds) {
-        ui::Application.ProcessMessages();
-        MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
-    ui::Application.ProcessMessages();
-}
-
-bool PumpUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    DWORD start = GetTickCount();
-    while (!condition()) {
-        if (static_cast<int>(GetTickCount() - start) >= timeoutMs) return condition();
-        ui::Application.ProcessMessages();
-        MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
-    return true;
-}
 
 HWND FindTopWindow(const std::wstring& title, const wchar_t* className)
 {
@@ -70,6 +49,56 @@ RECT WindowRect(HWND hwnd)
     RECT r{};
     GetWindowRect(hwnd, &r);
     return r;
+}
+
+MenuDriver::MenuDriver(std::vector<WPARAM> keys, int timeoutMs) : gui_(GetCurrentThreadId())
+{
+    thread_ = std::thread([this, keys, timeoutMs] {
+        HWND menu = nullptr;
+        for (DWORD start = GetTickCount(); !menu && static_cast<int>(GetTickCount() - start) < timeoutMs;) {
+            menu = OpenMenu();
+            if (!menu) Sleep(10);
+        }
+        if (!menu) return;
+        HMENU handle = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+        for (int i = 0; handle && i < GetMenuItemCount(handle); ++i) {
+            wchar_t text[128] = {};
+            MENUITEMINFOW info{sizeof(info), MIIM_FTYPE | MIIM_STATE | MIIM_STRING};
+            info.dwTypeData = text;
+            info.cch = 128;
+            GetMenuItemInfoW(handle, static_cast<UINT>(i), TRUE, &info);
+            const bool separator = (info.fType & MFT_SEPARATOR) != 0;
+            std::wstring item = separator ? L"-" : text;
+            if ((info.fState & MFS_GRAYED) && !separator) item += L" [grayed]";
+            if (info.fState & MFS_CHECKED) item += L" [checked]";
+            shown.push_back(item);
+        }
+        for (WPARAM key : keys) PostMessageW(menu, WM_KEYDOWN, key, 0);
+        found = true;
+    });
+}
+
+void MenuDriver::Join()
+{
+    if (thread_.joinable()) thread_.join();
+}
+
+HWND MenuDriver::OpenMenu() const
+{
+    HWND found = nullptr;
+    EnumThreadWindows(
+        gui_,
+        [](HWND hwnd, LPARAM lp) -> BOOL {
+            wchar_t cls[16] = {};
+            GetClassNameW(hwnd, cls, 16);
+            if (std::wstring(cls) == L"#32768" && IsWindowVisible(hwnd)) {
+                *reinterpret_cast<HWND*>(lp) = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 BoxAnswerer::BoxAnswerer(std::wstring caption, int buttonId, int timeoutMs)
@@ -181,4 +210,4 @@ void ClickCenterOf(HWND hwnd)
     ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-}  // namespace wintest
+}  // namespace testbed

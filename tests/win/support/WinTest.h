@@ -1,5 +1,4 @@
-// Helpers of the Windows tests: the application object, message pumping with a deadline,
-// windows found by title, message boxes answered from another thread, the registry.
+// Helpers of the Windows tests: the application object, windows found by title, message boxes answered from another thread, the registry.
 #pragma once
 #include <windows.h>
 
@@ -9,15 +8,12 @@
 #include <thread>
 #include <vector>
 
-namespace wintest {
+#include "tests/win/support/MessagePump.h"
+
+namespace testbed {
 
 // Initialises the class library's application object once per test process.
 void EnsureApplication();
-
-// Dispatches messages for the given time.
-void PumpFor(int milliseconds);
-// Dispatches messages until the condition holds or the time is up; returns the condition.
-bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 
 // Top-level windows of any process.
 HWND FindTopWindow(const std::wstring& title, const wchar_t* className = nullptr);
@@ -49,6 +45,23 @@ private:
     std::thread thread_;
 };
 
+// On a thread of its own: waits for the open popup menu of the thread that makes it, notes its
+// items as the system shows them ("text", "text [grayed]", "text [checked]", "-"), then
+// presses the keys in it. Join before reading.
+class MenuDriver {
+public:
+    explicit MenuDriver(std::vector<WPARAM> keys, int timeoutMs = 10000);
+    ~MenuDriver() { Join(); }
+    void Join();
+    std::vector<std::wstring> shown;
+    bool found = false;
+
+private:
+    HWND OpenMenu() const;
+    DWORD gui_;
+    std::thread thread_;
+};
+
 // Registry values of the current user (tests seed and read them).
 void RegDeleteTree(HKEY root, const std::wstring& path);
 void RegSetDword(HKEY root, const std::wstring& path, const std::wstring& name, DWORD value);
@@ -60,4 +73,8 @@ std::optional<std::wstring> RegGetString(HKEY root, const std::wstring& path, co
 void ClickAt(int x, int y);
 void ClickCenterOf(HWND hwnd);
 
-}  // namespace wintest
+}  // namespace testbed
+
+// The names the test support had before it became one: for tests written against them.
+namespace wintest = testbed;
+namespace bed = testbed;

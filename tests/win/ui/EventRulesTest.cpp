@@ -24,7 +24,7 @@ class EventRules : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         form = new TestForm();
     }
     void TearDown() override { delete form; }
@@ -106,7 +106,7 @@ TEST_F(EventRules, ComboBoxFiresNothingFromCodeButAUserChoiceFires)
     form->Show();
     combo.SetFocus();
     SendMessageW(combo.Handle(), WM_KEYDOWN, VK_UP, 0);
-    ASSERT_TRUE(wintest::PumpUntil([&] { return clicks >= 1 && changes >= 1; }, 2000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return clicks >= 1 && changes >= 1; }, 2000));
     EXPECT_EQ(combo.ItemIndex(), 1);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(changes, 1);
@@ -122,11 +122,11 @@ TEST_F(EventRules, OnExitRunsBeforeTheNextControlsClick)
     edit.OnExit = [&](ui::Object*) { order.push_back("exit"); };
     button.OnClick = [&](ui::Object*) { order.push_back("click"); };
     form->Show();
-    wintest::PumpFor(100);
+    testbed::PumpFor(100);
     edit.SetFocus();
-    ASSERT_TRUE(wintest::PumpUntil([&] { return GetFocus() == edit.Handle(); }, 2000));
-    wintest::ClickCenterOf(button.Handle());
-    ASSERT_TRUE(wintest::PumpUntil([&] { return order.size() >= 2; }, 3000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return GetFocus() == edit.Handle(); }, 2000));
+    testbed::ClickCenterOf(button.Handle());
+    ASSERT_TRUE(testbed::PumpUntil([&] { return order.size() >= 2; }, 3000));
     EXPECT_EQ(order, (std::vector<std::string>{"exit", "click"}));
 }
 
@@ -147,7 +147,7 @@ TEST_F(EventRules, AnExceptionInAHandlerIsShownAndTheProgramGoesOn)
         ++ticks;
         throw std::runtime_error("from a timer");
     });
-    ASSERT_TRUE(wintest::PumpUntil([&] { return ticks >= 2; }, 2000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return ticks >= 2; }, 2000));
     EXPECT_EQ(shown, L"from a timer");
 }
 

@@ -31,7 +31,7 @@ Second* second = nullptr;
 
 TEST(Forms, CreatedInOrderWithTheirVariableSetBeforeOnCreate)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     ui::Application.CreateForm(first);
     ui::Application.CreateForm(second);
     EXPECT_EQ(created, (std::vector<std::string>{"first", "second"}));
@@ -42,7 +42,7 @@ TEST(Forms, CreatedInOrderWithTheirVariableSetBeforeOnCreate)
 
 TEST(Forms, ClientSizeBorderStyleAndCentring)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     ui::Form f;
     f.SetBorderStyle(ui::BorderStyle::Single);
     f.SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
@@ -55,7 +55,7 @@ TEST(Forms, ClientSizeBorderStyleAndCentring)
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
     EXPECT_FALSE(style & WS_THICKFRAME);
-    RECT r = wintest::WindowRect(f.Handle());
+    RECT r = testbed::WindowRect(f.Handle());
     EXPECT_NEAR((r.left + r.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
     EXPECT_NEAR((r.top + r.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
 
@@ -67,7 +67,7 @@ TEST(Forms, ClientSizeBorderStyleAndCentring)
 
 TEST(Forms, ShowModalDisablesTheOtherFormsAndReturnsTheButtonsResult)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     ui::Form owner;
     owner.SetCaption(L"Owner");
     owner.Show();
@@ -94,24 +94,24 @@ TEST(Forms, ShowModalDisablesTheOtherFormsAndReturnsTheButtonsResult)
 
 TEST(Forms, OnActivateFiresAgainWhenAMessageBoxCloses)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     ui::Form f;
     f.SetCaption(L"Activated");
     int activations = 0;
     f.OnActivate = [&](ui::Object*) { ++activations; };
     f.Show();
-    ASSERT_TRUE(wintest::PumpUntil([&] { return activations == 1; }, 3000));
-    wintest::BoxAnswerer answer(L"Box caption", IDOK);
+    ASSERT_TRUE(testbed::PumpUntil([&] { return activations == 1; }, 3000));
+    testbed::BoxAnswerer answer(L"Box caption", IDOK);
     EXPECT_EQ(ui::Application.MessageBox(L"text", L"Box caption", MB_OK), IDOK);
     EXPECT_TRUE(answer.Wait());
     EXPECT_EQ(answer.Text, L"text");
-    ASSERT_TRUE(wintest::PumpUntil([&] { return activations == 2; }, 3000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return activations == 2; }, 3000));
     EXPECT_EQ(ui::Application.ActiveForm(), &f);
 }
 
 TEST(Forms, HandlersByMessageNumber)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     ui::Form f;
     int got = 0;
     f.SetMessageHandler(WM_USER + 1025, [&](ui::Message& m) {
@@ -135,7 +135,7 @@ TEST(Forms, HandlersByMessageNumber)
 
 TEST(Forms, ClosingTheMainFormEndsTheMessageLoop)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     ui::Application.CreateForm(first);
     ui::Timer closer;
     closer.SetInterval(100);

@@ -22,7 +22,7 @@ void MoveTo(int x, int y)
 
 TEST(MouseTrack, EnterAndLeaveFireOncePerVisitOfTheControl)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     ui::Form form;
     form.SetCaption(L"Mouse track");
     form.SetClientSize(300, 200);
@@ -37,20 +37,20 @@ TEST(MouseTrack, EnterAndLeaveFireOncePerVisitOfTheControl)
     };
     label.OnMouseLeave = [&](ui::Object*) { ++leaves; };
     form.Show();
-    wintest::PumpFor(200);
+    testbed::PumpFor(200);
 
-    const RECT r = wintest::WindowRect(label.Handle());
-    const RECT o = wintest::WindowRect(other.Handle());
+    const RECT r = testbed::WindowRect(label.Handle());
+    const RECT o = testbed::WindowRect(other.Handle());
     MoveTo(r.left + 10, r.top + 10);
-    ASSERT_TRUE(wintest::PumpUntil([&] { return enters == 1; }, 3000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return enters == 1; }, 3000));
     MoveTo(r.left + 20, r.top + 12);  // moving within it is no new visit
-    wintest::PumpFor(200);
+    testbed::PumpFor(200);
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(leaves, 0);
     MoveTo(o.left + 10, o.top + 10);
-    ASSERT_TRUE(wintest::PumpUntil([&] { return leaves == 1; }, 3000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return leaves == 1; }, 3000));
     MoveTo(r.left + 10, r.top + 10);
-    ASSERT_TRUE(wintest::PumpUntil([&] { return enters == 2; }, 3000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return enters == 2; }, 3000));
     EXPECT_EQ(leaves, 1);
 }
 

@@ -11,7 +11,7 @@ const wchar_t kKey[] = L"\\Software\\TamrelTests\\Registry";
 
 TEST(Registry, ReadsFailValueByValue)
 {
-    wintest::RegDeleteTree(HKEY_CURRENT_USER, kKey);
+    testbed::RegDeleteTree(HKEY_CURRENT_USER, kKey);
     ui::Registry reg;
     ASSERT_TRUE(reg.OpenKey(kKey, true));
     EXPECT_FALSE(reg.ReadInteger(L"Missing").has_value());
@@ -28,13 +28,13 @@ TEST(Registry, ReadsFailValueByValue)
     EXPECT_FALSE(reg.ReadInteger(L"Text").has_value()) << "no key open";
     ui::Registry reader;
     EXPECT_FALSE(reader.OpenKey(L"\\Software\\TamrelTests\\Nowhere", false));
-    wintest::RegDeleteTree(HKEY_CURRENT_USER, L"\\Software\\TamrelTests");
+    testbed::RegDeleteTree(HKEY_CURRENT_USER, L"\\Software\\TamrelTests");
 }
 
 // Times are generous: the point is restart or not, a difference of a whole interval.
 TEST(Timer, EnablingARunningTimerDoesNotRestartItButANewIntervalDoes)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     ui::Timer timer;
     DWORD start = GetTickCount(), fired = 0;
     timer.SetInterval(1000);
@@ -42,18 +42,18 @@ TEST(Timer, EnablingARunningTimerDoesNotRestartItButANewIntervalDoes)
         fired = GetTickCount() - start;
         timer.SetEnabled(false);
     });
-    wintest::PumpFor(600);
+    testbed::PumpFor(600);
     timer.SetEnabled(true);
     timer.SetInterval(1000);  // the same interval: no restart either
-    ASSERT_TRUE(wintest::PumpUntil([&] { return fired != 0; }, 3000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return fired != 0; }, 3000));
     EXPECT_LT(fired, 1450u);
 
     fired = 0;
     start = GetTickCount();
     timer.SetEnabled(true);
-    wintest::PumpFor(600);
+    testbed::PumpFor(600);
     timer.SetInterval(900);
-    ASSERT_TRUE(wintest::PumpUntil([&] { return fired != 0; }, 3000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return fired != 0; }, 3000));
     EXPECT_GT(fired, 1300u);
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 TEST(TreeViewClick, OnClickSeesTheClickedItemSelected)
 {
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     ui::Form form;
     form.SetCaption(L"Tree click");
     form.SetBorderStyle(ui::BorderStyle::Single);
@@ -23,20 +23,20 @@ TEST(TreeViewClick, OnClickSeesTheClickedItemSelected)
     tree.OnChange = [&](ui::Object*) { seen.push_back(L"change:" + tree.ItemText(tree.Selected())); };
     tree.OnClick = [&](ui::Object*) { seen.push_back(L"click:" + tree.ItemText(tree.Selected())); };
     form.Show();
-    wintest::PumpFor(100);
+    testbed::PumpFor(100);
 
     RECT r{};
     TreeView_GetItemRect(tree.Handle(), second, &r, TRUE);
     POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     ClientToScreen(tree.Handle(), &p);
-    wintest::ClickAt(p.x, p.y);
-    ASSERT_TRUE(wintest::PumpUntil([&] { return seen.size() >= 2; }, 3000));
+    testbed::ClickAt(p.x, p.y);
+    ASSERT_TRUE(testbed::PumpUntil([&] { return seen.size() >= 2; }, 3000));
     EXPECT_EQ(seen, (std::vector<std::wstring>{L"change:second", L"click:second"}));
 
     // a click beside the items selects nothing and still clicks
     seen.clear();
-    wintest::ClickAt(p.x, p.y + 100);
-    ASSERT_TRUE(wintest::PumpUntil([&] { return !seen.empty(); }, 3000));
+    testbed::ClickAt(p.x, p.y + 100);
+    ASSERT_TRUE(testbed::PumpUntil([&] { return !seen.empty(); }, 3000));
     EXPECT_EQ(seen, (std::vector<std::wstring>{L"click:second"}));
 }
 
