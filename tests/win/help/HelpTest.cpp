@@ -223,7 +223,7 @@ TEST_F(Help, EveryHelpButtonAndF1AskForTheTopicOfTheirWindow)
     for (const auto& [form, keyword] : f1) {
         asked.clear();
         // the audio window without a mixer says so as it shows
-        std::optional<wintest::BoxAnswerer> noMixer;
+        std::optional<testbed::BoxAnswerer> noMixer;
         if (form == FormAudio && !MixerPresent) noMixer.emplace(L"Error", IDOK);
         form->Show();
         if (noMixer) {

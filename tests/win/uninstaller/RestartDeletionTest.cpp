@@ -89,13 +89,13 @@ TEST_F(RestartDeletion, On9xTheRenameSectionOfWininitCarriesTheDeletions)
     ASSERT_TRUE(DeleteAtReboot(first));
     ASSERT_TRUE(DeleteAtReboot(second));
     const std::wstring shortFirst = ShortName(first), shortSecond = ShortName(second);
-    EXPECT_EQ(FromCp1251(wintest::FileBytes(ini)), L"[other]\r\nkey=value\r\n[rename]\r\nNUL=" + shortSecond +
+    EXPECT_EQ(FromCp1251(testbed::FileBytes(ini)), L"[other]\r\nkey=value\r\n[rename]\r\nNUL=" + shortSecond +
                                                           L"\r\nNUL=" + shortFirst + L"\r\nNUL=C:\\OLD.TXT\r\n");
     // a path without a short form (it does not exist) would write "NUL=" alone
     EXPECT_FALSE(DeleteAtReboot(root + L"\\missing.exe"));
 
     ASSERT_TRUE(CancelDeleteAtReboot(second));
-    EXPECT_EQ(FromCp1251(wintest::FileBytes(ini)),
+    EXPECT_EQ(FromCp1251(testbed::FileBytes(ini)),
               L"[other]\r\nkey=value\r\n[rename]\r\nNUL=" + shortFirst + L"\r\nNUL=C:\\OLD.TXT\r\n");
     EXPECT_EQ(Pending(), std::nullopt) << "the registry is the NT family's";
 
