@@ -15,8 +15,6 @@ int NormalWidth = 667;
 RECT SavedBounds{};
 uint8_t Initializing = 0;
 uint8_t HintJustClosed = 0;
-std::wstring CurrentConfigName;
-std::wstring ConfigFileName;
 std::wstring ApplicationPath;
 uint8_t SkinsPhase = 0;
 uint8_t ModifierReleased = 1;
