@@ -177,7 +177,6 @@ void TForm1::Button2Click(ui::Object*) { Close(); }
 void TForm1::Button3Click(ui::Object*)
 {
     if (!AboutBox) return;
-    CaptureArmed = false;
+    TCaptureOff capture(true);  // remote input is back on when the box closes, however it closes
     AboutBox->ShowModal();
-    CaptureArmed = true;
 }
