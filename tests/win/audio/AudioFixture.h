@@ -157,7 +157,7 @@ protected:
         FormAudio->ApplyLanguage();
         FormAudio->AudioStep.SetValue(10);
         FormAudio->BalStep.SetValue(10);
-        testbed::PumpFor(20);
+        ASSERT_TRUE(testbed::WaitUntilSettled(Form1->Handle()));
     }
     void TearDown() override
     {

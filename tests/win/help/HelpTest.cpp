@@ -24,6 +24,28 @@
 
 namespace {
 
+// Whether a help viewer window of this process is still open.
+bool ViewerOpen()
+{
+    struct Search {
+        bool found = false;
+    } search;
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(w, &process);
+            wchar_t name[32] = {};
+            GetClassNameW(w, name, 32);
+            if (process == GetCurrentProcessId() && std::wstring(name) == L"HH Parent") {
+                reinterpret_cast<Search*>(p)->found = true;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 std::wstring ModuleFolder()
 {
     wchar_t path[MAX_PATH];
@@ -71,7 +93,7 @@ protected:
     void TearDown() override
     {
         ui::CloseHelp();
-        testbed::PumpFor(50);
+        testbed::PumpUntil([] { return !ViewerOpen(); }, 3000);
         RemoveCopies();
         CurrentLanguage = 0;
     }
