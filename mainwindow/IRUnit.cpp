@@ -63,6 +63,7 @@ TForm1::TForm1()
     Button2.OnClick = [this](ui::Object* s) { Button2Click(s); };
     Button3.OnClick = [this](ui::Object* s) { Button3Click(s); };
     Button6.OnClick = [this](ui::Object* s) { Button6Click(s); };
+    OpenDialog.OnShow = [this](ui::Object* s) { OpenDialogShow(s); };
     ButtonHelp.OnClick = [this](ui::Object* s) { ButtonHelpClick(s); };
     ButtonKeyHelp.OnClick = [this](ui::Object* s) { ButtonKeyHelpClick(s); };
     COMName.OnExit = [this](ui::Object* s) { COMNameExit(s); };

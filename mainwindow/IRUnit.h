@@ -23,6 +23,7 @@
 #include "receiver/ProgramState.h"
 #include "serial/AfPortRadioGroup.h"
 #include "ui/ComCtrls.h"
+#include "ui/Dialogs.h"
 #include "ui/Form.h"
 #include "ui/Help.h"
 #include "ui/StdCtrls.h"
@@ -109,6 +110,8 @@ public:
     void ApplyLanguage(uint8_t Lang);
     void ApplyLearnWindowLanguage(uint8_t Lang);
     void Button6Click(ui::Object* Sender);
+    // The open dialog relabelled in Bulgarian while it shows.
+    void OpenDialogShow(ui::Object* Sender);
 
     // help (help.cpp)
     void ButtonHelpClick(ui::Object* Sender);
@@ -276,7 +279,7 @@ public:
     ui::Button ButtonHelp{*this, L"?"};
     ui::Button Button2{*this, L"Exit"};
 
-    std::wstring OpenDialogTitle = L"Open";
+    ui::OpenDialog OpenDialog;  // chooses a program file
     TTrayIcon TrayIcon1;
     ui::Timer TimerStart;  // hides to the tray 2 s after start when autostart is set
     ui::Timer Timer2;      // closes the feedback hint

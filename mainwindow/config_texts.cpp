@@ -77,5 +77,5 @@ std::wstring PartialOverwriteText(const std::wstring& Name, std::uint8_t Languag
 
 std::wstring UnstorableNodeText(const std::wstring& Text, std::uint8_t Language)
 {
-    return InLanguage({(L"This node cannot be saved (a line break or a leading blank):\r\n" + Text), (L"Този ред не може да бъде записан (нов ред или интервал в началото):\r\n" + Text)}, Language);
+    return InLanguage({(L"This node cannot be saved (an empty text, a line break or a leading blank):\r\n" + Text), (L"Този ред не може да бъде записан (празен текст, нов ред или интервал в началото):\r\n" + Text)}, Language);
 }

@@ -8,6 +8,7 @@
 #include "common/KV_File.h"
 #include "common/KV_Func.h"
 #include "common/core/ProgramNames.h"
+#include "common/core/Texts.h"
 #include "mainwindow/IRAllWindows.h"
 #include "mainwindow/IRAudio.h"
 #include "mainwindow/IRKeys.h"
@@ -235,16 +236,14 @@ void TForm1::SaveLanguage(uint8_t Lang)
 {
     ui::Registry reg;
     // only the two languages of the program are ever stored
-    if (reg.OpenKey(ConfigKey, true)) reg.WriteInteger(LanguageValue, Lang == 1 ? 1 : 0);
+    if (reg.OpenKey(ConfigKey, true)) reg.WriteInteger(LanguageValue, StoredLanguage(Lang));
 }
 
 uint8_t TForm1::LoadLanguage()
 {
     ui::Registry reg;
     if (!reg.OpenKey(ConfigKey, true)) return 0;
-    auto value = reg.ReadInteger(LanguageValue);
-    // A stored value that names no language of the program reads as English.
-    return value && *value == 1 ? 1 : 0;
+    return LanguageFromStored(reg.ReadInteger(LanguageValue));
 }
 
 void TForm1::CheckBox1Click(ui::Object*)
