@@ -163,13 +163,13 @@ TEST_F(Files, AWriteThatFailsAtAnyStepKeepsTheOldFile)
         EXPECT_FALSE(WriteFileWhole(file, big));
         EXPECT_EQ(GetLastError(), error);
         FailFileWritesAt(TWriteStep::None);
-        EXPECT_EQ(wintest::FileBytes(file), "old");
+        EXPECT_EQ(testbed::FileBytes(file), "old");
         std::vector<std::wstring> names;
         ListFileNames(root + L"\\*", 0, names);
         EXPECT_EQ(names, std::vector<std::wstring>{L"Remote.IRD"});
     }
     ASSERT_TRUE(WriteFileWhole(file, big));
-    EXPECT_EQ(wintest::FileBytes(file), big);
+    EXPECT_EQ(testbed::FileBytes(file), big);
 }
 
 TEST_F(Files, SpecialFolders)

@@ -97,8 +97,8 @@ TEST_F(ConfigFiles, ASaveThatCannotBeWrittenIsReportedAndKeepsTheOldFile)
     for (const TWriteStep step : {TWriteStep::TempFile, TWriteStep::Write, TWriteStep::Replace}) {
         SCOPED_TRACE(static_cast<int>(step));
         Write(Path(L"Kept.vuz"), old);
-        wintest::BoxAnswerer question(L"Warning", IDOK);
-        wintest::BoxAnswerer failure(L"Error", IDOK);
+        testbed::BoxAnswerer question(L"Warning", IDOK);
+        testbed::BoxAnswerer failure(L"Error", IDOK);
         WhenShown dialog(L"Save Configuration", [&](HWND) {
             SetTextOf(SaveConfig->Edit1.Handle(), L"Kept");
             PostClick(SaveConfig->Button1.Handle());

@@ -278,10 +278,10 @@ TEST_F(Ondrel, TheQuestionSpeaksTheStoredLanguageWhereOnlyOneIsBulgarian)
         bool bulgarian;
     };
     const Case cases[] = {
-        {"1", [] { wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1); }, true},
-        {"257", [] { wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 257); }, false},
-        {"-1", [] { wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 0xFFFFFFFF); }, false},
-        {"text 1", [] { wintest::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"Language", L"1"); }, false},
+        {"1", [] { testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1); }, true},
+        {"257", [] { testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 257); }, false},
+        {"-1", [] { testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 0xFFFFFFFF); }, false},
+        {"text 1", [] { testbed::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"Language", L"1"); }, false},
     };
     const std::vector<std::wstring> english = {L"Uninstall  Tamrel", L"       Uninstall  Tamrel?", L"Yes", L"No",
                                                L"Clear settings (learned remotes and configurations are deleted)"};
@@ -295,8 +295,8 @@ TEST_F(Ondrel, TheQuestionSpeaksTheStoredLanguageWhereOnlyOneIsBulgarian)
         HWND window = WaitShown(*ondrel, texts[0]);
         ASSERT_TRUE(window);
         for (size_t i = 1; i < texts.size(); ++i)
-            EXPECT_TRUE(wintest::ChildByText(window, texts[i])) << testing::PrintToString(texts[i]);
-        SendMessageW(wintest::ChildByText(window, texts[3]), BM_CLICK, 0, 0);
+            EXPECT_TRUE(testbed::ChildByText(window, texts[i])) << testing::PrintToString(texts[i]);
+        SendMessageW(testbed::ChildByText(window, texts[3]), BM_CLICK, 0, 0);
         EXPECT_EQ(ondrel->WaitExit(10000), 0u);
     }
 }

@@ -101,13 +101,13 @@ TEST_F(RestartDeletion, On9xTheRenameSectionOfWininitCarriesTheDeletions)
 
     // wininit.ini that cannot be written (a full disk, a file another program holds): the
     // deletion is not reported scheduled and the file keeps what it held
-    const std::string before = wintest::FileBytes(ini);
+    const std::string before = testbed::FileBytes(ini);
     for (const TWriteStep step : {TWriteStep::Write, TWriteStep::Replace}) {
         FailFileWritesAt(step);
         const bool scheduled = DeleteAtReboot(second);
         FailFileWritesAt(TWriteStep::None);
         EXPECT_FALSE(scheduled) << static_cast<int>(step);
-        EXPECT_EQ(wintest::FileBytes(ini), before);
+        EXPECT_EQ(testbed::FileBytes(ini), before);
     }
 
     ASSERT_TRUE(WriteFileWhole(ini, std::string_view("[rename]\r\n")));
