@@ -7,6 +7,7 @@
 #include "common/KV_COM.h"
 #include "common/KV_File.h"
 #include "common/KV_Func.h"
+#include "common/Timeline.h"
 #include "common/core/ProgramNames.h"
 #include "common/core/Texts.h"
 #include "mainwindow/IRAllWindows.h"
@@ -58,8 +59,10 @@ void TForm1::FormCreate(ui::Object*)
         ui::Application.HookMainWindow(AppWndProc);
     }
 
+    TimelineStep(L"language and single instance");
     PlatformId = SystemPlatformId();
     ApplyLanguage(CurrentLanguage);
+    TimelineStep(L"language applied");
 
     int port = LastFreeComPort(static_cast<uint8_t>(COMName.Items().size()));
     if (port == 0) {
@@ -70,6 +73,7 @@ void TForm1::FormCreate(ui::Object*)
         ui::Application.Halt(0);
     }
     MaxComPort = static_cast<uint8_t>(port);
+    TimelineStep(L"COM ports probed");
 
     StartupInitDone = false;
     Initializing = 0;
@@ -90,12 +94,14 @@ void TForm1::FormCreate(ui::Object*)
             ui::Application.Halt(0);
     }
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+    TimelineStep(L"priorities");
 
     RemoteData.LastLevel = 0;
     std::fill(std::begin(RemoteData.Levels), std::end(RemoteData.Levels), 0);
     LastButton = -1;
     NormalWidth = 667;
     InitConfiguration();
+    TimelineStep(L"configuration set up");
 
     LARGE_INTEGER frequency;
     if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart == 0) {
@@ -122,6 +128,7 @@ void TForm1::FormCreate(ui::Object*)
     }
     KeyName.SetReadOnly(HotKeysEnable.Checked());
     Label2.SetCaption(L"TQX0.0");
+    TimelineStep(L"main window created");
 }
 
 void TForm1::InitConfiguration()
@@ -135,10 +142,12 @@ void TForm1::InitConfiguration()
     RmtCtrl.Clear();
     std::wstring fileName;
     ScanRemoteFiles(L"", fileName);
+    TimelineStep(L"remote files scanned");
     LoadSettings(0);
     Initializing = 1;
     RmtCtrlChange(this);
     Initializing = 0;
+    TimelineStep(L"remote type applied");
     LoadSettings(1);
 }
 
@@ -156,6 +165,7 @@ void TForm1::FormActivate(ui::Object*)
         HintJustClosed = 0;
         if (activatedOnce_) return;
     }
+    if (!activatedOnce_) TimelineStep(L"main window active");
     activatedOnce_ = true;
     if (ReceiverPresent) COMName.SetEnabled(false);
     NormalWidth = 667;
@@ -310,5 +320,6 @@ bool TForm1::WMSysCommand(ui::Message& Msg)
 void TForm1::TimerStartTimer(ui::Object*)
 {
     TimerStart.SetEnabled(false);
+    TimelineStep(L"start timer");
     if (LoadStartUpSettings(1)) HideToTray();
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "common/KV_Func.h"
+#include "common/Timeline.h"
 #include "receiver/IR_PIC.h"
 #include "receiver/MainWindowLink.h"
 #include "receiver/NewRmtCtrl.h"
@@ -46,6 +47,7 @@ void TMain::ProcessReceiverText(const TReceivedText& Text)
         last = ParseReceiverLine(line, result);
 
         if (IsFoundResult(result)) {
+            TimelineStep(L"identification received");
             // A receiver not known yet is initialised, and so is the answer to a restart: the
             // restart's echo has already marked the receiver present when the identification
             // comes in a read of its own, and the restarted receiver has lost its parameter T.
