@@ -15,10 +15,11 @@ int NormalWidth = 667;
 RECT SavedBounds{};
 uint8_t Initializing = 0;
 uint8_t HintJustClosed = 0;
-std::wstring CurrentConfigName;
-std::wstring ConfigFileName;
 std::wstring ApplicationPath;
 uint8_t SkinsPhase = 0;
+std::vector<std::wstring> SkinsFirstTitles;
+std::vector<std::wstring> SkinsSecondTitles;
+HWND SkinsWindow = nullptr;
 uint8_t ModifierReleased = 1;
 bool KeyCaptureToggle = false;
 
@@ -74,6 +75,10 @@ TForm1::TForm1()
     BitBtn2.OnClick = [this](ui::Object* s) { BitBtn2Click(s); };
     ButtonAdd.OnClick = [this](ui::Object* s) { ButtonAddClick(s); };
     ButtonAudio.OnClick = [this](ui::Object* s) { ButtonAudioClick(s); };
+    RunApplication.OnClick = [this](ui::Object* s) { RunApplicationClick(s); };
+    BitBtn1.OnClick = [this](ui::Object* s) { BitBtn1Click(s); };
+    ButtonSkins.OnClick = [this](ui::Object* s) { ButtonSkinsClick(s); };
+    ButtonAllWindows.OnClick = [this](ui::Object* s) { ButtonAllWindowsClick(s); };
     NewRmtCtrl.OnClick = [this](ui::Object* s) { NewRmtCtrlClick(s); };
     Timer2.SetOnTimer([this](ui::Object*) { CloseHint(); });
     TreeView.OnEnter = [this](ui::Object* s) { TreeViewClick(s); };
@@ -180,7 +185,6 @@ void TForm1::Button2Click(ui::Object*) { Close(); }
 void TForm1::Button3Click(ui::Object*)
 {
     if (!AboutBox) return;
-    CaptureArmed = false;
+    TCaptureOff capture(true);  // remote input is back on when the box closes, however it closes
     AboutBox->ShowModal();
-    CaptureArmed = true;
 }

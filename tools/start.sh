@@ -57,7 +57,7 @@ done
 bash tools/deps.sh
 echo "Building Tamrel, the receiver simulator and the Wine test bed (log: build/start.log)..."
 mkdir -p build
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${TAMREL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if ! {
     cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
         cmake --build build/native -j "$jobs" --target tamrel-rxsim tamrel-demo &&

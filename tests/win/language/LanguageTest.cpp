@@ -160,6 +160,17 @@ std::vector<TextRow> AllTexts()
     for (ui::StringGrid* g : {&m.SG, &m.SGError})
         for (int c = 0; c < 7; ++c)
             rows.push_back({g == &m.SG ? "TMain.SG header" : "TMain.SGError header", [g, c] { return g->Cell(c, 0); }, headers[c][0], headers[c][1]});
+    // The window list.
+    TFormAllWindows& w = *FormAllWindows;
+    for (TextRow row : std::vector<TextRow>{
+             {"TFormAllWindows.Button1", CaptionOf(w.Button1), L"Close", L"Затвори"},
+             {"TFormAllWindows.Button3", CaptionOf(w.Button3), L"Visible windows", L"Видими прозорци"},
+             {"TFormAllWindows.Button3 hint", HintOf(w.Button3), L"Renew", L"Обнови"},
+             {"TFormAllWindows.Button5", CaptionOf(w.Button5), L"All windows", L"Всички прозорци"},
+             {"TFormAllWindows.Button5 hint", HintOf(w.Button5), L"Renew", L"Обнови"},
+             {"TFormAllWindows.ButtonHelp", CaptionOf(w.ButtonHelp), L"Help", L"Помощ"},
+         })
+        rows.push_back(std::move(row));
     const wchar_t* items[][2] = {{L"Group Key", L"Групов ключ"}, {L"Command", L"Команда"}, {L"Send key(s)", L"Клавиш"}, {L"Win message", L"Съобщение"}};
     for (int i = 0; i < 4; ++i)
         rows.push_back({"RadioGroup1 item", [&f, i] { return f.RadioGroup1.ItemButton(i)->Caption(); }, items[i][0], items[i][1]});
@@ -303,7 +314,7 @@ std::vector<std::wstring> OpenDialogTexts(ui::OpenDialog& dialog)
     auto show = dialog.OnShow;
     dialog.OnShow = [&](ui::Object* sender) {
         if (show) show(sender);
-        texts.push_back(wintest::WindowText(dialog.Handle()));
+        texts.push_back(testbed::WindowText(dialog.Handle()));
         for (int id : {ui::fdOkButton, ui::fdCancelButton, ui::fdFileTypeLabel, ui::fdFileNameLabel, ui::fdFolderLabel})
             texts.push_back(dialog.ItemText(id));
         PostMessageW(dialog.Handle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog.Handle(), IDCANCEL)));
