@@ -459,6 +459,26 @@ void TForm1::ExecuteAudioCommand(const std::wstring& Parameter)
     if (FormAudio) FormAudio->ExecuteAudioCommand(Parameter);
 }
 
+void TForm1::PlaceSideWindow(ui::Form& Side, int SideTop)
+{
+    // one side window at a time
+    for (ui::Form* other : {static_cast<ui::Form*>(FormKeys), static_cast<ui::Form*>(FormAudio),
+                            static_cast<ui::Form*>(FormAllWindows)})
+        if (other && other != &Side && other->Visible()) other->Close();
+    if (!ShowFullWindow.Checked()) {
+        SetWidth(NarrowMainWidth);
+        ScreenSaverOn.SetVisible(false);
+        ScreenSaverOff.SetVisible(false);
+    }
+    RECT desktop{};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    const int right = ui::ToLogical(desktop.right);
+    const int both = Width() + Side.Width();
+    if (Left() + both > right) SetLeft(right < both + 1 ? 1 : right - (both + 1));
+    Side.SetBounds(Left() + Width(), SideTop, Side.Width(), Side.Height());
+    Side.Show();
+}
+
 void TForm1::ButtonAudioClick(ui::Object*)
 {
     if (!FormAudio) return;
@@ -468,22 +488,8 @@ void TForm1::ButtonAudioClick(ui::Object*)
     }
     CommandName.SetItemIndex(0);
     CaptureArmed = false;
-    if (FormKeys && FormKeys->Visible()) FormKeys->Close();
-    if (FormAllWindows && FormAllWindows->Visible()) FormAllWindows->Close();
-    if (!ShowFullWindow.Checked()) {
-        SetWidth(NarrowMainWidth);
-        ScreenSaverOn.SetVisible(false);
-        ScreenSaverOff.SetVisible(false);
-    }
-    RECT desktop{};
-    GetWindowRect(GetDesktopWindow(), &desktop);
-    const int right = ui::ToLogical(desktop.right);
-    const int both = Width() + FormAudio->Width();
-    if (Left() + both > right) SetLeft(right < both + 1 ? 1 : right - (both + 1));
     RadioGroup1.SetItemIndex(1);
-    FormAudio->SetBounds(Left() + Width(), Top() + Height() / 2 - FormAudio->Height() / 2, FormAudio->Width(),
-                         FormAudio->Height());
-    FormAudio->Show();
+    PlaceSideWindow(*FormAudio, Top() + Height() / 2 - FormAudio->Height() / 2);
     CaptureArmed = true;
     UpdateAddRemoveButtons(this);
 }

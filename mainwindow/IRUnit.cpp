@@ -73,6 +73,7 @@ TForm1::TForm1()
     BitBtn2.OnClick = [this](ui::Object* s) { BitBtn2Click(s); };
     ButtonAdd.OnClick = [this](ui::Object* s) { ButtonAddClick(s); };
     ButtonAudio.OnClick = [this](ui::Object* s) { ButtonAudioClick(s); };
+    ButtonKeys.OnClick = [this](ui::Object* s) { ButtonKeysClick(s); };
     NewRmtCtrl.OnClick = [this](ui::Object* s) { NewRmtCtrlClick(s); };
     Timer2.SetOnTimer([this](ui::Object*) { CloseHint(); });
     TreeView.OnEnter = [this](ui::Object* s) { TreeViewClick(s); };

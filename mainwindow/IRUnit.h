@@ -186,11 +186,9 @@ public:
     // Whether a program is chosen for the configuration (the "Application" button names one).
     bool ProgramChosen() const;
     // Hooks of the side windows: the audio commands window fills in its mixer line and last
-    // command, the window list puts its selected title into WinNameCombo, the hot-key window
-    // takes a changed key string.
+    // command, the window list puts its selected title into WinNameCombo.
     std::function<void(TAddInput& In)> OnReadAudioInput;
     std::function<void()> OnUseSelectedTitle;
-    std::function<void(const std::wstring& Keys)> OnKeyStringChanged;
 
     // the configuration files (config_files.cpp)
     void ButtonSaveClick(ui::Object* Sender);
@@ -212,6 +210,12 @@ public:
     void UpdateAddRemoveButtons(ui::Object* Sender);
     // Shows the audio commands window beside the main window, or closes it.
     void ButtonAudioClick(ui::Object* Sender);
+    // Shows the hot-key window beside the main window, or closes it.
+    void ButtonKeysClick(ui::Object* Sender);
+    // Shows a side window at the main window's right edge at SideTop, after closing the other
+    // side windows; the main window narrows (unless it shows whole) and moves left when the
+    // two would pass the screen's right edge.
+    void PlaceSideWindow(ui::Form& Side, int SideTop);
     // What the audio window's binding buttons ask: the selected button gets the command that
     // window offers ("<<" with the operation Command), or loses its function (">>").
     void AddAudioFunction();

@@ -17,26 +17,6 @@
 namespace {
 
 
-// The whole content of a file; nothing when it cannot be read. A configuration is small: a
-// file beyond a few megabytes is no configuration.
-std::optional<std::string> ReadWholeFile(const std::wstring& path)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::optional<std::string> bytes;
-    LARGE_INTEGER size{};
-    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart <= 16 * 1024 * 1024) {
-        std::string data(static_cast<std::size_t>(size.QuadPart), '\0');
-        DWORD read = 0;
-        if (data.empty() || (ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr) &&
-                             read == data.size()))
-            bytes = std::move(data);
-    }
-    CloseHandle(file);
-    return bytes;
-}
-
 bool FileExists(const std::wstring& path)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -146,7 +126,7 @@ bool TForm1::LoadConfiguration(const std::wstring& FileName)
         SetCaption(MainWindowTitle);
         return false;
     }
-    const std::optional<std::string> bytes = ReadWholeFile(FileName);
+    const std::optional<std::string> bytes = ReadFileWhole(FileName, 16 * 1024 * 1024);
     if (!bytes) {
         ShowMessageBox(Handle(), lang, FileOpenErrorText(shownName, lang), mkError, MB_OK);
         return false;
