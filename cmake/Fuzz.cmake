@@ -42,5 +42,8 @@ foreach(src ${fuzz_sources})
     COMMAND ${TAMREL_FUZZ_DIR}/${program} -runs=${runs} -seed=1 -timeout=20 -rss_limit_mb=2048
             -print_final_stats=1 -artifact_prefix=${TAMREL_FUZZ_DIR}/found-${name}-
             ${TAMREL_FUZZ_DIR}/seeds/${name})
-  set_tests_properties(fuzz.${name} PROPERTIES FIXTURES_REQUIRED fuzz_seeds LABELS fuzz TIMEOUT 300)
+  # One fuzz target at a time: run side by side they would take every core from the tests that
+  # measure time (the simulator's own tests among them).
+  set_tests_properties(fuzz.${name} PROPERTIES FIXTURES_REQUIRED fuzz_seeds LABELS fuzz TIMEOUT 300
+    RESOURCE_LOCK fuzz_targets)
 endforeach()

@@ -14,8 +14,25 @@ std::wstring FolderForTemp(const std::wstring& FileName)
     return folder.empty() ? std::wstring(L".") : folder;
 }
 
+TWriteStep failingStep = TWriteStep::None;
+
+// Whether the seam makes Step fail now, with the error the system gives for it.
+bool Fails(TWriteStep step)
+{
+    if (failingStep != step) return false;
+    SetLastError(step == TWriteStep::Write || step == TWriteStep::Flush ? ERROR_DISK_FULL
+                 : step == TWriteStep::Replace                          ? ERROR_SHARING_VIOLATION
+                                                                        : ERROR_ACCESS_DENIED);
+    return true;
+}
+
 bool WriteAll(HANDLE file, const char* data, std::size_t size)
 {
+    if (failingStep == TWriteStep::Write) {
+        DWORD written = 0;
+        WriteFile(file, data, static_cast<DWORD>(size / 2), &written, nullptr);
+        return !Fails(TWriteStep::Write);
+    }
     std::size_t done = 0;
     while (done < size) {
         DWORD written = 0;
@@ -23,10 +40,12 @@ bool WriteAll(HANDLE file, const char* data, std::size_t size)
         if (!WriteFile(file, data + done, chunk, &written, nullptr) || written == 0) return false;
         done += written;
     }
-    return FlushFileBuffers(file) != 0;
+    return !Fails(TWriteStep::Flush) && FlushFileBuffers(file) != 0;
 }
 
 }  // namespace
+
+void FailFileWritesAt(TWriteStep Step) { failingStep = Step; }
 
 std::wstring ProgramFileName()
 {
@@ -77,15 +96,23 @@ bool WriteFileWhole(const std::wstring& FileName, std::string_view Bytes)
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return false;
     wchar_t temp[MAX_PATH + 1] = {};
-    if (GetTempFileNameW(FolderForTemp(FileName).c_str(), L"tmp", 0, temp) == 0) return false;
-    HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (Fails(TWriteStep::TempFile) || GetTempFileNameW(FolderForTemp(FileName).c_str(), L"tmp", 0, temp) == 0)
+        return false;
+    HANDLE file = Fails(TWriteStep::Create)
+                      ? INVALID_HANDLE_VALUE
+                      : CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     bool ok = file != INVALID_HANDLE_VALUE;
     if (ok) {
         ok = WriteAll(file, Bytes.data(), Bytes.size());
-        ok = CloseHandle(file) && ok;
+        ok = CloseHandle(file) && !Fails(TWriteStep::Close) && ok;
     }
-    ok = ok && MoveFileExW(temp, FileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) DeleteFileW(temp);
+    ok = ok && !Fails(TWriteStep::Replace) &&
+         MoveFileExW(temp, FileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) {
+        const DWORD error = GetLastError();
+        DeleteFileW(temp);
+        SetLastError(error);
+    }
     return ok;
 }
 

@@ -25,6 +25,14 @@ std::optional<std::string> ReadFileWhole(const std::wstring& FileName, std::size
 bool WriteFileWhole(const std::wstring& FileName, std::string_view Bytes);
 bool WriteFileWhole(const std::wstring& FileName, const std::vector<std::uint8_t>& Bytes);
 
+// The steps of WriteFileWhole. A test makes one of them fail as the system would on a full disk
+// (Write, Flush), a folder the user may not write in (TempFile, Create) or a file another
+// program holds (Replace): a test bed that runs as administrator cannot produce them all.
+enum class TWriteStep : std::uint8_t { None, TempFile, Create, Write, Flush, Close, Replace };
+// Every following WriteFileWhole fails at Step (the Write step after half of the bytes, as a disk
+// that fills up does); None ends it.
+void FailFileWritesAt(TWriteStep Step);
+
 // The system's full form of Path (GetFullPathName: "." and ".." resolved, trailing dots and
 // blanks of the elements dropped) when both Path and that form pass IsDeletableTreePath;
 // nothing otherwise.

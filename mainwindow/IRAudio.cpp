@@ -28,8 +28,6 @@ constexpr int AudioClientWidth = 271;
 constexpr int AudioClientHeight = 400;
 constexpr int DefaultStep = 10;
 constexpr int Label9RightEdge = 205;
-// The main window's width beside the audio window when it does not show whole.
-constexpr int NarrowMainWidth = 300;
 
 // Sets a flag for the life of a scope and gives it back its value however the scope ends.
 class TFlagScope {
@@ -182,9 +180,7 @@ void TFormAudio::FormActivate(ui::Object*)
 void TFormAudio::FormClose(ui::Object*, ui::CloseAction&)
 {
     noMixerTold_ = false;
-    if (!Form1) return;
-    Form1->SetWidth(NormalWidth);
-    Form1->FormActivate(this);
+    if (Form1) Form1->SideWindowClosed();
 }
 
 void TFormAudio::Button1Click(ui::Object*) { Close(); }
@@ -459,26 +455,6 @@ void TForm1::ExecuteAudioCommand(const std::wstring& Parameter)
     if (FormAudio) FormAudio->ExecuteAudioCommand(Parameter);
 }
 
-void TForm1::PlaceSideWindow(ui::Form& Side, int SideTop)
-{
-    // one side window at a time
-    for (ui::Form* other : {static_cast<ui::Form*>(FormKeys), static_cast<ui::Form*>(FormAudio),
-                            static_cast<ui::Form*>(FormAllWindows)})
-        if (other && other != &Side && other->Visible()) other->Close();
-    if (!ShowFullWindow.Checked()) {
-        SetWidth(NarrowMainWidth);
-        ScreenSaverOn.SetVisible(false);
-        ScreenSaverOff.SetVisible(false);
-    }
-    RECT desktop{};
-    GetWindowRect(GetDesktopWindow(), &desktop);
-    const int right = ui::ToLogical(desktop.right);
-    const int both = Width() + Side.Width();
-    if (Left() + both > right) SetLeft(right < both + 1 ? 1 : right - (both + 1));
-    Side.SetBounds(Left() + Width(), SideTop, Side.Width(), Side.Height());
-    Side.Show();
-}
-
 void TForm1::ButtonAudioClick(ui::Object*)
 {
     if (!FormAudio) return;
@@ -489,7 +465,7 @@ void TForm1::ButtonAudioClick(ui::Object*)
     CommandName.SetItemIndex(0);
     CaptureArmed = false;
     RadioGroup1.SetItemIndex(1);
-    PlaceSideWindow(*FormAudio, Top() + Height() / 2 - FormAudio->Height() / 2);
+    DockSideWindow(*FormAudio);
     CaptureArmed = true;
     UpdateAddRemoveButtons(this);
 }

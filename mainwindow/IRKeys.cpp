@@ -312,9 +312,7 @@ void TFormKeys::FormClose(ui::Object*, ui::CloseAction&)
             reg.WriteBool(L"SensWhitSendKeys", Form1Connect.Checked());
         }
     }
-    if (!Form1) return;
-    Form1->SetWidth(NormalWidth);
-    Form1->FormActivate(this);
+    if (Form1) Form1->SideWindowClosed();
 }
 
 void TFormKeys::ButtonHelpClick(ui::Object*) { ShowHelp(); }
@@ -503,7 +501,7 @@ void TForm1::ButtonKeysClick(ui::Object*)
         return;
     }
     CaptureArmed = false;
-    PlaceSideWindow(*FormKeys, Top());
+    DockSideWindow(*FormKeys, true);
     CaptureArmed = true;
     UpdateAddRemoveButtons(this);
 }

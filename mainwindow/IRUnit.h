@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/KV_Window.h"
 #include "common/SendKeys.h"
 #include "common/TrayIcon.h"
 #include "common/core/Texts.h"
@@ -22,6 +23,7 @@
 #include "receiver/ProgramState.h"
 #include "serial/AfPortRadioGroup.h"
 #include "ui/ComCtrls.h"
+#include "ui/Dialogs.h"
 #include "ui/Form.h"
 #include "ui/Help.h"
 #include "ui/StdCtrls.h"
@@ -38,7 +40,10 @@ extern uint8_t HintJustClosed;     // the next activation only clears it
 extern std::wstring CurrentConfigName;
 extern std::wstring ConfigFileName;
 extern std::wstring ApplicationPath;
-extern uint8_t SkinsPhase;
+extern uint8_t SkinsPhase;         // 1 while the second press of "Skins" is pending
+extern std::vector<std::wstring> SkinsFirstTitles;   // the program's titles after the first start
+extern std::vector<std::wstring> SkinsSecondTitles;  // ... and after the second
+extern HWND SkinsWindow;           // the program's window after the last start of "Skins"
 extern uint8_t ModifierReleased;
 extern bool KeyCaptureToggle;
 extern std::wstring LastCode;      // the code being recognised, at most 255 characters
@@ -110,6 +115,8 @@ public:
     void ApplyLanguage(uint8_t Lang);
     void ApplyLearnWindowLanguage(uint8_t Lang);
     void Button6Click(ui::Object* Sender);
+    // The open dialog relabelled in Bulgarian while it shows.
+    void OpenDialogShow(ui::Object* Sender);
 
     // help (help.cpp)
     void ButtonHelpClick(ui::Object* Sender);
@@ -186,9 +193,30 @@ public:
     // Whether a program is chosen for the configuration (the "Application" button names one).
     bool ProgramChosen() const;
     // Hooks of the side windows: the audio commands window fills in its mixer line and last
-    // command, the window list puts its selected title into WinNameCombo.
+    // command.
     std::function<void(TAddInput& In)> OnReadAudioInput;
-    std::function<void()> OnUseSelectedTitle;
+
+    // the target program and its window (target_app.cpp)
+    // "Application": picks a program, starts it, takes its window's title and the titles of the
+    // windows it opened, and closes it again.
+    void RunApplicationClick(ui::Object* Sender);
+    // "Run Application": starts the chosen program.
+    void BitBtn1Click(ui::Object* Sender);
+    // "Skins": two presses around a change of the program's skin keep the titles that stay.
+    void ButtonSkinsClick(ui::Object* Sender);
+    // Shows the window list beside the main window, or closes it.
+    void ButtonAllWindowsClick(ui::Object* Sender);
+    // A title handed over by the window list: the only item of WinNameCombo, with no program.
+    void UseWindowTitle(const std::wstring& Title);
+    // The window list's "<<": its title becomes a group key under the selected button or,
+    // after a question, the window of the root.
+    void TitleFromWindowList();
+    // A side window (hot keys, audio commands, window list) docks at the main window's right,
+    // the main window narrowed unless it shows whole and moved left when both would not fit;
+    // it stands at the main window's middle, or at its top (AtTop).
+    void DockSideWindow(ui::Form& Side, bool AtTop = false);
+    // A side window closed: the main window gets its width back and arms remote input again.
+    void SideWindowClosed();
 
     // the configuration files (config_files.cpp)
     void ButtonSaveClick(ui::Object* Sender);
@@ -212,10 +240,6 @@ public:
     void ButtonAudioClick(ui::Object* Sender);
     // Shows the hot-key window beside the main window, or closes it.
     void ButtonKeysClick(ui::Object* Sender);
-    // Shows a side window at the main window's right edge at SideTop, after closing the other
-    // side windows; the main window narrows (unless it shows whole) and moves left when the
-    // two would pass the screen's right edge.
-    void PlaceSideWindow(ui::Form& Side, int SideTop);
     // What the audio window's binding buttons ask: the selected button gets the command that
     // window offers ("<<" with the operation Command), or loses its function (">>").
     void AddAudioFunction();
@@ -281,7 +305,7 @@ public:
     ui::Button ButtonHelp{*this, L"?"};
     ui::Button Button2{*this, L"Exit"};
 
-    std::wstring OpenDialogTitle = L"Open";
+    ui::OpenDialog OpenDialog;  // chooses a program file
     TTrayIcon TrayIcon1;
     ui::Timer TimerStart;  // hides to the tray 2 s after start when autostart is set
     ui::Timer Timer2;      // closes the feedback hint
@@ -293,7 +317,14 @@ private:
     void Layout();
     void BindEditor();
     void ReadAudioInput(TAddInput& In);
-    void UseSelectedWindowTitle();
+    bool UseSelectedWindowTitle();
+    void SkinsFirstPress();
+    void SkinsSecondPress();
+    void EndSkins();
+    // Starts a program for the procedures above; a failure is reported (false).
+    bool StartTarget(TStartedProgram& Program, const std::wstring& Path);
+    TStartedProgram skinsProgram_;  // the program of the first press of "Skins"
+    bool targetBusy_ = false;       // one of the procedures above is waiting
     void MessParamExit(ui::SpinEdit& Edit);
     void InsertKeyText(const std::wstring& Text);
     void ShowSpecialKeyError();

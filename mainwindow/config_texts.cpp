@@ -26,6 +26,11 @@ std::wstring EditorRefusalText(wchar_t BadChar, std::uint8_t Language)
     return InLanguage({(L"The character " + CharName(BadChar) + L" cannot be used here."), (L"Символът " + CharName(BadChar) + L" не може да се използва тук.")}, Language);
 }
 
+std::wstring UnstorableTitleText(const std::wstring& Title, wchar_t BadChar, std::uint8_t Language)
+{
+    return Quoted(Title) + L"\r\n\r\n" + EditorRefusalText(BadChar, Language);
+}
+
 std::wstring AddRefusalText(const TAddition& Refusal, std::uint8_t Language)
 {
     switch (Refusal.Refusal) {
@@ -77,5 +82,5 @@ std::wstring PartialOverwriteText(const std::wstring& Name, std::uint8_t Languag
 
 std::wstring UnstorableNodeText(const std::wstring& Text, std::uint8_t Language)
 {
-    return InLanguage({(L"This node cannot be saved (a line break or a leading blank):\r\n" + Text), (L"Този ред не може да бъде записан (нов ред или интервал в началото):\r\n" + Text)}, Language);
+    return InLanguage({(L"This node cannot be saved (an empty text, a line break or a leading blank):\r\n" + Text), (L"Този ред не може да бъде записан (празен текст, нов ред или интервал в началото):\r\n" + Text)}, Language);
 }

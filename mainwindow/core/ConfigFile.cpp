@@ -56,7 +56,7 @@ TNodeId UnstorableNode(const TConfigTree& Tree)
 {
     for (TNodeId node = Tree.FirstNode(); node != NoNode; node = Tree.NextNode(node)) {
         const std::wstring& text = Tree.Text(node);
-        if (text.find_first_of(L"\t\r\n") != std::wstring::npos || text.starts_with(L' '))
+        if (text.empty() || text.find_first_of(L"\t\r\n") != std::wstring::npos || text.starts_with(L' '))
             return node;
     }
     return NoNode;

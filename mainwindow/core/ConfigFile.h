@@ -17,7 +17,8 @@ inline constexpr std::wstring_view ConfigFileExt = L".vuz";
 std::string WriteConfigText(const TConfigTree& Tree, std::wstring_view RemoteType);
 
 // The first node text the file could not carry: a text with a TAB, CR or LF, or one that begins
-// with a blank (it would read back at another level). NoNode when every text is fine.
+// with a blank (it would read back at another level), or an empty one (its line would be skipped
+// as empty and its children would move up). NoNode when every text is fine.
 TNodeId UnstorableNode(const TConfigTree& Tree);
 
 struct TConfigRead {

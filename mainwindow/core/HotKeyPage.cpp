@@ -52,7 +52,10 @@ std::string WriteHotKeyPage(const std::vector<THotKeyEntry>& Entries)
     for (const THotKeyEntry& e : Entries) {
         if (e.Command.empty() && e.HotKey.empty())
             continue;
-        text += KeptCommandText(e.Command) + L"," + e.HotKey + L"\r\n";
+        // A line break in the hot key would start another entry when the page is read again.
+        std::wstring key = e.HotKey;
+        std::replace_if(key.begin(), key.end(), [](wchar_t ch) { return ch == L'\r' || ch == L'\n'; }, L' ');
+        text += KeptCommandText(e.Command) + L"," + key + L"\r\n";
     }
     return ToCp1251(text);
 }

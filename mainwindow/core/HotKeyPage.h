@@ -22,7 +22,8 @@ THotKeyEntry SplitHotKeyLine(std::wstring_view Line);
 
 // The entries of a page file in file order; empty lines are skipped.
 std::vector<THotKeyEntry> ReadHotKeyPage(std::string_view Bytes);
-// The bytes of a page: an entry with both cells empty is not written.
+// The bytes of a page: an entry with both cells empty is not written; a line break in a hot key
+// is written as a blank (each line is one entry).
 std::string WriteHotKeyPage(const std::vector<THotKeyEntry>& Entries);
 
 // A command cell as it is kept once it is left: a comma (typed or pasted) would split the

@@ -125,7 +125,7 @@ TEST(ConfigFile, TextsThatCannotBeStoredAreFound)
     TConfigTree tree;
     FillEveryKind(tree);
     EXPECT_EQ(UnstorableNode(tree), NoNode);
-    for (const std::wstring bad : {L"1. A\tB", L"1. A\r\nB", L" 1. A"}) {
+    for (const std::wstring bad : {L"1. A\tB", L"1. A\r\nB", L" 1. A", L""}) {
         FillEveryKind(tree);
         const TNodeId node = NodeWithText(tree, L"6. EXIT");
         tree.SetText(node, bad);

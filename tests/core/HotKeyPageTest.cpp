@@ -31,6 +31,8 @@ TEST(HotKeyPage, ACommaInACommandCannotSplitIt)
     EXPECT_EQ(KeptCommandText(L"a\r\nb\tc"), L"a  b c");
     const Entries back = ReadHotKeyPage(WriteHotKeyPage({{L"x,y", L"^{a},b"}}));
     EXPECT_EQ(back, (Entries{{L"x;y", L"^{a},b"}}));
+    // nor a line break in a hot key start another entry
+    EXPECT_EQ(ReadHotKeyPage(WriteHotKeyPage({{L"x", L"^{a}\r\n[Return]\r"}})), (Entries{{L"x", L"^{a}  [Return] "}}));
 }
 
 TEST(HotKeyPage, PageNames)

@@ -35,6 +35,9 @@ TEST(UninstallCore, OnlyAFolderThatMayHoldAnInstallationIsUsed)
         {L"\\\\server\\share\\", L""},
         {L"C:\\Windows\\", L""},  // the Windows folder, in any case
         {L"C:\\windows", L""},
+        {L"C:/WINDOWS/", L""},  // the same folder, however the separators are written
+        {L"C:\\\\Windows\\", L""},
+        {L"C:/", L""},
         {L"Quillon\\", L""},  // relative
         {L"C:\\a\\..\\", L""},
         {L"C:\\" + std::wstring(250, L'x') + L"\\", L""},  // its files would not fit below it

@@ -17,6 +17,29 @@ std::wstring_view Trimmed(std::wstring_view s)
     return s;
 }
 
+// A path's elements, "\\" and "/" alike, empty ones (doubled separators) skipped.
+std::vector<std::wstring_view> PathElements(std::wstring_view path)
+{
+    std::vector<std::wstring_view> elements;
+    std::size_t at = 0;
+    while (at < path.size()) {
+        std::size_t end = path.find_first_of(L"\\/", at);
+        if (end == std::wstring_view::npos) end = path.size();
+        if (end > at) elements.push_back(path.substr(at, end - at));
+        at = end + 1;
+    }
+    return elements;
+}
+
+// Whether the folder Inner is Outer or lies below it, element by element without regard to
+// ASCII case, however the separators are written.
+bool IsSameOrBelow(std::wstring_view Inner, std::wstring_view Outer)
+{
+    const std::vector<std::wstring_view> inner = PathElements(Inner), outer = PathElements(Outer);
+    return !outer.empty() && inner.size() >= outer.size() &&
+           std::equal(outer.begin(), outer.end(), inner.begin(), SameTextAscii);
+}
+
 // The longest name Ondrel puts below the install folder.
 std::size_t LongestInstalledName()
 {
@@ -50,11 +73,9 @@ std::wstring UsableInstallFolder(std::wstring_view OwnFolder, std::wstring_view 
     // absolute, no root, no "." or "..": the test a deleted tree passes
     if (!IsDeletableTreePath(folder)) return {};
     if (folder.size() + LongestInstalledName() > MaxOndrelPath) return {};
-    const std::wstring windows = WithTrailingBackslash(WindowsFolder);
-    // the Windows folder or one above it, compared by whole elements
-    if (!windows.empty() && windows.size() >= folder.size() &&
-        SameTextAscii(std::wstring_view(windows).substr(0, folder.size()), folder))
-        return {};
+    // the Windows folder or one above it, compared by whole elements ("C:/Windows/" and
+    // "C:\\Windows" are the Windows folder too)
+    if (IsSameOrBelow(WindowsFolder, folder)) return {};
     return folder;
 }
 

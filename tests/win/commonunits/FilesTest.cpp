@@ -143,6 +143,35 @@ TEST_F(Files, WriteFileWholeReplacesOrKeepsTheOldContent)
     EXPECT_EQ(names, std::vector<std::wstring>{L"Music.kcn"});
 }
 
+// Whichever step fails (no temporary name in a folder the user may not write in, a full disk
+// while writing or flushing, a file another program holds), the old content stays, the caller
+// learns why, and no temporary file is left behind.
+TEST_F(Files, AWriteThatFailsAtAnyStepKeepsTheOldFile)
+{
+    const std::wstring file = root + L"\\Remote.IRD";
+    const std::string big(4000, 'n');
+    const std::pair<TWriteStep, DWORD> steps[] = {
+        {TWriteStep::TempFile, ERROR_ACCESS_DENIED}, {TWriteStep::Create, ERROR_ACCESS_DENIED},
+        {TWriteStep::Write, ERROR_DISK_FULL},        {TWriteStep::Flush, ERROR_DISK_FULL},
+        {TWriteStep::Close, ERROR_ACCESS_DENIED},    {TWriteStep::Replace, ERROR_SHARING_VIOLATION},
+    };
+    for (const auto& [step, error] : steps) {
+        SCOPED_TRACE(static_cast<int>(step));
+        ASSERT_TRUE(WriteFileWhole(file, std::string_view("old")));
+        FailFileWritesAt(step);
+        SetLastError(0);
+        EXPECT_FALSE(WriteFileWhole(file, big));
+        EXPECT_EQ(GetLastError(), error);
+        FailFileWritesAt(TWriteStep::None);
+        EXPECT_EQ(wintest::FileBytes(file), "old");
+        std::vector<std::wstring> names;
+        ListFileNames(root + L"\\*", 0, names);
+        EXPECT_EQ(names, std::vector<std::wstring>{L"Remote.IRD"});
+    }
+    ASSERT_TRUE(WriteFileWhole(file, big));
+    EXPECT_EQ(wintest::FileBytes(file), big);
+}
+
 TEST_F(Files, SpecialFolders)
 {
     for (const std::wstring& dir : {GetProgramsDir(), GetDesktopDir(), GetWindowsDir()}) {

@@ -1,5 +1,6 @@
 // Saving, loading and deleting configurations through the main window's buttons and the two
 // dialogs, and the configuration loaded at start.
+#include "common/KV_File.h"
 #include "tests/win/configfiles/ConfigFixture.h"
 
 namespace {
@@ -85,6 +86,32 @@ TEST_F(ConfigFiles, ADeclinedOverwriteKeepsTheFileAndTheCaption)
     EXPECT_EQ(question.Text, L"File exists!\r\nOverwrite?");
     EXPECT_EQ(Bytes(Path(L"Kept.vuz")), "[Old][]\r\n<Remoute Control Type> - ACME  RC-5\r\n");
     EXPECT_EQ(Form1->Caption(), L"Tamrel");
+}
+
+// A full disk, a folder the user may not write in or a file another program holds: the save
+// says so, and the configuration already on disk stays as it was.
+TEST_F(ConfigFiles, ASaveThatCannotBeWrittenIsReportedAndKeepsTheOldFile)
+{
+    FillConfiguration();
+    const std::string old = "[Old][]\r\n<Remoute Control Type> - ACME  RC-5\r\n";
+    for (const TWriteStep step : {TWriteStep::TempFile, TWriteStep::Write, TWriteStep::Replace}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        Write(Path(L"Kept.vuz"), old);
+        wintest::BoxAnswerer question(L"Warning", IDOK);
+        wintest::BoxAnswerer failure(L"Error", IDOK);
+        WhenShown dialog(L"Save Configuration", [&](HWND) {
+            SetTextOf(SaveConfig->Edit1.Handle(), L"Kept");
+            PostClick(SaveConfig->Button1.Handle());
+        });
+        FailFileWritesAt(step);
+        Form1->ButtonSave.Click();
+        FailFileWritesAt(TWriteStep::None);
+        ASSERT_TRUE(dialog.Wait());
+        ASSERT_TRUE(question.Wait());
+        ASSERT_TRUE(failure.Wait());
+        EXPECT_NE(failure.Text.find(L"Kept"), std::wstring::npos) << failure.Text;
+        EXPECT_EQ(Bytes(Path(L"Kept.vuz")), old);
+    }
 }
 
 TEST_F(ConfigFiles, SaveIsRefusedWithoutAWindowForTheConfiguration)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 
+#include "common/KV_File.h"
 #include "mainwindow/IROptions.h"
 #include "mainwindow/IRUnit.h"
 #include "receiver/NewRmtCtrl.h"
@@ -332,6 +333,29 @@ TEST_F(RemoteFiles, AFileThatCannotBeReplacedIsReportedAndKept)
         EXPECT_EQ(box.Text, L"The file Kept.IRD could not be written!");
         if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
         SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_TRUE(LastRemoteFile.empty());
+        EXPECT_EQ(ReadBytes(kept), old);
+        EXPECT_EQ(FolderNames(folder), std::set<std::wstring>{L"Kept.IRD"}) << "no temporary file left";
+    }
+}
+
+// A full disk or a folder the user may not write in, at any step of the write.
+TEST_F(RemoteFiles, AWriteThatFailsAtAnyStepIsReportedAndKeepsTheOldRemote)
+{
+    const fs::path kept = folder / L"Kept.IRD";
+    const Bytes old = BytesOf(*Record(L"Old", L"Kept"));
+    for (const TWriteStep step : {TWriteStep::TempFile, TWriteStep::Create, TWriteStep::Write, TWriteStep::Flush,
+                                  TWriteStep::Close, TWriteStep::Replace}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        WriteBytes(kept, old);
+        LastRemoteFile.clear();
+        testbed::BoxAnswerer box(L"Error", IDOK);
+        FailFileWritesAt(step);
+        const bool written = TMain::WriteRemoteFile(kept.wstring(), *Record(L"New", L"One"));
+        FailFileWritesAt(TWriteStep::None);
+        EXPECT_FALSE(written);
+        ASSERT_TRUE(box.Wait());
+        EXPECT_EQ(box.Text, L"The file Kept.IRD could not be written!");
         EXPECT_TRUE(LastRemoteFile.empty());
         EXPECT_EQ(ReadBytes(kept), old);
         EXPECT_EQ(FolderNames(folder), std::set<std::wstring>{L"Kept.IRD"}) << "no temporary file left";

@@ -99,6 +99,17 @@ TEST_F(RestartDeletion, On9xTheRenameSectionOfWininitCarriesTheDeletions)
               L"[other]\r\nkey=value\r\n[rename]\r\nNUL=" + shortFirst + L"\r\nNUL=C:\\OLD.TXT\r\n");
     EXPECT_EQ(Pending(), std::nullopt) << "the registry is the NT family's";
 
+    // wininit.ini that cannot be written (a full disk, a file another program holds): the
+    // deletion is not reported scheduled and the file keeps what it held
+    const std::string before = wintest::FileBytes(ini);
+    for (const TWriteStep step : {TWriteStep::Write, TWriteStep::Replace}) {
+        FailFileWritesAt(step);
+        const bool scheduled = DeleteAtReboot(second);
+        FailFileWritesAt(TWriteStep::None);
+        EXPECT_FALSE(scheduled) << static_cast<int>(step);
+        EXPECT_EQ(wintest::FileBytes(ini), before);
+    }
+
     ASSERT_TRUE(WriteFileWhole(ini, std::string_view("[rename]\r\n")));
     ASSERT_TRUE(DeleteAtReboot(first));
     ASSERT_TRUE(ondreltest::RestartWine());
