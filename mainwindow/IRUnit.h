@@ -69,6 +69,7 @@ public:
     void CodeReceived(const std::wstring& Code, bool IsRepeat) override { IRCodeReceived(Code, IsRepeat); }
     void ReceiverFoundAtStart() override;
     void LoadPortSetting() override { LoadCOMPort(this); }
+    void SelectStoredPort(const std::wstring& Stored) override;
     void SavePortSetting() override { SaveCOMPort(this); }
     void StartupDone() override { TimerStart.SetEnabled(true); }
     void RestartHintTimer() override { Timer2.SetEnabled(true); }
