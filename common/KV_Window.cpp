@@ -1,5 +1,7 @@
 #include "common/KV_Window.h"
 
+#include <shellapi.h>
+
 #include <algorithm>
 
 std::wstring WindowTitleOf(HWND Window)
@@ -69,4 +71,88 @@ bool ActivateWindowByTitle(const std::wstring& Title)
     if (!w) return false;
     SetForegroundWindow(w);
     return GetForegroundWindow() == w;
+}
+
+bool IsWindowOfProcess(HWND Window, DWORD Pid)
+{
+    if (!Window || !IsWindow(Window) || Pid == 0) return false;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(Window, &owner);
+    return owner == Pid && GetAncestor(Window, GA_PARENT) == GetDesktopWindow();
+}
+
+bool AskWindowToClose(HWND Window)
+{
+    return Window && IsWindow(Window) && PostMessageW(Window, WM_CLOSE, 0, 0) != FALSE;
+}
+
+bool TStartedProgram::Start(HWND Owner, const std::wstring& Path)
+{
+    Release();
+    error_ = 0;
+    std::wstring folder = Path;
+    const std::size_t slash = folder.find_last_of(L"\\/");
+    folder = slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash);
+    if (folder.size() == 2 && folder[1] == L':') folder += L'\\';  // "C:" alone is the drive's current folder
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.hwnd = Owner;
+    info.lpVerb = L"open";
+    info.lpFile = Path.c_str();
+    info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
+    info.nShow = SW_SHOW;
+    if (Path.empty() || !ShellExecuteExW(&info)) {
+        error_ = Path.empty() ? ERROR_FILE_NOT_FOUND : GetLastError();
+        if (error_ == 0) error_ = ERROR_GEN_FAILURE;
+        return false;
+    }
+    process_ = info.hProcess;
+    pid_ = process_ ? GetProcessId(process_) : 0;
+    return true;
+}
+
+bool TStartedProgram::Running() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+
+HWND TStartedProgram::MainWindow() const
+{
+    if (pid_ == 0) return nullptr;
+    HWND front = GetForegroundWindow();
+    if (IsWindowOfProcess(front, pid_) && !WindowTitleOf(front).empty()) return front;
+    for (HWND w = FindWindowW(nullptr, nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (IsWindowOfProcess(w, pid_) && IsWindowVisible(w) && !WindowTitleOf(w).empty()) return w;
+    return nullptr;
+}
+
+std::vector<std::wstring> TStartedProgram::WindowTitles() const
+{
+    std::vector<std::wstring> titles;
+    if (pid_ == 0) return titles;
+    for (HWND w = FindWindowW(nullptr, nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (!IsWindowOfProcess(w, pid_)) continue;
+        std::wstring title = WindowTitleOf(w);
+        if (!title.empty() && std::find(titles.begin(), titles.end(), title) == titles.end())
+            titles.push_back(std::move(title));
+    }
+    return titles;
+}
+
+void TStartedProgram::Release()
+{
+    if (process_) CloseHandle(process_);
+    process_ = nullptr;
+    pid_ = 0;
+}
+
+std::wstring SystemErrorText(DWORD Error)
+{
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, Error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring result = n && text ? std::wstring(text, n) : std::wstring();
+    if (text) LocalFree(text);
+    for (wchar_t& c : result)
+        if (c == L'\r' || c == L'\n') c = L' ';
+    while (!result.empty() && result.back() == L' ') result.pop_back();
+    return result.empty() ? L"error " + std::to_wstring(Error) : result;
 }

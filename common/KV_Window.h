@@ -32,3 +32,47 @@ HWND ShowWindowByTitle(const std::wstring& Title, bool Force, bool& WasIconic);
 // ShowWindowByTitle without Force, then once more to the foreground; true when the window is
 // then the foreground window.
 bool ActivateWindowByTitle(const std::wstring& Title);
+
+// Whether Window is a top-level window of the process Pid.
+bool IsWindowOfProcess(HWND Window, DWORD Pid);
+
+// Asks a window to close as its close box does: WM_CLOSE is posted and nothing more, so the
+// program may still ask the user to save. False when there is no such window.
+bool AskWindowToClose(HWND Window);
+
+// A program started through the shell, as a user opens it ("open", its own folder as the
+// working folder, SW_SHOW), whose process is kept: only that process's windows are read and
+// closed. The handle goes with the object.
+class TStartedProgram {
+public:
+    TStartedProgram() = default;
+    ~TStartedProgram() { Release(); }
+    TStartedProgram(const TStartedProgram&) = delete;
+    TStartedProgram& operator=(const TStartedProgram&) = delete;
+
+    // Starts Path, giving up any process held before. False when the shell could not start it:
+    // Error() then tells why (a system error code). The shell shows no box of its own.
+    bool Start(HWND Owner, const std::wstring& Path);
+    DWORD Error() const { return error_; }
+    // The process runs (false when the shell started the file without a process to follow,
+    // as when it handed it to a program that was already running).
+    bool Running() const;
+    DWORD Pid() const { return pid_; }
+    // The program's window: the foreground window when it is one of the process, else the
+    // process's first visible top-level window with a title (Z order); nullptr when it shows
+    // none.
+    HWND MainWindow() const;
+    // The distinct non-empty titles of the process's top-level windows, hidden ones included,
+    // in Z order.
+    std::vector<std::wstring> WindowTitles() const;
+    // Gives the process up (it goes on running).
+    void Release();
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD pid_ = 0;
+    DWORD error_ = 0;
+};
+
+// The system's text for an error code, on one line; the number when there is none.
+std::wstring SystemErrorText(DWORD Error);

@@ -10,6 +10,8 @@
 // A text the editor refuses: the character that may not stand there, or (BadChar 0) a text
 // that passes the length of a node.
 std::wstring EditorRefusalText(wchar_t BadChar, std::uint8_t Language);
+// A window title or a program path that a node cannot store, with the character that stops it.
+std::wstring UnstorableTitleText(const std::wstring& Title, wchar_t BadChar, std::uint8_t Language);
 // Why "<<" refused its input.
 std::wstring AddRefusalText(const TAddition& Refusal, std::uint8_t Language);
 // A configuration name that cannot be a file name.

@@ -28,8 +28,6 @@ constexpr int AudioClientWidth = 271;
 constexpr int AudioClientHeight = 400;
 constexpr int DefaultStep = 10;
 constexpr int Label9RightEdge = 205;
-// The main window's width beside the audio window when it does not show whole.
-constexpr int NarrowMainWidth = 300;
 
 // Sets a flag for the life of a scope and gives it back its value however the scope ends.
 class TFlagScope {
@@ -182,9 +180,7 @@ void TFormAudio::FormActivate(ui::Object*)
 void TFormAudio::FormClose(ui::Object*, ui::CloseAction&)
 {
     noMixerTold_ = false;
-    if (!Form1) return;
-    Form1->SetWidth(NormalWidth);
-    Form1->FormActivate(this);
+    if (Form1) Form1->SideWindowClosed();
 }
 
 void TFormAudio::Button1Click(ui::Object*) { Close(); }
@@ -468,22 +464,8 @@ void TForm1::ButtonAudioClick(ui::Object*)
     }
     CommandName.SetItemIndex(0);
     CaptureArmed = false;
-    if (FormKeys && FormKeys->Visible()) FormKeys->Close();
-    if (FormAllWindows && FormAllWindows->Visible()) FormAllWindows->Close();
-    if (!ShowFullWindow.Checked()) {
-        SetWidth(NarrowMainWidth);
-        ScreenSaverOn.SetVisible(false);
-        ScreenSaverOff.SetVisible(false);
-    }
-    RECT desktop{};
-    GetWindowRect(GetDesktopWindow(), &desktop);
-    const int right = ui::ToLogical(desktop.right);
-    const int both = Width() + FormAudio->Width();
-    if (Left() + both > right) SetLeft(right < both + 1 ? 1 : right - (both + 1));
     RadioGroup1.SetItemIndex(1);
-    FormAudio->SetBounds(Left() + Width(), Top() + Height() / 2 - FormAudio->Height() / 2, FormAudio->Width(),
-                         FormAudio->Height());
-    FormAudio->Show();
+    DockSideWindow(*FormAudio);
     CaptureArmed = true;
     UpdateAddRemoveButtons(this);
 }

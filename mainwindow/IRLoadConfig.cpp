@@ -1,9 +1,11 @@
 #include "mainwindow/IRLoadConfig.h"
 
 #include "common/KV_Func.h"
+#include "common/core/ProgramNames.h"
 #include "common/core/Texts.h"
 #include "mainwindow/IRSaveConfig.h"
 #include "mainwindow/IRUnit.h"
+#include "mainwindow/core/HelpTopics.h"
 
 TFormLoadConfig* FormLoadConfig = nullptr;
 std::wstring LoadConfigName;
@@ -26,6 +28,7 @@ constexpr TLoadConfigTexts LoadConfigTexts[2] = {
 TFormLoadConfig::TFormLoadConfig()
 {
     SetCaption(L"Load configuration");
+    SetHelp(HelpTopicConfigurations, HelpFileName);
     SetBorderStyle(ui::BorderStyle::Dialog);
     SetClientSize(265, 232);
     SetPosition(ui::Position::MainFormCenter);

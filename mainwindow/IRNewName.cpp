@@ -1,8 +1,10 @@
 #include "mainwindow/IRNewName.h"
 
 #include "common/KV_Func.h"
+#include "common/core/ProgramNames.h"
 #include "mainwindow/ConfigTexts.h"
 #include "mainwindow/IRUnit.h"
+#include "mainwindow/core/HelpTopics.h"
 #include "mainwindow/core/ConfigEdit.h"
 
 TFormNewName* FormNewName = nullptr;
@@ -24,6 +26,7 @@ constexpr TNewNameTexts NewNameTexts[2] = {
 TFormNewName::TFormNewName()
 {
     SetCaption(L"Tamrel new name");
+    SetHelp(HelpTopicConfigurations, HelpFileName);
     SetBorderStyle(ui::BorderStyle::None);
     SetFormStyle(ui::FormStyle::StayOnTop);
     SetColor(ui::clBtnHighlight);
@@ -56,6 +59,8 @@ void TFormNewName::ApplyLanguage()
     ButtonClear.SetHint(t.Clear);
     ButtonOk.SetHint(t.Ok);
     ButtonClose.SetHint(t.Close);
+    // a name being typed stays; only the other language's prompt is replaced
+    if (Edit1.Text() == NewNamePrompt(CurrentLanguage == 0 ? 1 : 0)) Edit1.SetText(NewNamePrompt(CurrentLanguage));
 }
 
 void TFormNewName::FormShow(ui::Object*) { Edit1.SetFocus(); }

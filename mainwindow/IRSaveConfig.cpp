@@ -2,8 +2,10 @@
 
 #include "common/KV_File.h"
 #include "common/KV_Func.h"
+#include "common/core/ProgramNames.h"
 #include "mainwindow/ConfigTexts.h"
 #include "mainwindow/IRUnit.h"
+#include "mainwindow/core/HelpTopics.h"
 #include "mainwindow/core/ConfigFile.h"
 
 TSaveConfig* SaveConfig = nullptr;
@@ -43,6 +45,7 @@ bool IsUsableConfigName(const std::wstring& Name)
 TSaveConfig::TSaveConfig()
 {
     SetCaption(L"Save Configuration");
+    SetHelp(HelpTopicConfigurations, HelpFileName);
     SetBorderStyle(ui::BorderStyle::Dialog);
     SetClientSize(265, 276);
     SetPosition(ui::Position::MainFormCenter);

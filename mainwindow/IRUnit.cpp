@@ -19,6 +19,9 @@ std::wstring CurrentConfigName;
 std::wstring ConfigFileName;
 std::wstring ApplicationPath;
 uint8_t SkinsPhase = 0;
+std::vector<std::wstring> SkinsFirstTitles;
+std::vector<std::wstring> SkinsSecondTitles;
+HWND SkinsWindow = nullptr;
 uint8_t ModifierReleased = 1;
 bool KeyCaptureToggle = false;
 
@@ -74,6 +77,10 @@ TForm1::TForm1()
     BitBtn2.OnClick = [this](ui::Object* s) { BitBtn2Click(s); };
     ButtonAdd.OnClick = [this](ui::Object* s) { ButtonAddClick(s); };
     ButtonAudio.OnClick = [this](ui::Object* s) { ButtonAudioClick(s); };
+    RunApplication.OnClick = [this](ui::Object* s) { RunApplicationClick(s); };
+    BitBtn1.OnClick = [this](ui::Object* s) { BitBtn1Click(s); };
+    ButtonSkins.OnClick = [this](ui::Object* s) { ButtonSkinsClick(s); };
+    ButtonAllWindows.OnClick = [this](ui::Object* s) { ButtonAllWindowsClick(s); };
     NewRmtCtrl.OnClick = [this](ui::Object* s) { NewRmtCtrlClick(s); };
     Timer2.SetOnTimer([this](ui::Object*) { CloseHint(); });
     TreeView.OnEnter = [this](ui::Object* s) { TreeViewClick(s); };

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/KV_Window.h"
 #include "common/SendKeys.h"
 #include "common/TrayIcon.h"
 #include "common/core/Texts.h"
@@ -39,7 +40,10 @@ extern uint8_t HintJustClosed;     // the next activation only clears it
 extern std::wstring CurrentConfigName;
 extern std::wstring ConfigFileName;
 extern std::wstring ApplicationPath;
-extern uint8_t SkinsPhase;
+extern uint8_t SkinsPhase;         // 1 while the second press of "Skins" is pending
+extern std::vector<std::wstring> SkinsFirstTitles;   // the program's titles after the first start
+extern std::vector<std::wstring> SkinsSecondTitles;  // ... and after the second
+extern HWND SkinsWindow;           // the program's window after the last start of "Skins"
 extern uint8_t ModifierReleased;
 extern bool KeyCaptureToggle;
 extern std::wstring LastCode;      // the code being recognised, at most 255 characters
@@ -189,11 +193,30 @@ public:
     // Whether a program is chosen for the configuration (the "Application" button names one).
     bool ProgramChosen() const;
     // Hooks of the side windows: the audio commands window fills in its mixer line and last
-    // command, the window list puts its selected title into WinNameCombo, the hot-key window
-    // takes a changed key string.
+    // command, the hot-key window takes a changed key string.
     std::function<void(TAddInput& In)> OnReadAudioInput;
-    std::function<void()> OnUseSelectedTitle;
     std::function<void(const std::wstring& Keys)> OnKeyStringChanged;
+
+    // the target program and its window (target_app.cpp)
+    // "Application": picks a program, starts it, takes its window's title and the titles of the
+    // windows it opened, and closes it again.
+    void RunApplicationClick(ui::Object* Sender);
+    // "Run Application": starts the chosen program.
+    void BitBtn1Click(ui::Object* Sender);
+    // "Skins": two presses around a change of the program's skin keep the titles that stay.
+    void ButtonSkinsClick(ui::Object* Sender);
+    // Shows the window list beside the main window, or closes it.
+    void ButtonAllWindowsClick(ui::Object* Sender);
+    // A title handed over by the window list: the only item of WinNameCombo, with no program.
+    void UseWindowTitle(const std::wstring& Title);
+    // The window list's "<<": its title becomes a group key under the selected button or,
+    // after a question, the window of the root.
+    void TitleFromWindowList();
+    // A side window (hot keys, audio commands, window list) docks at the main window's right,
+    // the main window narrowed unless it shows whole and moved left when both would not fit.
+    void DockSideWindow(ui::Form& Side);
+    // A side window closed: the main window gets its width back and arms remote input again.
+    void SideWindowClosed();
 
     // the configuration files (config_files.cpp)
     void ButtonSaveClick(ui::Object* Sender);
@@ -292,7 +315,14 @@ private:
     void Layout();
     void BindEditor();
     void ReadAudioInput(TAddInput& In);
-    void UseSelectedWindowTitle();
+    bool UseSelectedWindowTitle();
+    void SkinsFirstPress();
+    void SkinsSecondPress();
+    void EndSkins();
+    // Starts a program for the procedures above; a failure is reported (false).
+    bool StartTarget(TStartedProgram& Program, const std::wstring& Path);
+    TStartedProgram skinsProgram_;  // the program of the first press of "Skins"
+    bool targetBusy_ = false;       // one of the procedures above is waiting
     void MessParamExit(ui::SpinEdit& Edit);
     void InsertKeyText(const std::wstring& Text);
     void ShowSpecialKeyError();

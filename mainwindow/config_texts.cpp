@@ -26,6 +26,11 @@ std::wstring EditorRefusalText(wchar_t BadChar, std::uint8_t Language)
     return InLanguage({(L"The character " + CharName(BadChar) + L" cannot be used here."), (L"Символът " + CharName(BadChar) + L" не може да се използва тук.")}, Language);
 }
 
+std::wstring UnstorableTitleText(const std::wstring& Title, wchar_t BadChar, std::uint8_t Language)
+{
+    return Quoted(Title) + L"\r\n\r\n" + EditorRefusalText(BadChar, Language);
+}
+
 std::wstring AddRefusalText(const TAddition& Refusal, std::uint8_t Language)
 {
     switch (Refusal.Refusal) {

@@ -143,7 +143,9 @@ void TForm1::ButtonAddClick(ui::Object*)
     TAddInput in;
     in.Operation = RadioGroup1.ItemIndex();
     in.NodeText = ConfigTree.Text(node);
-    if (in.Operation == 0 && IsShowing(FormAllWindows)) UseSelectedWindowTitle();
+    // With the window list showing, a group key takes its selected title (one that a node
+    // cannot hold is refused there, with a message).
+    if (in.Operation == 0 && IsShowing(FormAllWindows) && !UseSelectedWindowTitle()) return;
     in.Window = WinNameCombo.Text();
     in.AppPath = ApplicationPath;
     in.Command = CommandName.Text();
@@ -238,8 +240,9 @@ void TForm1::WinNameComboChange(ui::Object*)
     RadioGroup1.SetItemIndex(0);
     const std::wstring title = WinNameCombo.Text();
     const TNodeId root = ConfigTree.NodeAt(0);
-    // A title with a bracket or a line break would shift the root's fields: it is not taken.
-    if (title != L"none" && FieldBreakingChar(title) == 0 && FieldBreakingChar(ApplicationPath) == 0 &&
+    // A title with a bracket or a line break would shift the root's fields, and a root with
+    // no title names no window: neither is taken.
+    if (title != L"none" && !title.empty() && FieldBreakingChar(title) == 0 && FieldBreakingChar(ApplicationPath) == 0 &&
         (selected == root || ConfigTree.Text(root) == NewGroupText)) {
         ConfigTree.Select(root);
         ConfigTree.SetText(root, RootNodeText(title, ApplicationPath));
@@ -258,10 +261,10 @@ void TForm1::WinNameComboExit(ui::Object*)
     if (AddUniqueString(text, items)) WinNameCombo.AddItem(text);
 }
 
-void TForm1::UseSelectedWindowTitle()
+bool TForm1::UseSelectedWindowTitle()
 {
     // The window list hands its selected title to the combo here (and clears the program).
-    if (OnUseSelectedTitle) OnUseSelectedTitle();
+    return !FormAllWindows || FormAllWindows->UseSelectedTitle();
 }
 
 // ---- inputs that pick the operation ----

@@ -1,9 +1,15 @@
 // The main window's texts in English and Bulgarian, and the language switch.
 #include "mainwindow/IRAllWindows.h"
 #include "mainwindow/IRAudio.h"
+#include "mainwindow/IRConfAbout.h"
 #include "mainwindow/IRKeys.h"
+#include "mainwindow/IRLoadConfig.h"
+#include "mainwindow/IRNewName.h"
+#include "mainwindow/IROptions.h"
+#include "mainwindow/IRSaveConfig.h"
 #include "mainwindow/IRUnit.h"
 #include "receiver/NewRmtCtrl.h"
+#include "receiver/P10_16.h"
 #include "receiver/UnitSave.h"
 
 namespace {
@@ -66,6 +72,9 @@ void TForm1::ApplyLanguage(uint8_t Lang)
     hint(Button2, {L"Exit", L"Изход"});
     hint(Button6, {L"English/Bulgarian", L"Английски/Български"});
     hint(Button3, {L"About", L"Инфо..."});
+    // the words that stand in for the pictures of these two buttons
+    caption(Button2, {L"Exit", L"Изход"});
+    caption(Button3, {L"Info", L"Инфо"});
     hint(ButtonHelp, {L"Help", L"Помощ"});
     caption(ButtonKeys, {L"Keys", L"Клавишни комбинации"});
     caption(ButtonAudio, {L"   Audio commands", L"Звук команди"});
@@ -92,6 +101,13 @@ void TForm1::Button6Click(ui::Object*)
     if (FormKeys) FormKeys->ApplyLanguage();
     if (FormAudio) FormAudio->ApplyLanguage();
     if (FormAllWindows) FormAllWindows->ApplyLanguage();
+    // the dialogs too, so that none keeps the other language until it is next opened
+    if (FormOptions) FormOptions->ApplyLanguage(CurrentLanguage);
+    if (AboutBox) AboutBox->ApplyLanguage(CurrentLanguage);
+    if (FormNewName) FormNewName->ApplyLanguage();
+    if (SaveConfig) SaveConfig->ApplyLanguage();
+    if (FormLoadConfig) FormLoadConfig->ApplyLanguage();
+    if (Form3) Form3->ApplyLanguage();
 }
 
 void TForm1::OpenDialogShow(ui::Object*)

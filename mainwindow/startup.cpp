@@ -7,7 +7,9 @@
 #include "common/KV_COM.h"
 #include "common/KV_File.h"
 #include "common/KV_Func.h"
+#include "common/Timeline.h"
 #include "common/core/ProgramNames.h"
+#include "common/core/Texts.h"
 #include "mainwindow/IRAllWindows.h"
 #include "mainwindow/IRAudio.h"
 #include "mainwindow/IRKeys.h"
@@ -57,8 +59,10 @@ void TForm1::FormCreate(ui::Object*)
         ui::Application.HookMainWindow(AppWndProc);
     }
 
+    TimelineStep(L"language and single instance");
     PlatformId = SystemPlatformId();
     ApplyLanguage(CurrentLanguage);
+    TimelineStep(L"language applied");
 
     int port = LastFreeComPort(static_cast<uint8_t>(COMName.Items().size()));
     if (port == 0) {
@@ -69,6 +73,7 @@ void TForm1::FormCreate(ui::Object*)
         ui::Application.Halt(0);
     }
     MaxComPort = static_cast<uint8_t>(port);
+    TimelineStep(L"COM ports probed");
 
     StartupInitDone = false;
     Initializing = 0;
@@ -89,12 +94,14 @@ void TForm1::FormCreate(ui::Object*)
             ui::Application.Halt(0);
     }
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+    TimelineStep(L"priorities");
 
     RemoteData.LastLevel = 0;
     std::fill(std::begin(RemoteData.Levels), std::end(RemoteData.Levels), 0);
     LastButton = -1;
     NormalWidth = 667;
     InitConfiguration();
+    TimelineStep(L"configuration set up");
 
     LARGE_INTEGER frequency;
     if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart == 0) {
@@ -121,6 +128,7 @@ void TForm1::FormCreate(ui::Object*)
     }
     KeyName.SetReadOnly(HotKeysEnable.Checked());
     Label2.SetCaption(L"TQX0.0");
+    TimelineStep(L"main window created");
 }
 
 void TForm1::InitConfiguration()
@@ -134,10 +142,12 @@ void TForm1::InitConfiguration()
     RmtCtrl.Clear();
     std::wstring fileName;
     ScanRemoteFiles(L"", fileName);
+    TimelineStep(L"remote files scanned");
     LoadSettings(0);
     Initializing = 1;
     RmtCtrlChange(this);
     Initializing = 0;
+    TimelineStep(L"remote type applied");
     LoadSettings(1);
 }
 
@@ -155,6 +165,7 @@ void TForm1::FormActivate(ui::Object*)
         HintJustClosed = 0;
         if (activatedOnce_) return;
     }
+    if (!activatedOnce_) TimelineStep(L"main window active");
     activatedOnce_ = true;
     if (ReceiverPresent) COMName.SetEnabled(false);
     NormalWidth = 667;
@@ -235,16 +246,14 @@ void TForm1::SaveLanguage(uint8_t Lang)
 {
     ui::Registry reg;
     // only the two languages of the program are ever stored
-    if (reg.OpenKey(ConfigKey, true)) reg.WriteInteger(LanguageValue, Lang == 1 ? 1 : 0);
+    if (reg.OpenKey(ConfigKey, true)) reg.WriteInteger(LanguageValue, StoredLanguage(Lang));
 }
 
 uint8_t TForm1::LoadLanguage()
 {
     ui::Registry reg;
     if (!reg.OpenKey(ConfigKey, true)) return 0;
-    auto value = reg.ReadInteger(LanguageValue);
-    // A stored value that names no language of the program reads as English.
-    return value && *value == 1 ? 1 : 0;
+    return LanguageFromStored(reg.ReadInteger(LanguageValue));
 }
 
 void TForm1::CheckBox1Click(ui::Object*)
@@ -311,5 +320,6 @@ bool TForm1::WMSysCommand(ui::Message& Msg)
 void TForm1::TimerStartTimer(ui::Object*)
 {
     TimerStart.SetEnabled(false);
+    TimelineStep(L"start timer");
     if (LoadStartUpSettings(1)) HideToTray();
 }

@@ -77,8 +77,8 @@ TMain::TMain()
     }
     LabelCheck.SetBounds(462, 112, 14, 24);
     LabelCheck.AdjustSize();
-    Button2.SetBounds(8, 222, 150, 27);
-    ButtonOk.SetBounds(164, 222, 150, 27);
+    Button2.SetBounds(8, 222, 180, 27);
+    ButtonOk.SetBounds(194, 222, 120, 27);
     SG.SetBounds(8, 262, 380, 182);
     SG.SetColCount(7);
     SG.SetRowCount(2);
@@ -142,6 +142,9 @@ void TMain::ApplyLanguage(uint8_t Lang)
         {&ButtonOk, false, {L"Remember", L"Запомни"}},
         {&GroupBox1, false, {L"Lock up", L"Заключени"}},
         {&ButtonOptions, false, {L"Options", L"Настройки"}},
+        // the words that stand in for the pictures of the help and exit buttons
+        {&ButtonHelp, false, {L"Help", L"Помощ"}},
+        {&ButtonExit, false, {L"Exit", L"Изход"}},
     };
     for (const Item& t : texts) {
         if (t.hint)
@@ -149,24 +152,30 @@ void TMain::ApplyLanguage(uint8_t Lang)
         else
             t.control->SetCaption(InLanguage(t.text, Lang));
     }
+    // the learned buttons below the headers stay
+    SetGridHeaders(Lang);
 }
 
 void TMain::SetPortLanguage(uint8_t Lang) { AfComPort.SetLanguage(Lang); }
 
-void TMain::InitGrids()
+void TMain::SetGridHeaders(uint8_t Lang)
 {
     static const TText headers[] = {{L"Key №", L"Бутон-№"},     {L"Name", L"Име"},         {L"Data[1]", L"Данни[1]"},
                                     {L"Data[2]", L"Данни[2]"}, {L"Data[3]", L"Данни[3]"}, {L"Data[4]", L"Данни[4]"},
                                     {L"Data[5]", L"Данни[5]"}};
     // any language other than Bulgarian shows the English headers
-    const uint8_t lang = CurrentLanguage == 1 ? 1 : 0;
+    const uint8_t lang = Lang == 1 ? 1 : 0;
+    for (ui::StringGrid* g : {&SG, &SGError})
+        for (int c = 0; c < 7; ++c) g->SetCell(c, 0, InLanguage(headers[c], lang));
+}
+
+void TMain::InitGrids()
+{
     for (ui::StringGrid* g : {&SG, &SGError}) {
         g->SetRowCount(2);
-        for (int c = 0; c < 7; ++c) {
-            g->SetCell(c, 0, InLanguage(headers[c], lang));
-            g->SetCell(c, 1, L"");
-        }
+        for (int c = 0; c < 7; ++c) g->SetCell(c, 1, L"");
     }
+    SetGridHeaders(CurrentLanguage);
 }
 
 std::wstring TMain::GetRemoteFolder()

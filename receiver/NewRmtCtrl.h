@@ -65,6 +65,8 @@ public:
     static std::wstring GetRemoteFolder();
     // The texts of the window in a language (0 English, 1 Bulgarian).
     void ApplyLanguage(uint8_t Lang);
+    // The header row of both grids in a language; the rows below stay.
+    void SetGridHeaders(uint8_t Lang);
     // The language of the serial port's opening errors.
     void SetPortLanguage(uint8_t Lang);
     // Empties the two grids and writes their header rows.

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "common/KV_Func.h"
+#include "common/core/ProgramNames.h"
+#include "mainwindow/core/HelpTopics.h"
 #include "receiver/IR_PIC.h"
 #include "receiver/MainWindowLink.h"
 #include "receiver/NewRmtCtrl.h"
@@ -23,6 +25,7 @@ std::wstring Lang(const wchar_t* english, const wchar_t* bulgarian) { return InL
 TForm3::TForm3()
 {
     SetCaption(L"Change data type");
+    SetHelp(HelpTopicCorrection, HelpFileName);
     SetBorderStyle(ui::BorderStyle::Dialog);
     SetClientSize(402, 173);
     SetPosition(ui::Position::MainFormCenter);
@@ -48,12 +51,16 @@ void TForm3::FormShow(ui::Object*)
     std::memcpy(OldRecord.get(), &RemoteData, sizeof RemoteData);
     OldT = ReceiverT;
     OldKeyTime = ProgramOptions.KeysDelay;
-    if (CurrentLanguage <= 1) {
-        SetCaption(Lang(L"Change data type", L"Промяна на данните за ДУ"));
-        Button1.SetCaption(Lang(L"Cancel", L"Откажи"));
-    }
+    ApplyLanguage();
     Memo1.Clear();
     Memo1.AddLine(Lang(L"Please press the button №1 five(5) times running", L"Натиснете бутон №1 пет(5) пъти"));
+}
+
+void TForm3::ApplyLanguage()
+{
+    if (CurrentLanguage > 1) return;
+    SetCaption(Lang(L"Change data type", L"Промяна на данните за ДУ"));
+    Button1.SetCaption(Lang(L"Cancel", L"Откажи"));
 }
 
 void TForm3::Button1Click(ui::Object*) { SetModalResult(2); }

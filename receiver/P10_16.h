@@ -16,6 +16,8 @@ public:
     TForm3();
 
     void FormShow(ui::Object* Sender);
+    // The caption and the button in the current language.
+    void ApplyLanguage();
     void Button1Click(ui::Object* Sender);
     // One code line decoded in the correction mode.
     void CorrectionStep(TCodeLineInfo Info);

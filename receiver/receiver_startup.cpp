@@ -4,9 +4,12 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <future>
+#include <thread>
 
 #include "common/KV_COM.h"
 #include "common/KV_Func.h"
+#include "common/Timeline.h"
 #include "receiver/IR_PIC.h"
 #include "receiver/MainWindowLink.h"
 #include "receiver/NewRmtCtrl.h"
@@ -47,6 +50,22 @@ std::wstring Widened(const std::string& bytes) { return std::wstring(bytes.begin
 
 constexpr TReceiverMode kNoMode = static_cast<TReceiverMode>(0xFF);
 
+// The processor's speed measured on a thread of its own: the measurement (half a second) does
+// not depend on the receiver search, only its warning does, so it runs while the search waits.
+// A measurement whose result is not wanted ends on its own.
+std::future<double> MeasureCpuSpeedMeanwhile()
+{
+    std::promise<double> result;
+    std::future<double> speed = result.get_future();
+    try {
+        std::thread([result = std::move(result)]() mutable { result.set_value(GetCpuSpeed()); }).detach();
+    } catch (const std::system_error&) {
+        // no thread: measured after the search instead
+        return {};
+    }
+    return speed;
+}
+
 }  // namespace
 
 void TMain::BindReceiverEvents()
@@ -85,6 +104,7 @@ bool TMain::SelectPortInGroups(int Port)
 
 void TMain::FormCreate(ui::Object*)
 {
+    TimelineStep(L"IR Learn window's controls");
     // A stored parameter outside what the receiver takes, and the key time, come in bounds.
     RemoteData.ReceiverT = ValidReceiverT(RemoteData.ReceiverT);
     ReceiverT = RemoteData.ReceiverT;
@@ -98,19 +118,25 @@ void TMain::FormCreate(ui::Object*)
     CaptureArmed = false;
 
     LoadProgramOptions();
+    TimelineStep(L"options");
     LoadLearnSettings();
+    TimelineStep(L"learning settings");
 
     if (!ReceiverPresent && ProgramOptions.LookForTQX) {
+        std::future<double> measured;
+        if (ProgramOptions.CPUSpeedWarning) measured = MeasureCpuSpeedMeanwhile();
         uint8_t port = 0;
         if (SearchReceiver(port)) {
             SelectPortInGroups(port);
             if (ReceiverStatus != "START" && !InitReceiver(ReceiverT))
                 HaltAfter(Handle(), L"Error: Unable initialize receiver!\r\nRestart Tamrel.",
                           L"Приемника не може да бъде инициализиран!\r\nСтартирайте Tamrel отново.");
+            TimelineStep(L"receiver ready");
             StartupInitDone = true;
             if (MainWindowLink) MainWindowLink->ReceiverFoundAtStart();
         } else if (ProgramOptions.CPUSpeedWarning) {
-            const double speed = GetCpuSpeed();
+            TimelineStep(L"no receiver found");
+            const double speed = measured.valid() ? measured.get() : GetCpuSpeed();
             const std::wstring s = SpeedText(speed);
             const std::wstring text = InLanguage({L"CPU speed (" + s + L" too low!\r\nMinimum CPU speed for \"IR receiver\" must be 1000 MHz.\r\n"
                  L"Tamrel possibly will not work correctly.\r\n"
@@ -118,6 +144,7 @@ void TMain::FormCreate(ui::Object*)
                  L"Минималната честота на процесора за работа с \"IR приемник\" трябва да бъде 1000 MHz.\r\n"
                  L"Tamrel може би няма да работи коректно.\r\n"
                  L"Може да изключите това предупреждение от \"Настройки->Предупреждение за ниска скорост на CPU\""}, CurrentLanguage);
+            TimelineStep(L"processor speed measured");
             if (speed < 990.0) ShowMessageBox(MainWindowLink ? MainWindowLink->Window().Handle() : Handle(), CurrentLanguage, text, mkWarning, MB_OK);
         }
     }
@@ -133,6 +160,7 @@ void TMain::FormCreate(ui::Object*)
     if (!folder.empty() && GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
         CreateDirectoryW(folder.c_str(), nullptr);
     InitGrids();
+    TimelineStep(L"remote folder and grids");
     ButtonName.SetEnabled(false);
     ButtonOk.SetEnabled(false);
     Button3.SetEnabled(false);
@@ -148,6 +176,7 @@ void TMain::FormCreate(ui::Object*)
             }
         }
     }
+    TimelineStep(L"simple receiver's port");
     if (MainWindowLink) MainWindowLink->StartupDone();
 }
 
@@ -158,6 +187,7 @@ bool TMain::SearchReceiver(uint8_t& Port)
         const std::wstring com = std::to_wstring(n);
         return InLanguage({L"Search for \"TQX/TQY receiver\" at COM" + com, L"Търсене на \"TQX/TQY приемник\" на COM" + com}, CurrentLanguage);
     };
+    TimelineStep(L"receiver search");
     PlaceHint(searchText(1));
     if (HintLink) HintLink->ShowInFront();
 
@@ -167,11 +197,14 @@ bool TMain::SearchReceiver(uint8_t& Port)
         PlaceHint(searchText(n));
         Delay(20);
         SetPortLanguage(CurrentLanguage);
-        if (ProbeStatus(ProbeComPort(n)) == cpFree) {
+        const bool free = ProbeStatus(ProbeComPort(n)) == cpFree;
+        if (TimelineOn()) TimelineStep((L"COM" + std::to_wstring(n) + (free ? L" free" : L" not free")).c_str());
+        if (free) {
             try {
                 // Moving an open port to another number opens it there; Open then does nothing.
                 AfComPort.SetComNumber(n);
                 AfComPort.Open();
+                TimelineStep(L"port opened");
                 Delay(500);
             } catch (const std::exception&) {
                 const std::wstring com = std::to_wstring(n);
@@ -228,9 +261,11 @@ bool TMain::InitReceiver(uint8_t T)
     ShowReceiverHint(InLanguage({L"Initializing... Please wait", L"Инициализиране... Моля почакайте"}, CurrentLanguage));
     Memo1.SetColor(ui::clBtnFace);
 
+    TimelineStep(L"receiver initialisation");
     bool ok = false;
     for (int pass = 0; pass < 2 && !ok; ++pass) {
         const bool stopped = SendStopCommand(PIC);
+        TimelineStep(L"stop command");
         ok = stopped;
         Log(L"");
         Log(stopped ? InLanguage({L"STOP receiver", L"СТОП приемник"}, CurrentLanguage)
@@ -240,6 +275,7 @@ bool TMain::InitReceiver(uint8_t T)
         RemoteData.ReceiverT = T;
         ReceiverT = T;
         ok = SendParameterCommand(PIC);
+        TimelineStep(L"parameter command");
         if (ok) {
             Log(L"");
             Log(InLanguage({L"Receiver... OK.", L"Приемника е инициализиран."}, CurrentLanguage));
@@ -266,6 +302,7 @@ bool TMain::InitReceiver(uint8_t T)
         for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
             Delay(10);
             ok = SendStartCommand(PIC);
+            TimelineStep(L"start command");
             Log(L"");
             Log(ok ? InLanguage({L"START receiver", L"СТАРТ приемник"}, CurrentLanguage)
                    : InLanguage({L"Error: START receiver", L"Грешка: СТАРТ приемник"}, CurrentLanguage));
@@ -297,6 +334,9 @@ bool TMain::InitReceiver(uint8_t T)
 
 void TMain::ShowReceiverState(bool Present)
 {
+    // A TQX/TQY receiver speaks over the data lines: the carrier line is watched only for the
+    // simple receiver.
+    AfComPort.SetWatchCarrier(!Present);
     if (MainWindowLink) MainWindowLink->ShowReceiverPresence(Present);
     COMName.SetWidth(Present ? 225 : 305);
     if (!Present)
@@ -368,7 +408,9 @@ void TMain::AfComPortPortOpen(ui::Object*)
     ui::Form* mainWindow = MainWindowLink ? &MainWindowLink->Window() : nullptr;
     if (mainWindow) mainWindow->SetEnabled(false);
     SendRestartCommand(PIC);
+    TimelineStep(L"restart command");
     Delay(500);
+    TimelineStep(L"restart command's wait");
     if (mainWindow && !Visible()) mainWindow->SetEnabled(true);
 }
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "common/KV_Func.h"
+#include "common/Timeline.h"
 #include "receiver/IR_PIC.h"
 #include "receiver/MainWindowLink.h"
 #include "receiver/NewRmtCtrl.h"
@@ -46,6 +47,7 @@ void TMain::ProcessReceiverText(const TReceivedText& Text)
         last = ParseReceiverLine(line, result);
 
         if (IsFoundResult(result)) {
+            TimelineStep(L"identification received");
             // The answer to a restart (or a receiver not known yet) is initialised; while an
             // initialisation runs, it answers the identification itself.
             const bool first = !ReceiverPresent || IdentificationAwaited;

@@ -182,6 +182,7 @@ void TAfComPort::Open()
 
     const std::uint64_t id = ++queue_->session;
     auto session = std::make_shared<Session>(device, id, queue_, inBufSize_, outBufSize_);
+    session->SetWatchLines(watchCarrier_);
     if (!session->Start()) {
         ++queue_->session;
         failWith(TComPortFailure::Threads);
@@ -224,6 +225,12 @@ DWORD TAfComPort::ModemStatus() const { return session_ ? ReadModemStatus(sessio
 DWORD TAfComPort::ReadLineErrors() { return queue_->lineErrors.exchange(0); }
 
 bool TAfComPort::LineEventsAvailable() const { return session_ && session_->lineEvents; }
+
+void TAfComPort::SetWatchCarrier(bool value)
+{
+    watchCarrier_ = value;
+    if (session_) session_->SetWatchLines(value);
+}
 
 void TAfComPort::FeedLineChange(std::int64_t stamp, DWORD modemStatus)
 {

@@ -116,6 +116,13 @@ public:
     // device refuses the modem-status calls, as a pseudo-terminal does: then it only reads).
     bool LineEventsAvailable() const;
 
+    // Whether the event watcher waits for changes of the carrier-detect line (on by default;
+    // kept across openings). Off, no wait on the lines is pending at all: a receiver that
+    // speaks over the data lines needs none, and under Wine a pending wait polls the modem
+    // lines about every millisecond. Line errors are collected after every read either way.
+    bool WatchCarrier() const { return watchCarrier_; }
+    void SetWatchCarrier(bool value);
+
     // Seam: queues a line change with its stamp and modem status exactly as the worker thread
     // does for a real one (same queue, same dispatch). Any thread; before Open it belongs to
     // the closed state and is discarded by the next Open.
@@ -149,6 +156,7 @@ private:
     int language_ = 0;
     DWORD inBufSize_ = 4096;
     DWORD outBufSize_ = 2048;
+    bool watchCarrier_ = true;
     std::int64_t eventStamp_ = 0;
     DWORD eventModemStatus_ = 0;
     std::string received_;

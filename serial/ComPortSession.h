@@ -55,6 +55,8 @@ struct TAfComPort::Session {
     bool Stop(DWORD drainMs);
     // GUI thread: queues bytes for the writer, waiting up to `waitMs` for room.
     bool Write(const char* data, std::size_t count, DWORD waitMs);
+    // Any thread: whether the event watcher keeps a wait for the carrier-detect line pending.
+    void SetWatchLines(bool on);
 
     HANDLE device;
     const std::uint64_t id;
@@ -80,6 +82,8 @@ private:
     HANDLE writeWake_ = nullptr;   // auto reset: bytes were queued
     HANDLE writeSpace_ = nullptr;  // auto reset: the writer took bytes
     HANDLE writeIdle_ = nullptr;   // manual reset: nothing queued, nothing being written
+    HANDLE lineWake_ = nullptr;    // auto reset: the watch of the lines was switched
+    std::atomic<bool> wantLines_{true};
     OVERLAPPED readOv_{};
     OVERLAPPED waitOv_{};
     OVERLAPPED writeOv_{};
@@ -92,6 +96,7 @@ private:
     DWORD reportedStatus_ = 0;
     bool gapReported_ = false;
     int emptyWaits_ = 0;
+    bool maskCleared_ = false;  // the wait was ended by an empty mask: set it again to re-arm
 };
 
 // The modem status word of a device handle, 0 when it cannot be read.

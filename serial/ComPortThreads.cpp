@@ -56,6 +56,7 @@ TAfComPort::Session::Session(HANDLE device_, std::uint64_t id_, std::shared_ptr<
     writeWake_ = NewEvent(false, false);
     writeSpace_ = NewEvent(false, false);
     writeIdle_ = NewEvent(true, true);
+    lineWake_ = NewEvent(false, false);
     readOv_.hEvent = NewEvent(true, false);
     waitOv_.hEvent = NewEvent(true, false);
     writeOv_.hEvent = NewEvent(true, false);
@@ -69,6 +70,7 @@ TAfComPort::Session::~Session()
     CloseIfSet(writeWake_);
     CloseIfSet(writeSpace_);
     CloseIfSet(writeIdle_);
+    CloseIfSet(lineWake_);
     CloseIfSet(readOv_.hEvent);
     CloseIfSet(waitOv_.hEvent);
     CloseIfSet(writeOv_.hEvent);
@@ -76,7 +78,7 @@ TAfComPort::Session::~Session()
 
 bool TAfComPort::Session::Start()
 {
-    if (!stop_ || !started_[0] || !started_[1] || !writeWake_ || !writeSpace_ || !writeIdle_ ||
+    if (!stop_ || !started_[0] || !started_[1] || !writeWake_ || !writeSpace_ || !writeIdle_ || !lineWake_ ||
         !readOv_.hEvent || !waitOv_.hEvent || !writeOv_.hEvent)
         return false;
     threads_[0] = CreateThread(nullptr, 0, &EventThreadMain, this, 0, nullptr);
@@ -197,7 +199,27 @@ bool TAfComPort::Session::WatchEvents()
         // Reads that complete at once (a device that streams without a pause) come back here
         // without passing the wait below: the stop is looked at on every round.
         if (Signalled(stop_)) break;
-        if (watchLines && !waiting) {
+        const bool wanted = wantLines_.load();
+        if (waiting && !wanted) {
+            // An empty mask ends the pending wait: no wait, no polling of the lines.
+            SetCommMask(device, 0);
+            DWORD unused = 0;
+            if (WaitForSingleObject(waitOv_.hEvent, kStopIoMs) == WAIT_OBJECT_0) {
+                GetOverlappedResult(device, &waitOv_, &unused, FALSE);
+                waiting = false;
+                maskCleared_ = true;
+            } else {
+                watchLines = false;  // a wait that does not end is left alone
+            }
+        }
+        if (watchLines && wanted && !waiting) {
+            if (maskCleared_) {
+                maskCleared_ = false;
+                SetCommMask(device, EV_RLSD | EV_ERR | EV_BREAK);
+                // the line as it is now: what it did while unwatched is no change to report
+                reportedStatus_ = ReadModemStatus(device);
+                gapReported_ = false;
+            }
             ResetEvent(waitOv_.hEvent);
             waitMask_ = 0;
             if (WaitCommEvent(device, &waitMask_, &waitOv_)) {
@@ -242,10 +264,12 @@ bool TAfComPort::Session::WatchEvents()
             }
         }
 
-        // the stop event first, then the line, then the data
-        HANDLE handles[3] = {stop_, readOv_.hEvent, readOv_.hEvent};
+        // the stop event first, then the line, then the data, then a switch of the line watch
+        HANDLE handles[4] = {stop_, readOv_.hEvent, readOv_.hEvent, lineWake_};
         if (waiting) handles[1] = waitOv_.hEvent;
-        const DWORD woke = WaitForMultipleObjects(waiting ? 3 : 2, handles, FALSE, INFINITE);
+        const DWORD handleCount = waiting ? 4 : 3;
+        if (!waiting) handles[2] = lineWake_;
+        const DWORD woke = WaitForMultipleObjects(handleCount, handles, FALSE, INFINITE);
         const std::int64_t stamp = PerformanceCounterNow();
         if (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED) break;
         if (waiting && Signalled(waitOv_.hEvent)) {
@@ -276,6 +300,12 @@ bool TAfComPort::Session::WatchEvents()
     if (reading && WaitForSingleObject(readOv_.hEvent, kStopIoMs) != WAIT_OBJECT_0) clean = false;
     if (!reported) SetEvent(started_[0]);
     return clean;
+}
+
+void TAfComPort::Session::SetWatchLines(bool on)
+{
+    wantLines_ = on;
+    if (lineWake_) SetEvent(lineWake_);
 }
 
 // ---- writer -------------------------------------------------------------------------------

@@ -3,11 +3,16 @@
 # is none), with the receiver simulator as its receiver on COM3: a TQX1.0 by default.
 #
 #   bash tools/start.sh [--model TQX1.0|TQY1.0] [--simple] [--no-simulator] [--com N=DEVICE]...
+#                       [--timeline]
+#   bash tools/start.sh --stop                 stop the bed of an earlier start (Wine, Xvfb)
+#   bash tools/start.sh --screenshot FILE      a PNG of the bed's screen
 #
 #   --model NAME     the model the simulator identifies itself as
 #   --simple         the simulator plays the simple receiver: it answers no command and drives
 #                    the carrier-detect line (commands carrier-press, carrier-hold ...)
-#   --no-simulator   no receiver on COM3
+#   --no-simulator   no receiver on COM3: Tamrel then needs a port of its own (--com), else it
+#                    ends with "No free COM port !!!"
+#   --timeline       Tamrel writes its start-up timeline (build/win/winebed/run/tamrel.log)
 #   --com N=DEVICE   COMn is DEVICE, e.g. --com 1=/dev/ttyUSB0 for a real receiver (the bed
 #                    hides the machine's serial devices otherwise; with a real one Tamrel runs
 #                    without the bed's modem emulation)
@@ -17,33 +22,76 @@
 # (tools/simulator/README.md). Otherwise the prompt reads the FIFO build/win/winebed/run/rxsim.in
 # and answers into build/win/winebed/run/rxsim.out, so another terminal can drive it:
 #   echo "press 0110100101101001" > build/win/winebed/run/rxsim.in
-# The simulator's command log is build/win/winebed/run/rxsim.log. Closing Tamrel ends it all.
+# The simulator's command log is build/win/winebed/run/rxsim.log. Closing Tamrel ends it all:
+# the simulator, and the Wine processes and the Xvfb that this start brought up.
+#
+# It builds only what it starts (Tamrel with its help file, the simulator, the demo maker; the
+# bed builds its own helpers), into build/start.log. When the program folder has no remote and
+# no configuration, it puts the demo remote and configuration there (tools/demo).
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
+
+bed=$top/build/win/winebed/run
+case "${1:-}" in
+    --stop) bash tools/winebed/bed.sh "$bed" down; exit 0 ;;
+    --screenshot) bash tools/winebed/bed.sh "$bed" screenshot "${2:?--screenshot FILE}"; exit 0 ;;
+esac
 
 model=TQX1.0
 simple=()
 simulator=1
 real_ports=()
+tamrel_args=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --model) model=${2:?--model NAME}; shift 2 ;;
         --simple) simple=(--simple); shift ;;
         --no-simulator) simulator=0; shift ;;
         --com) real_ports+=("${2:?--com N=DEVICE}"); shift 2 ;;
+        --timeline) tamrel_args+=(/timeline); shift ;;
         *) echo "start.sh: unknown argument '$1'" >&2; exit 2 ;;
     esac
 done
 
 bash tools/deps.sh
-bash tools/build.sh
-bed=$top/build/win/winebed/run
+echo "Building Tamrel, the receiver simulator and the Wine test bed (log: build/start.log)..."
+mkdir -p build
+jobs=${TAMREL_JOBS:-$(nproc 2>/dev/null || echo 2)}
+if ! {
+    cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+        cmake --build build/native -j "$jobs" --target tamrel-rxsim tamrel-demo &&
+        cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+              -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMREL_NATIVE_DIR="$top/build/native" &&
+        cmake --build build/win -j "$jobs" --target Tamrel TamrelHelp
+} > build/start.log 2>&1; then
+    tail -n 30 build/start.log >&2
+    echo "start.sh: the build failed (the whole log: build/start.log)" >&2
+    exit 1
+fi
+
 # Wine's ALSA driver is let in, so that the audio commands reach the machine's mixer.
 export TAMREL_WINE_AUDIO=${TAMREL_WINE_AUDIO:-$HOME}
-bash tools/winebed/bed.sh "$bed" up
+bed_was_up=0
+bash tools/winebed/bed.sh "$bed" status && bed_was_up=1
+if [ "$bed_was_up" = 0 ]; then
+    # everything the bed starts is stopped again when Tamrel ends
+    trap 'bash tools/winebed/bed.sh "$bed" down' EXIT
+fi
+bash tools/winebed/bed.sh "$bed" up >> build/start.log
 eval "$(bash tools/winebed/bed.sh "$bed" env)"
 echo "Tamrel runs on display $DISPLAY"
+
+# The demo remote and configuration, when the program folder has neither remotes nor
+# configurations; the demo configuration is the one loaded at start unless another is.
+if [ "$(env -u LD_PRELOAD build/native/bin/tamrel-demo build/win/bin)" = written ]; then
+    echo "A demo remote is in build/win/bin/VIZidUvir (README: the demo remote)."
+fi
+key='HKCU\Software\Quillon\VORazuru'
+demo=build/win/bin/VIZidUvir/Demo.vuz
+if [ -f "$demo" ] && ! wine reg query "$key" /v FileName 2>/dev/null | tr -d '\r' | grep -q 'REG_SZ *[^ ]'; then
+    wine reg add "$key" /v FileName /t REG_SZ /d "$(winepath -w "$demo")" /f > /dev/null 2>&1 || true
+fi
 
 bash tools/winebed/bed.sh "$bed" ports-reset
 modem=$bed/modem
@@ -71,7 +119,8 @@ run_tamrel() {
         [ -L "$link" ] || { echo "start.sh: the receiver simulator did not start" >&2; return 1; }
         bash tools/winebed/bed.sh "$bed" port 3 "$link"
     fi
-    env "${wine_env[@]}" wine build/win/bin/Tamrel.exe || true
+    # Wine's and the sound library's messages go to the log, not into the simulator's prompt
+    env "${wine_env[@]}" wine build/win/bin/Tamrel.exe "${tamrel_args[@]}" 2>> "$bed/tamrel.log" || true
 }
 
 stop_simulator() {
@@ -93,7 +142,7 @@ else
     # The simulator holds its FIFO open for writing too: it never reads an end of input.
     "${sim[@]}" 0<> "$fifo" > "$bed/rxsim.out" 2>&1 &
     echo $! > "$pidfile"
-    trap stop_simulator EXIT
+    trap 'stop_simulator; [ "$bed_was_up" = 1 ] || bash tools/winebed/bed.sh "$bed" down' EXIT
     echo "Simulator commands: echo COMMAND > $fifo (answers in $bed/rxsim.out)"
     run_tamrel
 fi

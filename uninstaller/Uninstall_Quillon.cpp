@@ -9,6 +9,7 @@
 #include "common/KV_File.h"
 #include "common/KV_Func.h"
 #include "common/core/ProgramNames.h"
+#include "common/core/Texts.h"
 #include "ui/Application.h"
 #include "ui/Registry.h"
 #include "uninstaller/KV_SYS.h"
@@ -323,7 +324,7 @@ void TForm1::RadioGroup1Click(ui::Object*)
     installChosen_ = true;
     Timer1.SetEnabled(false);
     ui::Registry reg(HKEY_CURRENT_USER);
-    if (!reg.OpenKey(ConfigKey, true) || !reg.WriteInteger(LanguageValue, RadioGroup1.ItemIndex()))
+    if (!reg.OpenKey(ConfigKey, true) || !reg.WriteInteger(LanguageValue, StoredLanguage(RadioGroup1.ItemIndex() == 1 ? 1 : 0)))
         Fail(ondrel_texts::NotWritten, L"HKEY_CURRENT_USER" + std::wstring(ConfigKey) + L"\\" + LanguageValue);
     if (!failures_.empty()) {
         OndrelExitCode = 1;
@@ -359,8 +360,8 @@ std::uint8_t TForm1::ReadSavedLanguage()
 {
     ui::Registry reg(HKEY_CURRENT_USER);
     if (!reg.OpenKeyReadOnly(ConfigKey)) return 0;
-    // the low byte counts; a value that names no language reads as English
-    return (reg.ReadInteger(LanguageValue).value_or(0) & 0xFF) == 1 ? 1 : 0;
+    // the whole value counts, as in Tamrel: one that names no language reads as English
+    return LanguageFromStored(reg.ReadInteger(LanguageValue));
 }
 
 std::wstring TForm1::GetInstallFolder() { return UsableInstallFolder(ProgramFolder(), GetWindowsDir()); }

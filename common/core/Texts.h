@@ -1,6 +1,7 @@
 // The program's texts in its two languages and the one lookup of a text in a language.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct TText {
@@ -13,3 +14,10 @@ inline std::wstring InLanguage(const TText& Text, uint8_t Language)
 {
     return Language == 0 ? Text.En : Language == 1 ? Text.Bg : std::wstring();
 }
+
+// The language a stored "Language" value names, the same in Tamrel and Ondrel: only 1 is
+// Bulgarian; a missing value, any other number (257 included, whose low byte is 1) is English.
+inline std::uint8_t LanguageFromStored(std::optional<std::int32_t> Stored) { return Stored && *Stored == 1 ? 1 : 0; }
+
+// The value stored for a language: 1 for Bulgarian, 0 for anything else.
+inline std::int32_t StoredLanguage(std::uint8_t Language) { return Language == 1 ? 1 : 0; }

@@ -1,6 +1,6 @@
 #include "mainwindow/core/HelpTopics.h"
 
-const std::array<THelpTopic, 7> HelpTopics = {{
+const std::array<THelpTopic, 9> HelpTopics = {{
     {HelpTopicStart, L"Start", L"start.htm"},
     {HelpTopicSendKey, L"Send key function", L"sendkey.htm"},
     {HelpTopicOptions, L"Options", L"options.htm"},
@@ -8,6 +8,8 @@ const std::array<THelpTopic, 7> HelpTopics = {{
     {HelpTopicAudio, L"Audio commands", L"audio.htm"},
     {HelpTopicAllWindows, L"Show all windows", L"allwindows.htm"},
     {HelpTopicLearn, L"Learning module", L"learn.htm"},
+    {HelpTopicConfigurations, L"Configurations", L"config.htm"},
+    {HelpTopicCorrection, L"Change data type", L"correction.htm"},
 }};
 
 const THelpTopic* FindHelpTopic(std::wstring_view Keyword)

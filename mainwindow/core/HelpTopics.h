@@ -14,6 +14,9 @@ inline constexpr const wchar_t* HelpTopicKeys = L"Клавишни комбин�
 inline constexpr const wchar_t* HelpTopicAudio = L"Звук команди";
 inline constexpr const wchar_t* HelpTopicAllWindows = L"Покажи всички прозорци";
 inline constexpr const wchar_t* HelpTopicLearn = L"Модул за обучение";
+// the configuration dialogs (load, save, the button-name popup) and the old-data correction
+inline constexpr const wchar_t* HelpTopicConfigurations = L"Конфигурации";
+inline constexpr const wchar_t* HelpTopicCorrection = L"Промяна на данните за ДУ";
 
 struct THelpTopic {
     const wchar_t* Keyword;         // the Bulgarian title, the keyword the windows ask for
@@ -21,7 +24,7 @@ struct THelpTopic {
     const wchar_t* Page;            // the page's name in both language folders
 };
 
-extern const std::array<THelpTopic, 7> HelpTopics;
+extern const std::array<THelpTopic, 9> HelpTopics;
 
 // The topic of a keyword (either title); nullptr when the help file has none.
 const THelpTopic* FindHelpTopic(std::wstring_view Keyword);

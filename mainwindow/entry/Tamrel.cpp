@@ -1,6 +1,7 @@
 // Tamrel's main block: the fifteen windows in their order, then the message loop.
 #include <windows.h>
 
+#include "common/Timeline.h"
 #include "mainwindow/HintForm.h"
 #include "mainwindow/IRAllWindows.h"
 #include "mainwindow/IRAudio.h"
@@ -18,25 +19,40 @@
 #include "receiver/UnitSave.h"
 #include "ui/Application.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+namespace {
+
+template <class F>
+void Create(F*& form, const wchar_t* name)
 {
+    ui::Application.CreateForm(form);
+    TimelineStep(name);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
+{
+    TimelineInit(commandLine);
+    TimelineStep(L"main block");
     ui::Application.Initialize();
     InstallProgramHelp();
-    ui::Application.CreateForm(Form1);
-    ui::Application.CreateForm(AboutBox);
-    ui::Application.CreateForm(Form2);
-    ui::Application.CreateForm(FormSave);
-    ui::Application.CreateForm(FormOptions);
-    ui::Application.CreateForm(Form3);
-    ui::Application.CreateForm(Main);
-    ui::Application.CreateForm(FormLoadConfig);
-    ui::Application.CreateForm(SaveConfig);
-    ui::Application.CreateForm(FormKeys);
-    ui::Application.CreateForm(FormNewTab);
-    ui::Application.CreateForm(FormAudio);
-    ui::Application.CreateForm(FormAllWindows);
-    ui::Application.CreateForm(FormNewName);
-    ui::Application.CreateForm(FormShutDown);
+    TimelineStep(L"application and help");
+    Create(Form1, L"Form1 created");
+    Create(AboutBox, L"AboutBox created");
+    Create(Form2, L"Form2 created");
+    Create(FormSave, L"FormSave created");
+    Create(FormOptions, L"FormOptions created");
+    Create(Form3, L"Form3 created");
+    Create(Main, L"Main created");
+    Create(FormLoadConfig, L"FormLoadConfig created");
+    Create(SaveConfig, L"SaveConfig created");
+    Create(FormKeys, L"FormKeys created");
+    Create(FormNewTab, L"FormNewTab created");
+    Create(FormAudio, L"FormAudio created");
+    Create(FormAllWindows, L"FormAllWindows created");
+    Create(FormNewName, L"FormNewName created");
+    Create(FormShutDown, L"FormShutDown created");
+    TimelineStep(L"message loop");
     ui::Application.Run();
     return 0;
 }

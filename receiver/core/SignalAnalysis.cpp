@@ -129,6 +129,20 @@ std::wstring AnalyseSignal(const TPulseBuffer& Pulses, std::int32_t Count, TRemo
             h1 = g1;
         }
     }
+    // The decoder ends a body at its first pulse above 70 % of the gap and takes that pulse as
+    // the gap only up to 130 %: a body holding a pulse beyond 130 % of both the pulses that open
+    // and close it could never be decoded as cut. That pulse is the frame's real gap (a remote
+    // that sends its header mark first and short repeat codes while held, where the repeat's
+    // mark was taken for the gap), so the frame ends there.
+    if (h1 > h0 + 1) {
+        const std::int64_t bound = tick::Percent(std::max(Pulses[static_cast<std::size_t>(h0)], Pulses[static_cast<std::size_t>(h1)]), 130);
+        for (std::int32_t i = h0 + 1; i < h1; ++i) {
+            if (Pulses[static_cast<std::size_t>(i)] > bound) {
+                h1 = i;
+                break;
+            }
+        }
+    }
     const std::span<const std::int64_t> body =
         h1 > h0 + 1 ? all.subspan(static_cast<std::size_t>(h0) + 1, static_cast<std::size_t>(h1 - h0 - 1))
                     : std::span<const std::int64_t>();

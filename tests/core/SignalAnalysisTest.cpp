@@ -168,3 +168,26 @@ TEST(SignalAnalysis, ThreeLevelRemoteRoundTrip)
 {
     LearnAndDecode(ThreeLevelRemote(), {L"220120110201", L"221002120112", L"202211000121"}, rmTraining);
 }
+
+// A frame whose header mark is the very first pulse, then its space, eight bits and a closing
+// mark, the gap, and the short repeat code a held button sends: the frame ends at the gap, not
+// at the repeat code's mark, and its body holds one digit per pulse.
+TEST(SignalAnalysis, HeaderMarkFirstAndARepeatCodeAfterTheGap)
+{
+    const std::wstring bits = L"10110010";
+    std::vector<std::int64_t> burst{9000, 4500};
+    std::wstring body;
+    for (wchar_t b : bits) {
+        burst.insert(burst.end(), {560, b == L'1' ? 1690 : 560});
+        body += {L'0', b};
+    }
+    burst.push_back(560);
+    body += L'0';
+    const std::size_t gapAt = burst.size();
+    burst.insert(burst.end(), {40000, 9000, 2250, 560});
+    Analysis a;
+    EXPECT_EQ(a.Run(burst, 2), body);
+    EXPECT_EQ(a.runs.RunHeaders[2], 4500);
+    EXPECT_EQ(a.runs.RunGaps[2], burst[gapAt]);
+    EXPECT_EQ(a.data->MaxPulse, 1690);
+}

@@ -1,4 +1,19 @@
 // probe [--title TEXT] [--log FILE] [--topmost] [--minimized] [--parent PID]
+//       [--second TEXT] [--second-after MS] [--hidden TEXT] [--retitle TEXT] [--remember FILE]
+//       [--no-window] [--activate]
+//
+// A program started without arguments (by the shell, as a user starts it) takes them from a
+// file beside it: "NAME.args" for "NAME.exe", one argument per line (UTF-8); arguments of the
+// command line come after those of the file.
+//   --second TEXT        a second top-level window titled TEXT, shown MS milliseconds after the
+//                        first (--second-after, 0 by default)
+//   --hidden TEXT        a top-level window titled TEXT that never shows
+//   --retitle TEXT       a WM_COMMAND with wParam 4242 to the main window gives it the title
+//                        TEXT (its "skin" changes); with --remember the new title is written to
+//                        FILE, and a later start whose FILE holds a title takes it for --title
+//   --no-window          the program opens no window (it runs until its parent ends)
+//   --activate           the main window shows in front, as a program started by a user does
+//                        (without it the probe never takes the foreground)
 //
 // Owns one top-level window titled TEXT ("Probe" by default) and appends a line to FILE
 // ("probe.log" in the working folder by default), UTF-8, for every event it receives:
@@ -10,6 +25,9 @@
 //   LBUTTONDOWN|LBUTTONUP|RBUTTONDOWN|RBUTTONUP <x> <y>   client coordinates
 //   COMMAND <wParam> <lParam>    WM_COMMAND
 //   CLOSE <wParam> <lParam>      WM_CLOSE; the window is then destroyed and the probe ends
+//   SECOND <hwnd>                the second window shows
+//   CLOSE-SECOND                 WM_CLOSE to the second window, which is then destroyed
+//   RETITLE <text>               the main window took its new title
 //   QUIT <wParam> <lParam>       a WM_QUIT posted to the window; the probe ends
 //   EXIT                         the last line
 // System keys are only logged, so that Alt never opens a menu loop. With --parent the probe ends
@@ -19,23 +37,55 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "tools/probe/Utf8Text.h"
 
 namespace {
 
+using probetext::ReadFileText;
+using probetext::ToUtf8;
+using probetext::WriteFileText;
+
 HANDLE logFile = INVALID_HANDLE_VALUE;
+HWND mainWindow = nullptr;
+HWND secondWindow = nullptr;
+std::wstring secondTitle, retitle, rememberPath;
+constexpr UINT_PTR SecondTimer = 1;
+constexpr WPARAM RetitleCommand = 4242;
+
+std::wstring Num(unsigned long long v) { return std::to_wstring(v); }
 
 void Log(const std::wstring& line)
 {
-    const std::wstring text = line + L"\n";
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), n, nullptr, nullptr);
+    const std::string bytes = ToUtf8(line + L"\n");
     DWORD written = 0;
     WriteFile(logFile, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     FlushFileBuffers(logFile);
 }
 
-std::wstring Num(unsigned long long v) { return std::to_wstring(v); }
+// The arguments of "NAME.args" beside "NAME.exe", one a line.
+std::vector<std::wstring> ArgsFileWords()
+{
+    std::vector<std::wstring> words;
+    wchar_t exe[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return words;
+    std::wstring path(exe, n);
+    const std::size_t dot = path.find_last_of(L'.');
+    if (dot == std::wstring::npos) return words;
+    const std::wstring text = ReadFileText(path.substr(0, dot) + L".args");
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == L'\n') {
+            std::wstring line = text.substr(start, i - start);
+            if (!line.empty() && line.back() == L'\r') line.pop_back();
+            if (!line.empty()) words.push_back(line);
+            start = i + 1;
+        }
+    }
+    return words;
+}
 
 std::wstring Params(WPARAM wp, LPARAM lp)
 {
@@ -66,12 +116,37 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_LBUTTONUP: Log(L"LBUTTONUP " + Point(lp)); return 0;
     case WM_RBUTTONDOWN: Log(L"RBUTTONDOWN " + Point(lp)); return 0;
     case WM_RBUTTONUP: Log(L"RBUTTONUP " + Point(lp)); return 0;
-    case WM_COMMAND: Log(L"COMMAND " + Params(wp, lp)); return 0;
+    case WM_COMMAND:
+        Log(L"COMMAND " + Params(wp, lp));
+        if (hwnd == mainWindow && wp == RetitleCommand && !retitle.empty()) {
+            SetWindowTextW(hwnd, retitle.c_str());
+            if (!rememberPath.empty()) WriteFileText(rememberPath, retitle);
+            Log(L"RETITLE " + retitle);
+        }
+        return 0;
+    case WM_TIMER:
+        if (wp == SecondTimer && hwnd == mainWindow) {
+            KillTimer(hwnd, SecondTimer);
+            if (secondWindow) {
+                ShowWindow(secondWindow, SW_SHOWNOACTIVATE);
+                Log(L"SECOND " + Num(reinterpret_cast<unsigned long long>(secondWindow)));
+            }
+        }
+        return 0;
     case WM_CLOSE:
+        if (hwnd == secondWindow) {
+            Log(L"CLOSE-SECOND");
+            DestroyWindow(hwnd);
+            secondWindow = nullptr;
+            return 0;
+        }
+        if (hwnd != mainWindow) return 0;
         Log(L"CLOSE " + Params(wp, lp));
         DestroyWindow(hwnd);
         return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_DESTROY:
+        if (hwnd == mainWindow) PostQuitMessage(0);
+        return 0;
     default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -89,18 +164,34 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    std::wstring title = L"Probe", logPath = L"probe.log";
-    bool topmost = false, minimized = false;
-    for (int i = 1; argv && i < argc; ++i) {
-        const std::wstring a = argv[i];
-        if (a == L"--title" && i + 1 < argc) title = argv[++i];
-        else if (a == L"--log" && i + 1 < argc) logPath = argv[++i];
+    std::vector<std::wstring> args = ArgsFileWords();
+    for (int i = 1; argv && i < argc; ++i) args.push_back(argv[i]);
+    std::wstring title = L"Probe", logPath = L"probe.log", hiddenTitle;
+    bool topmost = false, minimized = false, noWindow = false, activate = false;
+    int secondAfter = 0;
+    const std::size_t count = args.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::wstring& a = args[i];
+        const bool more = i + 1 < count;
+        if (a == L"--title" && more) title = args[++i];
+        else if (a == L"--log" && more) logPath = args[++i];
         else if (a == L"--topmost") topmost = true;
         else if (a == L"--minimized") minimized = true;
-        else if (a == L"--parent" && i + 1 < argc) {
-            if (HANDLE parent = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(_wtol(argv[++i]))))
+        else if (a == L"--no-window") noWindow = true;
+        else if (a == L"--activate") activate = true;
+        else if (a == L"--second" && more) secondTitle = args[++i];
+        else if (a == L"--second-after" && more) secondAfter = _wtoi(args[++i].c_str());
+        else if (a == L"--hidden" && more) hiddenTitle = args[++i];
+        else if (a == L"--retitle" && more) retitle = args[++i];
+        else if (a == L"--remember" && more) rememberPath = args[++i];
+        else if (a == L"--parent" && more) {
+            if (HANDLE parent = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(_wtol(args[++i].c_str()))))
                 CloseHandle(CreateThread(nullptr, 0, WatchParent, parent, 0, nullptr));
         }
+    }
+    if (!rememberPath.empty()) {
+        const std::wstring remembered = ReadFileText(rememberPath);
+        if (!remembered.empty()) title = remembered;
     }
     logFile = CreateFileW(logPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -113,12 +204,25 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = L"TamrelProbe";
     RegisterClassExW(&wc);
+    if (noWindow) {
+        Log(L"READY 0");
+        Sleep(INFINITE);  // WatchParent ends the process
+    }
     HWND hwnd = CreateWindowExW(topmost ? WS_EX_TOPMOST : 0, wc.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW,
                                 100, 100, 320, 200, nullptr, nullptr, instance, nullptr);
     if (!hwnd) return 4;
-    ShowWindow(hwnd, minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
+    mainWindow = hwnd;
+    if (!hiddenTitle.empty())
+        CreateWindowExW(0, wc.lpszClassName, hiddenTitle.c_str(), WS_OVERLAPPEDWINDOW, 140, 140, 200, 100, nullptr,
+                        nullptr, instance, nullptr);
+    if (!secondTitle.empty())
+        secondWindow = CreateWindowExW(0, wc.lpszClassName, secondTitle.c_str(), WS_OVERLAPPEDWINDOW, 180, 180, 240, 120,
+                                       nullptr, nullptr, instance, nullptr);
+    ShowWindow(hwnd, minimized ? SW_SHOWMINNOACTIVE : activate ? SW_SHOW : SW_SHOWNOACTIVATE);
+    if (activate && !minimized) SetForegroundWindow(hwnd);
     UpdateWindow(hwnd);
     Log(L"READY " + Num(reinterpret_cast<unsigned long long>(hwnd)));
+    if (secondWindow) SetTimer(hwnd, SecondTimer, static_cast<UINT>(secondAfter > 0 ? secondAfter : 1), nullptr);
 
     MSG m;
     BOOL r;

@@ -9,6 +9,12 @@
 #                              or a path such as a pseudo-terminal
 #   bed.sh DIR ports-reset     every COM1..COM9 absent
 #   bed.sh DIR screenshot FILE a PNG of the whole screen
+#   bed.sh DIR display         the bed's X display (started like "up" does when it has none)
+#   bed.sh DIR status          exit status 0 when the bed is up (its keep-alive runs)
+#
+# The display: the caller's DISPLAY when the bed comes up with one (and TAMREL_XVFB is not
+# set), else an Xvfb of its own. Once up, a bed keeps that display while it answers, so a later
+# call with another DISPLAY or none moves nothing to a second screen.
 #
 # Wine's sound drivers are kept out (quiet logs, no sound server) unless TAMREL_WINE_AUDIO names
 # a folder: then winealsa loads, and wine-run starts its program with that folder as HOME, where
@@ -20,7 +26,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-bed_dir=${1:?usage: bed.sh DIR up|down|env|port|ports-reset|screenshot}
+bed_dir=${1:?usage: bed.sh DIR up|down|env|port|ports-reset|screenshot|display|status}
 shift
 mkdir -p "$bed_dir"
 bed_dir=$(cd "$bed_dir" && pwd)
@@ -70,10 +76,22 @@ build_helpers() {
 
 alive() { [ -f "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null; }
 
+# Whether an X display answers.
+display_alive() { DISPLAY= timeout 10 xdpyinfo -display "$1" > /dev/null 2>&1 9>&-; }
+
 start_display() {
     local screen=$1
-    if alive "$bed_dir/xvfb.pid" && [ -f "$bed_dir/display" ]; then return 0; fi
-    if [ -n "${DISPLAY:-}" ] && [ -z "${TAMREL_XVFB:-}" ] && [ ! -f "$bed_dir/xvfb.pid" ]; then
+    # A bed keeps the display it came up on while that display lives: its wineserver, explorer
+    # and tray icons are there, whatever DISPLAY a later caller has (or lacks).
+    if [ -f "$bed_dir/display" ]; then
+        if [ -f "$bed_dir/xvfb.pid" ]; then
+            alive "$bed_dir/xvfb.pid" && return 0  # its own Xvfb
+        elif display_alive "$(cat "$bed_dir/display")"; then
+            return 0
+        fi
+    fi
+    rm -f "$bed_dir/xvfb.pid" "$bed_dir/display" "$bed_dir/screen"
+    if [ -n "${DISPLAY:-}" ] && [ -z "${TAMREL_XVFB:-}" ] && display_alive "$DISPLAY"; then
         # A display of the caller's own (a desktop session): use it.
         echo "$DISPLAY" > "$bed_dir/display"
         return 0
@@ -184,6 +202,14 @@ port() {
     esac
 }
 
+display() {
+    exec 9> "$bed_dir/lock"
+    flock 9
+    start_display "${1:-${TAMREL_SCREEN:-1280x1024x24}}"
+    flock -u 9
+    cat "$bed_dir/display"
+}
+
 screenshot() {
     local file=${1:?file}
     bed_env
@@ -199,5 +225,7 @@ case "$cmd" in
     port) port "$@" ;;
     ports-reset) ports_reset ;;
     screenshot) screenshot "$@" ;;
+    display) display "$@" ;;
+    status) alive "$bed_dir/keepalive.pid" ;;
     *) echo "bed.sh: unknown command '$cmd'" >&2; exit 2 ;;
 esac

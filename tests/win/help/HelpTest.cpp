@@ -13,10 +13,14 @@
 #include "mainwindow/IRAllWindows.h"
 #include "mainwindow/IRAudio.h"
 #include "mainwindow/IRKeys.h"
+#include "mainwindow/IRLoadConfig.h"
+#include "mainwindow/IRNewName.h"
 #include "mainwindow/IROptions.h"
+#include "mainwindow/IRSaveConfig.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/HelpTopics.h"
 #include "receiver/NewRmtCtrl.h"
+#include "receiver/P10_16.h"
 #include "tests/win/support/Bed.h"
 #include "tests/win/support/WinTest.h"
 #include "ui/Application.h"
@@ -196,6 +200,10 @@ TEST_F(Help, EveryHelpButtonAndF1AskForTheTopicOfTheirWindow)
     if (!FormAudio) FormAudio = new TFormAudio();
     if (!FormAllWindows) FormAllWindows = new TFormAllWindows();
     if (!Main) Main = new TMain();
+    if (!FormNewName) FormNewName = new TFormNewName();
+    if (!SaveConfig) SaveConfig = new TSaveConfig();
+    if (!FormLoadConfig) FormLoadConfig = new TFormLoadConfig();
+    if (!Form3) Form3 = new TForm3();
 
     struct Click {
         ui::Button* button;
@@ -206,6 +214,7 @@ TEST_F(Help, EveryHelpButtonAndF1AskForTheTopicOfTheirWindow)
         {&Form1->ButtonHelp, Form1, HelpTopicStart},
         {&Form1->ButtonKeyHelp, Form1, HelpTopicSendKey},
         {&FormOptions->ButtonHelp, FormOptions, HelpTopicOptions},
+        {&FormAudio->ButtonHelp, FormAudio, HelpTopicAudio},
         {&Main->ButtonHelp, Main, HelpTopicLearn},
     };
     for (const Click& c : clicks) {
@@ -219,6 +228,8 @@ TEST_F(Help, EveryHelpButtonAndF1AskForTheTopicOfTheirWindow)
     const std::pair<ui::Form*, const wchar_t*> f1[] = {
         {Form1, HelpTopicStart},       {FormOptions, HelpTopicOptions},       {FormKeys, HelpTopicKeys},
         {FormAudio, HelpTopicAudio},   {FormAllWindows, HelpTopicAllWindows}, {Main, HelpTopicLearn},
+        {FormNewName, HelpTopicConfigurations}, {SaveConfig, HelpTopicConfigurations}, {FormLoadConfig, HelpTopicConfigurations},
+        {Form3, HelpTopicCorrection},
     };
     for (const auto& [form, keyword] : f1) {
         asked.clear();

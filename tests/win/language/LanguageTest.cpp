@@ -9,9 +9,15 @@
 
 #include "mainwindow/IRAllWindows.h"
 #include "mainwindow/IRAudio.h"
+#include "mainwindow/IRConfAbout.h"
 #include "mainwindow/IRKeys.h"
+#include "mainwindow/IRLoadConfig.h"
+#include "mainwindow/IRNewName.h"
+#include "mainwindow/IROptions.h"
+#include "mainwindow/IRSaveConfig.h"
 #include "mainwindow/IRUnit.h"
 #include "receiver/NewRmtCtrl.h"
+#include "receiver/P10_16.h"
 #include "receiver/UnitSave.h"
 #include "tests/win/support/WinTest.h"
 #include "ui/Timer.h"
@@ -77,6 +83,8 @@ std::vector<TextRow> AllTexts()
         {"Button2 hint", HintOf(f.Button2), L"Exit", L"Изход"},
         {"Button6 hint", HintOf(f.Button6), L"English/Bulgarian", L"Английски/Български"},
         {"Button3 hint", HintOf(f.Button3), L"About", L"Инфо..."},
+        {"Button2", CaptionOf(f.Button2), L"Exit", L"Изход"},
+        {"Button3", CaptionOf(f.Button3), L"Info", L"Инфо"},
         {"ButtonHelp hint", HintOf(f.ButtonHelp), L"Help", L"Помощ"},
         {"ButtonKeys", CaptionOf(f.ButtonKeys), L"Keys", L"Клавишни комбинации"},
         {"ButtonAudio", CaptionOf(f.ButtonAudio), L"   Audio commands", L"Звук команди"},
@@ -90,6 +98,8 @@ std::vector<TextRow> AllTexts()
         {"TMain.Button3", CaptionOf(m.Button3), L"Clear All", L"Изчисти всичко"},
         {"TMain.ButtonExit hint", HintOf(m.ButtonExit), L"Exit", L"Изход"},
         {"TMain.ButtonHelp hint", HintOf(m.ButtonHelp), L"Help", L"Помощ"},
+        {"TMain.ButtonHelp", CaptionOf(m.ButtonHelp), L"Help", L"Помощ"},
+        {"TMain.ButtonExit", CaptionOf(m.ButtonExit), L"Exit", L"Изход"},
         {"TMain.Label2", CaptionOf(m.Label2), L"Button name:", L"Бутон-име:"},
         {"TMain.ButtonStartLearn", CaptionOf(m.ButtonStartLearn), L"Start Learn", L"Започни обучението"},
         {"TMain.Button2", CaptionOf(m.Button2), L"Clear button", L"Изтрий данните за този бутон"},
@@ -105,9 +115,62 @@ std::vector<TextRow> AllTexts()
         {"TFormSave caption", CaptionOf(*FormSave), L"Data save", L"Запис на данни"},
 
         {"TFormKeys caption", CaptionOf(*FormKeys), L"Keys", L"Клавишни комбинации"},
-        {"TFormAudio caption", CaptionOf(*FormAudio), L"Audio commands", L"Звук команди"},
         {"TFormAllWindows caption", CaptionOf(*FormAllWindows), L"All Windows", L"Всички прозорци"},
+
+        {"TFormAudio caption", CaptionOf(*FormAudio), L"Audio commands", L"Звук команди"},
+        {"TFormAudio.Button1", CaptionOf(FormAudio->Button1), L"Close", L"Затвори"},
+        {"TFormAudio.Label5", CaptionOf(FormAudio->Label5), L"     step: ", L"стъпка: "},
+        {"TFormAudio.Label11", CaptionOf(FormAudio->Label11), L"     step: ", L"стъпка: "},
+        {"TFormAudio.VolDown", CaptionOf(FormAudio->VolDown), L"<< Vol-", L"<<  Звук-"},
+        {"TFormAudio.VolUp", CaptionOf(FormAudio->VolUp), L"<< Vol+", L"<<  Звук+"},
+        {"TFormAudio.BalLeft", CaptionOf(FormAudio->BalLeft), L"<< Left", L"<<  Ляво"},
+        {"TFormAudio.BalRight", CaptionOf(FormAudio->BalRight), L"<< Right", L"<<  Дясно"},
+        {"TFormAudio.Label1", CaptionOf(FormAudio->Label1), L"Volume:", L"Сила на звука:"},
+        {"TFormAudio.Label7", CaptionOf(FormAudio->Label7), L"Balance:", L"Баланс:"},
+        {"TFormAudio.ButtonHelp", CaptionOf(FormAudio->ButtonHelp), L"Help", L"Помощ"},
+        {"TFormAudio.Mute", CaptionOf(FormAudio->Mute), L"<< Mute", L"<< Mute"},
+        {"TFormAudio.Button5", CaptionOf(FormAudio->Button5), L">>", L">>"},
+        {"TFormAudio.Label2", CaptionOf(FormAudio->Label2), L"Mute:", L"Mute:"},
+
+        {"TFormNewName.Edit1 prompt", [] { return FormNewName->Edit1.Text(); }, L"Enter new name here", L"Въведете новото име тук"},
+        {"TFormNewName.ButtonClear hint", HintOf(FormNewName->ButtonClear), L"Clear", L"Изтрий"},
+        {"TFormNewName.ButtonOk hint", HintOf(FormNewName->ButtonOk), L"Add/Rename", L"Добави/Промени"},
+        {"TFormNewName.ButtonClose hint", HintOf(FormNewName->ButtonClose), L"Close", L"Затвори"},
+
+        {"TSaveConfig caption", CaptionOf(*SaveConfig), L"Save Configuration", L"Запис на конфигурацията"},
+        {"TSaveConfig.Label1", CaptionOf(SaveConfig->Label1), L"Save As: ", L"Запиши като:"},
+        {"TSaveConfig.Button1", CaptionOf(SaveConfig->Button1), L"Save", L"Запис"},
+        {"TSaveConfig.Button2", CaptionOf(SaveConfig->Button2), L"Cancel", L"Откажи"},
+
+        {"TFormLoadConfig caption", CaptionOf(*FormLoadConfig), L"Load configuration", L"Зареждане на конфигурация"},
+        {"TFormLoadConfig.Button1", CaptionOf(FormLoadConfig->Button1), L"Load", L"Зареди"},
+        {"TFormLoadConfig.Button2", CaptionOf(FormLoadConfig->Button2), L"Cancel", L"Откажи"},
+        {"TFormLoadConfig.ButtonDelete", CaptionOf(FormLoadConfig->ButtonDelete), L"Delete", L"Изтрий"},
+
+        {"TForm3 caption", CaptionOf(*Form3), L"Change data type", L"Промяна на данните за ДУ"},
+        {"TForm3.Button1", CaptionOf(Form3->Button1), L"Cancel", L"Откажи"},
+
+        {"TFormOptions caption", CaptionOf(*FormOptions), L"Options", L"Настройки"},
+        {"TFormOptions.Button2", CaptionOf(FormOptions->Button2), L"Default", L"Първоначални"},
+        {"TAboutBox caption", CaptionOf(*AboutBox), L"About", L"Инфо..."},
+        {"TAboutBox.OKButton", CaptionOf(AboutBox->OKButton), L"Ok", L"Да"},
     };
+    const wchar_t* headers[][2] = {{L"Key №", L"Бутон-№"},   {L"Name", L"Име"},         {L"Data[1]", L"Данни[1]"}, {L"Data[2]", L"Данни[2]"},
+                                   {L"Data[3]", L"Данни[3]"}, {L"Data[4]", L"Данни[4]"}, {L"Data[5]", L"Данни[5]"}};
+    for (ui::StringGrid* g : {&m.SG, &m.SGError})
+        for (int c = 0; c < 7; ++c)
+            rows.push_back({g == &m.SG ? "TMain.SG header" : "TMain.SGError header", [g, c] { return g->Cell(c, 0); }, headers[c][0], headers[c][1]});
+    // The window list.
+    TFormAllWindows& w = *FormAllWindows;
+    for (TextRow row : std::vector<TextRow>{
+             {"TFormAllWindows.Button1", CaptionOf(w.Button1), L"Close", L"Затвори"},
+             {"TFormAllWindows.Button3", CaptionOf(w.Button3), L"Visible windows", L"Видими прозорци"},
+             {"TFormAllWindows.Button3 hint", HintOf(w.Button3), L"Renew", L"Обнови"},
+             {"TFormAllWindows.Button5", CaptionOf(w.Button5), L"All windows", L"Всички прозорци"},
+             {"TFormAllWindows.Button5 hint", HintOf(w.Button5), L"Renew", L"Обнови"},
+             {"TFormAllWindows.ButtonHelp", CaptionOf(w.ButtonHelp), L"Help", L"Помощ"},
+         })
+        rows.push_back(std::move(row));
     const wchar_t* items[][2] = {{L"Group Key", L"Групов ключ"}, {L"Command", L"Команда"}, {L"Send key(s)", L"Клавиш"}, {L"Win message", L"Съобщение"}};
     for (int i = 0; i < 4; ++i)
         rows.push_back({"RadioGroup1 item", [&f, i] { return f.RadioGroup1.ItemButton(i)->Caption(); }, items[i][0], items[i][1]});
@@ -127,6 +190,12 @@ protected:
         if (!FormKeys) FormKeys = new TFormKeys();
         if (!FormAudio) FormAudio = new TFormAudio();
         if (!FormAllWindows) FormAllWindows = new TFormAllWindows();
+        if (!FormNewName) FormNewName = new TFormNewName();
+        if (!SaveConfig) SaveConfig = new TSaveConfig();
+        if (!FormLoadConfig) FormLoadConfig = new TFormLoadConfig();
+        if (!Form3) Form3 = new TForm3();
+        if (!FormOptions) FormOptions = new TFormOptions();
+        if (!AboutBox) AboutBox = new TAboutBox();
     }
     void TearDown() override
     {
@@ -145,6 +214,13 @@ protected:
         FormKeys->ApplyLanguage();
         FormAudio->ApplyLanguage();
         FormAllWindows->ApplyLanguage();
+        FormNewName->Edit1.SetText(L"Enter new name here");
+        FormNewName->ApplyLanguage();
+        SaveConfig->ApplyLanguage();
+        FormLoadConfig->ApplyLanguage();
+        Form3->ApplyLanguage();
+        FormOptions->ApplyLanguage(lang);
+        AboutBox->ApplyLanguage(lang);
     }
 
     static void ExpectAllIn(uint8_t lang, const char* when)
@@ -190,6 +266,24 @@ TEST_F(Language, CaptionsThatShowStateSwitchOnlyWhileTheyShowTheOtherLanguagesWo
         Form1->Button6.Click();
         EXPECT_EQ(c.button->Caption(), c.shown);
     }
+
+    // a name being typed into the rename popup stays; its prompt follows the language
+    StartIn(0);
+    FormNewName->Edit1.SetText(L"Kitchen");
+    Form1->Button6.Click();
+    EXPECT_EQ(FormNewName->Edit1.Text(), L"Kitchen");
+    Form1->Button6.Click();
+    EXPECT_EQ(FormNewName->Edit1.Text(), L"Kitchen");
+
+    // while learning, the start button reads "Save data" in either language
+    Main->SaveDataPending = true;
+    StartIn(0);
+    EXPECT_EQ(Main->ButtonStartLearn.Caption(), L"Save data");
+    Form1->Button6.Click();
+    EXPECT_EQ(Main->ButtonStartLearn.Caption(), L"Запиши данните");
+    Form1->Button6.Click();
+    EXPECT_EQ(Main->ButtonStartLearn.Caption(), L"Save data");
+    Main->SaveDataPending = false;
 }
 
 TEST_F(Language, AStoredValueOtherThanBulgarianReadsAsEnglishAndOnlyZeroOrOneIsWritten)

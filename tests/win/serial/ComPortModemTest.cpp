@@ -92,6 +92,56 @@ TEST(ComPortModem, CarrierEdgesFromTheStateFileRaiseLineChanges)
     EXPECT_EQ(edges.back().stamp, last + 1);
 }
 
+TEST(ComPortModem, AnUnwatchedCarrierRaisesNothingUntilTheWatchIsBackAcrossAReopening)
+{
+    if (!InChildWithModemEmulation()) return;
+    testbed::PtyPair pty(kPort, kPeer);
+    ASSERT_TRUE(pty.Ready()) << pty.Error();
+    const std::string dir = ModemDir();
+    ASSERT_TRUE(testbed::ModemCommand(dir, pty.PortPath(), "set 0"));
+
+    TAfComPort port;
+    std::vector<DWORD> edges;
+    port.OnRLSDChanged = [&](ui::Object*) { edges.push_back(port.EventModemStatus()); };
+    TAfDataDispatcher dispatcher;
+    dispatcher.SetComPort(&port);
+    port.SetComNumber(kPort);
+    port.Open();
+    ASSERT_TRUE(port.LineEventsAvailable());
+
+    // switched off while open, and it stays off when the port is opened again
+    for (bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "reopened" : "open");
+        port.SetWatchCarrier(false);
+        if (reopen) {
+            port.Close();
+            port.Open();
+        }
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(testbed::ModemCommand(dir, pty.PortPath(), "toggle cd"));
+        // a line change would have been queued before these bytes arrive
+        ASSERT_TRUE(pty.PeerWrite("NewRX-S,p\r\n"));
+        ASSERT_TRUE(testbed::PumpUntil([&] { return dispatcher.InCount() >= 11; }, 5000));
+        EXPECT_EQ(dispatcher.ReadString(), "NewRX-S,p\r\n") << "data flows while the carrier is unwatched";
+        EXPECT_TRUE(edges.empty());
+        EXPECT_FALSE(port.WatchCarrier());
+        port.SetWatchCarrier(true);
+        // the watcher arms its wait on its own thread: toggle until it sees one
+        for (int i = 0; i < 20 && edges.empty(); ++i) {
+            ASSERT_TRUE(testbed::ModemCommand(dir, pty.PortPath(), "toggle cd"));
+            testbed::PumpUntil([&] { return !edges.empty(); }, 300);
+        }
+        ASSERT_FALSE(edges.empty()) << "the carrier is watched again";
+        // from then on every change, with the level the line has
+        testbed::PumpFor(100);
+        const std::size_t seen = edges.size();
+        const bool on = (testbed::ModemState(dir, pty.PortPath()) & 64) != 0;  // TIOCM_CD
+        ASSERT_TRUE(testbed::ModemCommand(dir, pty.PortPath(), "toggle cd"));
+        ASSERT_TRUE(testbed::PumpUntil([&] { return edges.size() > seen; }, 5000));
+        EXPECT_EQ(edges.back() & MS_RLSD_ON, on ? 0u : DWORD(MS_RLSD_ON));
+        edges.clear();
+    }
+}
+
 TEST(ComPortModem, WithoutTheEmulationTheStateFileRaisesNothingAndDataFlows)
 {
     ASSERT_TRUE(ModemDir().empty()) << "this test runs without the emulation";

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "tests/win/support/WinTest.h"
+#include "tools/probe/Utf8Text.h"
 
 #ifndef TAMREL_BIN_DIR
 #define TAMREL_BIN_DIR ""
@@ -11,22 +12,6 @@
 namespace testbed {
 
 namespace {
-
-std::wstring ReadUtf8(const std::wstring& path)
-{
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return {};
-    std::string bytes;
-    char buf[4096];
-    DWORD got = 0;
-    while (ReadFile(f, buf, sizeof(buf), &got, nullptr) && got > 0) bytes.append(buf, got);
-    CloseHandle(f);
-    const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
-    return text;
-}
 
 bool IsKeyLine(const std::wstring& line)
 {
@@ -60,10 +45,10 @@ ProbeWindow::~ProbeWindow()
     DeleteFileW(log_.c_str());
 }
 
-std::vector<std::wstring> ProbeWindow::Lines() const
+std::vector<std::wstring> ProbeLog::Lines() const
 {
     std::vector<std::wstring> lines;
-    const std::wstring text = ReadUtf8(log_);
+    const std::wstring text = probetext::ReadFileText(log_);
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == L'\n') {
@@ -74,7 +59,7 @@ std::vector<std::wstring> ProbeWindow::Lines() const
     return lines;
 }
 
-std::wstring ProbeWindow::KeyTrace() const
+std::wstring ProbeLog::KeyTrace() const
 {
     std::wstring trace;
     for (const std::wstring& line : Lines()) {
@@ -85,7 +70,7 @@ std::wstring ProbeWindow::KeyTrace() const
     return trace;
 }
 
-std::vector<std::wstring> ProbeWindow::LinesStartingWith(const std::wstring& prefix) const
+std::vector<std::wstring> ProbeLog::LinesStartingWith(const std::wstring& prefix) const
 {
     std::vector<std::wstring> found;
     for (const std::wstring& line : Lines())
@@ -93,12 +78,12 @@ std::vector<std::wstring> ProbeWindow::LinesStartingWith(const std::wstring& pre
     return found;
 }
 
-bool ProbeWindow::WaitForLine(const std::wstring& prefix, int timeoutMs) const
+bool ProbeLog::WaitForLine(const std::wstring& prefix, int timeoutMs) const
 {
     return PumpUntil([&] { return !LinesStartingWith(prefix).empty(); }, timeoutMs);
 }
 
-void ProbeWindow::WaitQuiet(int quietMs, int timeoutMs) const
+void ProbeLog::WaitQuiet(int quietMs, int timeoutMs) const
 {
     DWORD start = GetTickCount();
     std::size_t size = Lines().size();

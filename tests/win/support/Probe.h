@@ -5,21 +5,18 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/win/support/Bed.h"
 
 namespace testbed {
 
-class ProbeWindow {
+// The log a probe writes, read as it grows.
+class ProbeLog {
 public:
-    // Starts the probe and waits for its window. Options: "--topmost", "--minimized".
-    explicit ProbeWindow(const std::wstring& title, const std::wstring& options = L"");
-    ~ProbeWindow();
-
-    HWND Handle() const { return hwnd_; }
-    const std::wstring& Title() const { return title_; }
-    ::testbed::Process& Process() { return *process_; }
+    explicit ProbeLog(std::wstring path = L"") : log_(std::move(path)) {}
+    const std::wstring& Path() const { return log_; }
 
     // Every line of the log so far.
     std::vector<std::wstring> Lines() const;
@@ -33,9 +30,22 @@ public:
     // Waits until the keyboard log has not grown for quietMs.
     void WaitQuiet(int quietMs = 300, int timeoutMs = 5000) const;
 
+protected:
+    std::wstring log_;
+};
+
+class ProbeWindow : public ProbeLog {
+public:
+    // Starts the probe and waits for its window. Options: "--topmost", "--minimized".
+    explicit ProbeWindow(const std::wstring& title, const std::wstring& options = L"");
+    ~ProbeWindow();
+
+    HWND Handle() const { return hwnd_; }
+    const std::wstring& Title() const { return title_; }
+    ::testbed::Process& Process() { return *process_; }
+
 private:
     std::wstring title_;
-    std::wstring log_;
     std::unique_ptr<::testbed::Process> process_;
     HWND hwnd_ = nullptr;
 };

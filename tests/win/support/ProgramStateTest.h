@@ -32,6 +32,10 @@ inline void ResetProgramState()
     ReceiverPortChoice.Clear();
     GroupContext = {};
     ApplicationPath.clear();
+    SkinsPhase = 0;
+    SkinsFirstTitles.clear();
+    SkinsSecondTitles.clear();
+    SkinsWindow = nullptr;
     HintJustClosed = 0;
     Initializing = 0;
 }

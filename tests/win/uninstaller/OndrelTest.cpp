@@ -5,8 +5,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/Get_Dir.h"
 #include "common/KV_File.h"
@@ -264,6 +266,39 @@ TEST_F(Ondrel, FromTheWindowsFolderNothingIsDeletedAndTheFailureIsSaid)
     EXPECT_EQ(Pending(), std::nullopt);
     DeleteFileW((windows + L"Tamrel.exe").c_str());
     DeleteFileW(ondrelInWindows.c_str());
+}
+
+// The stored language gives every text of the uninstall question; only a stored 1 is Bulgarian,
+// as in Tamrel, whatever the low byte of another number or the text of another type says.
+TEST_F(Ondrel, TheQuestionSpeaksTheStoredLanguageWhereOnlyOneIsBulgarian)
+{
+    struct Case {
+        const char* stored;
+        std::function<void()> store;
+        bool bulgarian;
+    };
+    const Case cases[] = {
+        {"1", [] { wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1); }, true},
+        {"257", [] { wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 257); }, false},
+        {"-1", [] { wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 0xFFFFFFFF); }, false},
+        {"text 1", [] { wintest::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"Language", L"1"); }, false},
+    };
+    const std::vector<std::wstring> english = {L"Uninstall  Tamrel", L"       Uninstall  Tamrel?", L"Yes", L"No",
+                                               L"Clear settings (learned remotes and configurations are deleted)"};
+    const std::vector<std::wstring> bulgarian = {L"Деинсталиране на Tamrel", L"Деинсталиране на Tamrel?", L"Да", L"Не",
+                                                 L"Изтриване на настройките (научените дистанционни и конфигурациите се изтриват)"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        c.store();
+        const std::vector<std::wstring>& texts = c.bulgarian ? bulgarian : english;
+        auto ondrel = Run();
+        HWND window = WaitShown(*ondrel, texts[0]);
+        ASSERT_TRUE(window);
+        for (size_t i = 1; i < texts.size(); ++i)
+            EXPECT_TRUE(wintest::ChildByText(window, texts[i])) << testing::PrintToString(texts[i]);
+        SendMessageW(wintest::ChildByText(window, texts[3]), BM_CLICK, 0, 0);
+        EXPECT_EQ(ondrel->WaitExit(10000), 0u);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,295 @@
+// The target program of a configuration and its window: "Application", "Run Application",
+// "Skins", and the window list beside the main window.
+#include <windows.h>
+
+#include "common/Get_Dir.h"
+#include "common/KV_File.h"
+#include "common/KV_Func.h"
+#include "common/KV_Window.h"
+#include "common/core/Texts.h"
+#include "mainwindow/ConfigTexts.h"
+#include "mainwindow/IRAllWindows.h"
+#include "mainwindow/IRAudio.h"
+#include "mainwindow/IRKeys.h"
+#include "mainwindow/IRUnit.h"
+#include "mainwindow/core/ConfigEdit.h"
+#include "mainwindow/core/TargetTitles.h"
+#include "ui/Application.h"
+#include "ui/Dpi.h"
+
+namespace {
+
+// The main window's width beside a side window when it does not show whole.
+constexpr int NarrowMainWidth = 300;
+// What the minimised window and the closing program are given before the next step.
+constexpr int SettleMs = 1000;
+
+const TText ApplicationWord{L"Application", L"Приложение"};
+const TText SkinsWord{L"Skins", L"Skins"};
+const TText CompleteWord{L"Complete !", L"Завърши !"};
+
+int Seconds(std::int32_t s) { return static_cast<int>(s) * 1000; }
+
+// Sets a flag for the life of a scope and clears it however the scope ends.
+class TBusy {
+public:
+    explicit TBusy(bool& flag) : flag_(flag) { flag_ = true; }
+    ~TBusy() { flag_ = false; }
+    TBusy(const TBusy&) = delete;
+    TBusy& operator=(const TBusy&) = delete;
+
+private:
+    bool& flag_;
+};
+
+std::wstring WindowNameNotFoundText(uint8_t Lang)
+{
+    return InLanguage({L"Window name not found!",
+                       L"Името на основния прозорец на приложението не може да бъде установено!\r\n"
+                       L"Възможно е приложението да се стартира като икона в taskbar-а или времето за стартиране е малко. "
+                       L"Променете времето за стартиране на приложението от \"Настройки\" или напишете името на прозореца ръчно."},
+                      Lang);
+}
+
+std::wstring StartFailedText(const std::wstring& Path, DWORD Error, uint8_t Lang)
+{
+    return InLanguage({L"The program could not be started:\r\n", L"Програмата не може да бъде стартирана:\r\n"}, Lang) +
+           Path + L"\r\n\r\n" + SystemErrorText(Error);
+}
+
+}  // namespace
+
+// ---- "Application" ----
+
+bool TForm1::StartTarget(TStartedProgram& Program, const std::wstring& Path)
+{
+    if (Program.Start(Handle(), Path)) return true;
+    ui::Application.Restore();
+    ShowMessageBox(Handle(), CurrentLanguage, StartFailedText(Path, Program.Error(), CurrentLanguage), mkError, MB_OK);
+    return false;
+}
+
+void TForm1::RunApplicationClick(ui::Object*)
+{
+    if (targetBusy_) return;
+    TBusy busy(targetBusy_);
+    CaptureArmed = false;
+    std::vector<std::wstring> before;
+    ListWindowTitles(before);
+    if (Visible()) TreeView.SetFocus();
+    OpenDialog.FileName.clear();
+    OpenDialog.Filter = L"Programm Files(*.exe)|*.exe|All Files(*.*)|*.*";
+    OpenDialog.FilterIndex = 1;
+    OpenDialog.InitialDir = GetProgramsDir();
+    OpenDialog.Options = ui::ofHideReadOnly | ui::ofFileMustExist | ui::ofPathMustExist | ui::ofNoChangeDir;
+    // A cancelled choice changes nothing.
+    if (!OpenDialog.Execute(Handle())) {
+        CaptureArmed = true;
+        return;
+    }
+    const std::wstring path = OpenDialog.FileName;
+    // The root stores the path between brackets: one that would shift its fields is refused.
+    if (const wchar_t bad = FieldBreakingChar(path)) {
+        ShowMessageBox(Handle(), CurrentLanguage, UnstorableTitleText(path, bad, CurrentLanguage), mkError, MB_OK);
+        CaptureArmed = true;
+        return;
+    }
+
+    ui::Application.Minimize();
+    Delay(SettleMs);
+    TStartedProgram program;
+    if (!StartTarget(program, path)) {
+        CaptureArmed = true;
+        return;
+    }
+    Delay(Seconds(ProgramOptions.StartApplication));
+    // Only the started program's own windows are read, and only its window is closed.
+    HWND window = program.MainWindow();
+    std::wstring title = window ? WindowTitleOf(window) : std::wstring();
+    ApplicationPath = path;
+    RunApplication.SetCaption(NameWithoutFolder(path));
+    Delay(Seconds(ProgramOptions.StartWindows));
+    const std::vector<std::wstring> after = program.WindowTitles();
+    const wchar_t badTitle = FieldBreakingChar(title);
+    if (IsForeignTitle(title)) AskWindowToClose(window);
+    if (!IsForeignTitle(title) || badTitle) title.clear();
+    WinNameCombo.SetText(title);
+    Delay(SettleMs);
+    ui::Application.Restore();
+
+    // The items: the titles that came with the start, those a node can hold.
+    const TStorableTitles offered = StorableTitles(NewWindowTitles(before, after));
+    WinNameCombo.SetItems(offered.Kept);
+    if (!offered.FirstRefused.empty())
+        ShowMessageBox(Handle(), CurrentLanguage,
+                       UnstorableTitleText(offered.FirstRefused, FieldBreakingChar(offered.FirstRefused), CurrentLanguage), mkWarning,
+                       MB_OK);
+    else if (WinNameCombo.Text().empty())
+        ShowMessageBox(Handle(), CurrentLanguage, WindowNameNotFoundText(CurrentLanguage), mkWarning, MB_OK);
+    WinNameComboChange(this);
+    if (EnableEditorControls(this)) ButtonSkins.SetEnabled(true);
+    CaptureArmed = true;
+}
+
+void TForm1::BitBtn1Click(ui::Object*)
+{
+    if (ApplicationPath.empty()) return;
+    TStartedProgram program;
+    StartTarget(program, ApplicationPath);
+}
+
+// ---- "Skins" ----
+
+void TForm1::ButtonSkinsClick(ui::Object*)
+{
+    if (targetBusy_) return;
+    TBusy busy(targetBusy_);
+    CaptureArmed = false;
+    if (SkinsPhase == 0)
+        SkinsFirstPress();
+    else
+        SkinsSecondPress();
+    CaptureArmed = true;
+}
+
+void TForm1::EndSkins()
+{
+    SkinsPhase = 0;
+    ButtonSkins.SetFontBold(false);
+    ButtonSkins.SetCaption(InLanguage(SkinsWord, CurrentLanguage));
+    SkinsFirstTitles.clear();
+    SkinsSecondTitles.clear();
+    skinsProgram_.Release();
+}
+
+void TForm1::SkinsFirstPress()
+{
+    if (ApplicationPath.empty()) return;
+    ui::Application.Minimize();
+    Delay(SettleMs);
+    if (!StartTarget(skinsProgram_, ApplicationPath)) return;
+    Delay(Seconds(ProgramOptions.StartTime));
+    SkinsWindow = skinsProgram_.MainWindow();
+    SkinsFirstTitles = skinsProgram_.WindowTitles();
+    SkinsSecondTitles.clear();
+    SkinsPhase = 1;
+    ButtonSkins.SetFontBold(true);
+    ButtonSkins.SetCaption(InLanguage(CompleteWord, CurrentLanguage));
+    ui::Application.Restore();
+    ShowMessageBox(Handle(), CurrentLanguage,
+                   InLanguage({L"Change application skin\r\nand after that locked application",
+                               L"Сега променете skin-а на приложението и след това го затворете"},
+                              CurrentLanguage),
+                   mkInformation, MB_OK);
+    if (SkinsWindow) SetForegroundWindow(SkinsWindow);
+}
+
+void TForm1::SkinsSecondPress()
+{
+    Delay(Seconds(ProgramOptions.CloseTime));
+    // The program of the first press is open while its process runs and its window is there.
+    const DWORD firstPid = skinsProgram_.Pid();
+    auto stillOpen = [&] { return skinsProgram_.Running() && IsWindowOfProcess(SkinsWindow, firstPid); };
+    while (stillOpen()) {
+        const int answer = ShowMessageBox(
+            Handle(), CurrentLanguage,
+            InLanguage({L"Please, close application: ", L"Моля, затворете приложението: "}, CurrentLanguage) +
+                NameWithoutFolder(ApplicationPath),
+            mkWarning, MB_OKCANCEL);
+        if (answer != IDOK) {
+            EndSkins();
+            return;
+        }
+        Delay(Seconds(ProgramOptions.CloseTime));
+    }
+    skinsProgram_.Release();
+
+    ui::Application.Minimize();
+    Delay(SettleMs);
+    TStartedProgram program;
+    if (!StartTarget(program, ApplicationPath)) {
+        EndSkins();
+        return;
+    }
+    Delay(Seconds(ProgramOptions.StartTime));
+    SkinsWindow = program.MainWindow();
+    SkinsSecondTitles = program.WindowTitles();
+    const std::vector<std::wstring> kept = KeptSkinTitles(SkinsSecondTitles, SkinsFirstTitles, WinNameCombo.Items());
+    EndSkins();
+    if (!kept.empty()) {
+        WinNameCombo.SetItems(kept);
+        WinNameCombo.SetItemIndex(0);
+        WinNameComboChange(this);
+    }
+    const std::wstring title = WindowTitleOf(SkinsWindow);
+    Delay(SettleMs);
+    if (IsForeignTitle(title)) AskWindowToClose(SkinsWindow);
+    if (WinNameCombo.Count() > 0)
+        WinNameCombo.SetItemIndex(0);
+    else
+        WinNameCombo.SetText(L"none");
+    ui::Application.Restore();
+}
+
+// ---- the window list ----
+
+void TForm1::DockSideWindow(ui::Form& Side)
+{
+    for (ui::Form* other : ShowingSideWindows())
+        if (other != &Side) other->Close();
+    if (!ShowFullWindow.Checked()) {
+        SetWidth(NarrowMainWidth);
+        ScreenSaverOn.SetVisible(false);
+        ScreenSaverOff.SetVisible(false);
+    }
+    RECT desktop{};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    const int right = ui::ToLogical(desktop.right);
+    const int both = Width() + Side.Width();
+    if (Left() + both > right) SetLeft(right < both + 1 ? 1 : right - (both + 1));
+    Side.SetBounds(Left() + Width(), Top() + Height() / 2 - Side.Height() / 2, Side.Width(), Side.Height());
+    Side.Show();
+}
+
+void TForm1::SideWindowClosed()
+{
+    SetWidth(NormalWidth);
+    FormActivate(this);
+}
+
+void TForm1::ButtonAllWindowsClick(ui::Object*)
+{
+    if (!FormAllWindows) return;
+    if (FormAllWindows->Visible()) {
+        FormAllWindows->Close();
+        return;
+    }
+    DockSideWindow(*FormAllWindows);
+}
+
+void TForm1::UseWindowTitle(const std::wstring& Title)
+{
+    WinNameCombo.Clear();
+    WinNameCombo.AddItem(Title);
+    WinNameCombo.SetItemIndex(0);
+    if (CurrentLanguage <= 1) RunApplication.SetCaption(InLanguage(ApplicationWord, CurrentLanguage));
+    ApplicationPath.clear();
+}
+
+void TForm1::TitleFromWindowList()
+{
+    RadioGroup1.SetItemIndex(0);
+    const TNodeId selected = ConfigTree.Selected();
+    if (selected == NoNode) return;
+    const TNodeId root = ConfigTree.NodeAt(0);
+    if (selected != root) {
+        if (ButtonAdd.Enabled()) ButtonAddClick(this);
+        return;
+    }
+    if (ConfigTree.Text(root) != NewGroupText &&
+        ShowMessageBox(Handle(), CurrentLanguage,
+                       InLanguage({L"Changing name of basic window?", L"Промяна на името на основния прозорец?"}, CurrentLanguage),
+                       mkConfirmation, MB_OKCANCEL) != IDOK)
+        return;
+    if (UseSelectedWindowTitle()) WinNameComboChange(this);
+}

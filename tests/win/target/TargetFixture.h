@@ -1,0 +1,212 @@
+// The main window and the window list in the test process, target programs made from the probe
+// (a copy named as the test wants, told what to show by a file beside it), the open dialog
+// answered with a path, and every message box answered and noted.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commdlg.h>
+#include <dlgs.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mainwindow/HintForm.h"
+#include "mainwindow/IRAllWindows.h"
+#include "mainwindow/IROptions.h"
+#include "tests/win/configtree/MainWindowFixture.h"
+#include "tests/win/support/Probe.h"
+#include "tools/probe/Utf8Text.h"
+
+namespace targettest {
+
+inline std::wstring TempFolder(const std::wstring& name)
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"tamrel-target-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring sub = folder + L"\\" + name;
+    CreateDirectoryW(sub.c_str(), nullptr);
+    return sub;
+}
+
+// A program a user could pick: the probe copied as Name.exe into a folder of its own, with the
+// arguments of Name.args (one a line) and a log of what its windows get.
+class TargetProgram {
+public:
+    TargetProgram(const std::wstring& name, const std::vector<std::wstring>& args)
+    {
+        const std::wstring folder = TempFolder(name);
+        path_ = folder + L"\\" + name + L".exe";
+        CopyFileW(testbed::ProbeExe().c_str(), path_.c_str(), FALSE);
+        log = testbed::ProbeLog(folder + L"\\" + name + L".log");
+        DeleteFileW(log.Path().c_str());
+        std::wstring lines = L"--log\n" + log.Path() + L"\n--parent\n" + std::to_wstring(GetCurrentProcessId()) + L"\n";
+        for (const std::wstring& a : args) lines += a + L"\n";
+        probetext::WriteFileText(folder + L"\\" + name + L".args", lines);
+    }
+    // A file that is not a program, under a program's name.
+    static std::wstring Broken(const std::wstring& name)
+    {
+        const std::wstring path = TempFolder(name) + L"\\" + name + L".exe";
+        probetext::WriteFileText(path, L"this is not a program\n");
+        return path;
+    }
+    ~TargetProgram()
+    {
+        // A start whose window is still open is closed, so that the next test's window lists
+        // do not hold it.
+        for (const std::wstring& line : log.LinesStartingWith(L"READY ")) {
+            HWND w = reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(line.c_str() + 6, nullptr, 10)));
+            if (w && IsWindow(w)) {
+                PostMessageW(w, WM_CLOSE, 0, 0);
+                testbed::PumpUntil([w] { return !IsWindow(w); }, 3000);
+            }
+        }
+    }
+    const std::wstring& Path() const { return path_; }
+    // How often the starts' windows saw this (READY: a start; CLOSE: WM_CLOSE, as the close
+    // box sends; QUIT: a WM_QUIT posted to a window).
+    int Count(const std::wstring& what) const { return static_cast<int>(log.LinesStartingWith(what + L" ").size()); }
+
+    testbed::ProbeLog log;
+
+private:
+    std::wstring path_;
+};
+
+// A message box the procedure showed: its caption, its text, and the button pressed.
+struct ShownBox {
+    std::wstring Caption, Text;
+};
+
+// Answers every box of the program's kinds on a thread of its own while it lives: Answer
+// chooses the button (IDOK when not set) and may act as the user would before pressing it.
+class BoxRecorder {
+public:
+    std::function<int(const ShownBox&)> Answer;
+
+    BoxRecorder()
+    {
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                for (const wchar_t* caption : {L"Warning", L"Error", L"Information", L"Confirmation", L"Внимание", L"Грешка",
+                                               L"Информация", L"Въпрос"}) {
+                    HWND box = FindWindowExW(nullptr, nullptr, L"#32770", caption);
+                    if (!box || !IsWindowVisible(box) || box == last_) continue;
+                    Sleep(200);  // the owner's adjustment first
+                    ShownBox shown{caption, L""};
+                    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                        wchar_t cls[32] = {};
+                        GetClassNameW(c, cls, 32);
+                        if (lstrcmpiW(cls, L"Static") == 0 && !testbed::WindowText(c).empty()) shown.Text = testbed::WindowText(c);
+                    }
+                    const int button = Answer ? Answer(shown) : IDOK;
+                    {
+                        std::lock_guard<std::mutex> lock(mutex_);
+                        boxes_.push_back(shown);
+                    }
+                    last_ = box;
+                    PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+                }
+                Sleep(30);
+            }
+        });
+    }
+    ~BoxRecorder()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    std::vector<ShownBox> Boxes()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return boxes_;
+    }
+    std::vector<std::wstring> Texts()
+    {
+        std::vector<std::wstring> texts;
+        for (const ShownBox& b : Boxes()) texts.push_back(b.Caption + L": " + b.Text);
+        return texts;
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    HWND last_ = nullptr;
+    std::mutex mutex_;
+    std::vector<ShownBox> boxes_;
+    std::thread thread_;
+};
+
+class Target : public MainWindow {
+public:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        if (!Form2) Form2 = new TForm2();
+        if (!FormOptions) FormOptions = new TFormOptions();
+        FormAllWindows = new TFormAllWindows();
+        SetMinimumTimes();
+        SetRemote({L"POWER", L"OK"}, {});
+        FillTree({{0, L"New group"}, {1, L"1. POWER"}, {1, L"2. OK"}});
+        Form1->RunApplication.SetCaption(L"Application");
+    }
+    // The four times of the procedures at their minimum, stored as the options dialog stores
+    // them (the main window's activation reads the options again).
+    static void SetMinimumTimes()
+    {
+        for (const wchar_t* name : {L"StartApplication", L"StartWindow(s)", L"StartTime", L"CloseTime"})
+            testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, name, 1);
+        LoadProgramOptions();
+    }
+    static constexpr const wchar_t* kConfigKey = L"\\Software\\Quillon\\VORazuru";
+
+    void TearDown() override
+    {
+        testbed::RegDeleteTree(HKEY_CURRENT_USER, kConfigKey);
+        delete FormAllWindows;
+        FormAllWindows = nullptr;
+        MainWindow::TearDown();
+    }
+
+    // The user picks this file in the open dialog of the next "Application".
+    static void PickInOpenDialog(const std::wstring& path) { AnswerOpenDialog(path); }
+
+    // The next open dialog is answered with this file, or cancelled (an empty path); the
+    // dialog's own handler runs first.
+    static void AnswerOpenDialog(const std::wstring& path)
+    {
+        ui::OpenDialog& dialog = Form1->OpenDialog;
+        static ui::NotifyEvent relabel;
+        static std::wstring typed;
+        static bool answered;
+        typed = path;
+        answered = false;
+        auto answer = [&dialog](ui::Object* sender) {
+            if (relabel) relabel(sender);
+            if (answered) return;
+            answered = true;
+            HWND window = dialog.Handle();
+            const int button = typed.empty() ? IDCANCEL : IDOK;
+            if (!typed.empty()) {
+                SendMessageW(window, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(typed.c_str()));
+                SendMessageW(window, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(typed.c_str()));
+            }
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
+        };
+        // the window's own handler is kept once: a later call finds the answer installed
+        static ui::OpenDialog* installedOn = nullptr;
+        if (installedOn != &dialog) relabel = dialog.OnShow;
+        installedOn = &dialog;
+        dialog.OnShow = answer;
+    }
+
+    static std::wstring RootText() { return Form1->ConfigTree.Text(Form1->ConfigTree.NodeAt(0)); }
+};
+
+}  // namespace targettest

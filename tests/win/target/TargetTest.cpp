@@ -1,0 +1,395 @@
+// The target program of a configuration: "Application" learning a program's window titles,
+// "Skins" keeping those that stay through a skin change, "Run Application", the window list
+// beside the main window, and keys reaching the window of a picked program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/win/target/TargetFixture.h"
+#include "ui/Dpi.h"
+
+namespace {
+
+using targettest::BoxRecorder;
+using targettest::ShownBox;
+using targettest::Target;
+using targettest::TargetProgram;
+
+using Titles = std::vector<std::wstring>;
+
+Titles Sorted(Titles t)
+{
+    std::sort(t.begin(), t.end());
+    return t;
+}
+
+bool Contains(const Titles& list, const std::wstring& t) { return std::find(list.begin(), list.end(), t) != list.end(); }
+
+TEST_F(Target, ApplicationLearnsTheStartedProgramsTitlesAndClosesOnlyItsWindow)
+{
+    // Another program is in front when the picked one starts: its window must be left alone.
+    testbed::ProbeWindow bystander(L"Bystander Notes");
+    SetForegroundWindow(bystander.Handle());
+    // The picked program's second window comes up late, after its title was taken.
+    TargetProgram player(L"Player", {L"--title", L"Player Main", L"--second", L"Player Tools", L"--second-after", L"1300",
+                                     L"--activate"});
+    BoxRecorder boxes;
+    Form1->ConfigTree.Select(Form1->ConfigTree.NodeAt(0));
+    PickInOpenDialog(player.Path());
+    Form1->RunApplicationClick(nullptr);
+
+    EXPECT_EQ(boxes.Texts(), Titles{});
+    EXPECT_EQ(Form1->WinNameCombo.Text(), L"Player Main");
+    EXPECT_EQ(Sorted(Form1->WinNameCombo.Items()), (Titles{L"Player Main", L"Player Tools"}));
+    EXPECT_EQ(RootText(), L"[Player Main][" + player.Path() + L"]");
+    EXPECT_EQ(ApplicationPath, player.Path());
+    EXPECT_EQ(Form1->RunApplication.Caption(), L"Player.exe");
+    EXPECT_TRUE(Form1->ButtonSkins.Enabled()) << "two titles to choose from";
+    EXPECT_TRUE(CaptureArmed);
+    // The program was asked to close as its close box does, never told to quit.
+    EXPECT_TRUE(player.log.WaitForLine(L"EXIT"));
+    EXPECT_EQ(player.Count(L"CLOSE"), 1);
+    EXPECT_EQ(player.Count(L"QUIT"), 0);
+    EXPECT_TRUE(bystander.LinesStartingWith(L"CLOSE").empty());
+    EXPECT_TRUE(bystander.LinesStartingWith(L"QUIT").empty());
+    EXPECT_TRUE(IsWindow(bystander.Handle()));
+}
+
+TEST_F(Target, ApplicationTakesOnlyTheStartedProgramsWindowAndSaysWhenItHasNoneToTake)
+{
+    struct Case {
+        const char* what;
+        std::wstring name;
+        std::vector<std::wstring> args;
+        bool broken;              // the file is no program
+        std::wstring window;      // the combo's text afterwards
+        std::wstring root;        // the root's text afterwards ("" for "[window][path]")
+        std::wstring box;         // the caption and the start of the box shown ("" for none)
+        int closes;               // WM_CLOSE the program's windows got
+    };
+    const Case cases[] = {
+        {"a program that does not come to the front still gives its own title", L"Quiet", {L"--title", L"Quiet Player"},
+         false, L"Quiet Player", L"", L"", 1},
+        {"a file that does not start is reported and nothing is closed", L"Broken", {}, true, L"none", L"New group",
+         L"Error: The program could not be started:", 0},
+        {"a program that shows no window", L"Hidden", {L"--no-window"}, false, L"", L"New group",
+         L"Warning: Window name not found!", 0},
+        {"a title that a node cannot hold is not taken, and said", L"Bracket", {L"--title", L"Player [2]", L"--activate"},
+         false, L"", L"New group", L"Warning: \"Player [2]\"", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProgramState();
+        SetMinimumTimes();
+        FillTree({{0, L"New group"}, {1, L"1. POWER"}});
+        Form1->WinNameCombo.Clear();
+        Form1->WinNameCombo.SetText(L"none");
+        Form1->RunApplication.SetCaption(L"Application");
+        testbed::ProbeWindow bystander(L"Bystander Notes");
+        SetForegroundWindow(bystander.Handle());
+        TargetProgram program(c.name, c.args);
+        const std::wstring path = c.broken ? TargetProgram::Broken(c.name) : program.Path();
+        BoxRecorder boxes;
+        Form1->ConfigTree.Select(Form1->ConfigTree.NodeAt(0));
+        PickInOpenDialog(path);
+        Form1->RunApplicationClick(nullptr);
+
+        const Titles shown = boxes.Texts();
+        if (c.box.empty()) {
+            EXPECT_EQ(shown, Titles{});
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].rfind(c.box, 0), 0u) << testing::PrintToString(shown[0]);
+        }
+        EXPECT_EQ(Form1->WinNameCombo.Text(), c.window);
+        EXPECT_EQ(RootText(), c.root.empty() ? L"[" + c.window + L"][" + path + L"]" : c.root);
+        if (c.broken) {
+            EXPECT_EQ(ApplicationPath, L"");
+            EXPECT_EQ(Form1->RunApplication.Caption(), L"Application");
+        }
+        if (c.closes > 0) {
+            EXPECT_TRUE(program.log.WaitForLine(L"CLOSE"));
+        }
+        EXPECT_EQ(program.Count(L"CLOSE"), c.closes);
+        EXPECT_EQ(program.Count(L"QUIT"), 0);
+        bystander.WaitQuiet(200);
+        EXPECT_TRUE(bystander.LinesStartingWith(L"CLOSE").empty());
+        EXPECT_TRUE(bystander.LinesStartingWith(L"QUIT").empty());
+        EXPECT_TRUE(CaptureArmed);
+    }
+}
+
+TEST_F(Target, ACancelledChoiceChangesNothing)
+{
+    Form1->WinNameCombo.SetItems({L"Kept A", L"Kept B"});
+    Form1->WinNameCombo.SetText(L"Kept A");
+    AnswerOpenDialog(L"");
+    BoxRecorder boxes;
+    Form1->RunApplicationClick(nullptr);
+    EXPECT_EQ(boxes.Texts(), Titles{});
+    EXPECT_EQ(Form1->WinNameCombo.Items(), (Titles{L"Kept A", L"Kept B"}));
+    EXPECT_EQ(Form1->WinNameCombo.Text(), L"Kept A");
+    EXPECT_EQ(RootText(), L"New group");
+    EXPECT_TRUE(CaptureArmed);
+}
+
+class Skins : public Target {
+public:
+    void SetUp() override
+    {
+        Target::SetUp();
+        skinFile = targettest::TempFolder(L"Skinned") + L"\\skin.txt";
+        DeleteFileW(skinFile.c_str());
+        program = std::make_unique<TargetProgram>(
+            L"Skinned", std::vector<std::wstring>{L"--title", L"Skin Blue", L"--second", L"Skinned Tools", L"--retitle",
+                                                  L"Skin Red", L"--remember", skinFile, L"--activate"});
+        // "Application" chose the program and offered its two titles.
+        ApplicationPath = program->Path();
+        Form1->RunApplication.SetCaption(L"Skinned.exe");
+        Form1->WinNameCombo.SetItems({L"Skin Blue", L"Skinned Tools"});
+        Form1->WinNameCombo.SetText(L"Skin Blue");
+        Form1->ConfigTree.Select(Form1->ConfigTree.NodeAt(0));
+        Form1->WinNameComboChange(nullptr);
+    }
+    void TearDown() override
+    {
+        program.reset();
+        Target::TearDown();
+    }
+    // The window the first start shows.
+    HWND FirstWindow() const
+    {
+        const Titles ready = program->log.LinesStartingWith(L"READY ");
+        return ready.empty() ? nullptr : reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(ready[0].c_str() + 6, nullptr, 10)));
+    }
+
+    std::wstring skinFile;
+    std::unique_ptr<TargetProgram> program;
+};
+
+TEST_F(Skins, TwoPressesKeepTheTitlesThatStayThroughASkinChange)
+{
+    BoxRecorder boxes;
+    Form1->ButtonSkinsClick(nullptr);
+    EXPECT_EQ(boxes.Texts(), Titles{L"Information: Change application skin\r\nand after that locked application"});
+    EXPECT_EQ(SkinsPhase, 1);
+    EXPECT_EQ(Form1->ButtonSkins.Caption(), L"Complete !");
+    EXPECT_TRUE(Contains(SkinsFirstTitles, L"Skin Blue") && Contains(SkinsFirstTitles, L"Skinned Tools"));
+
+    // The user changes the skin (the title follows) and is asked to close the program; they do.
+    HWND first = FirstWindow();
+    ASSERT_TRUE(first);
+    PostMessageW(first, WM_COMMAND, 4242, 0);
+    ASSERT_TRUE(program->log.WaitForLine(L"RETITLE"));
+    boxes.Answer = [first](const ShownBox&) {
+        PostMessageW(first, WM_CLOSE, 0, 0);
+        for (int i = 0; i < 200 && IsWindow(first); ++i) Sleep(20);
+        return IDOK;
+    };
+    Form1->ButtonSkinsClick(nullptr);
+
+    const Titles shown = boxes.Texts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], L"Warning: Please, close application: Skinned.exe");
+    EXPECT_EQ(SkinsPhase, 0);
+    EXPECT_EQ(Form1->ButtonSkins.Caption(), L"Skins");
+    EXPECT_TRUE(SkinsFirstTitles.empty());
+    // "Skin Blue" did not come back and "Skin Red" was not offered: the tools window stays.
+    EXPECT_EQ(Form1->WinNameCombo.Items(), Titles{L"Skinned Tools"});
+    EXPECT_EQ(Form1->WinNameCombo.Text(), L"Skinned Tools");
+    EXPECT_EQ(RootText(), L"[Skinned Tools][" + program->Path() + L"]");
+    // The second start was closed again, by WM_CLOSE alone.
+    EXPECT_TRUE(program->log.WaitForLine(L"EXIT"));
+    testbed::PumpUntil([&] { return program->Count(L"CLOSE") == 2; }, 5000);
+    EXPECT_EQ(program->Count(L"READY"), 2);
+    EXPECT_EQ(program->Count(L"CLOSE"), 2);
+    EXPECT_EQ(program->Count(L"QUIT"), 0);
+    EXPECT_TRUE(CaptureArmed);
+}
+
+TEST_F(Skins, TheWaitForTheProgramToCloseOffersCancelAndLeavesItOpen)
+{
+    BoxRecorder boxes;
+    Form1->ButtonSkinsClick(nullptr);
+    ASSERT_EQ(SkinsPhase, 1);
+    HWND first = FirstWindow();
+    boxes.Answer = [](const ShownBox& box) { return box.Text.rfind(L"Please, close", 0) == 0 ? IDCANCEL : IDOK; };
+    Form1->ButtonSkinsClick(nullptr);
+
+    EXPECT_EQ(boxes.Texts().size(), 2u);
+    EXPECT_EQ(SkinsPhase, 0);
+    EXPECT_EQ(Form1->ButtonSkins.Caption(), L"Skins");
+    EXPECT_EQ(Form1->WinNameCombo.Items(), (Titles{L"Skin Blue", L"Skinned Tools"}));
+    EXPECT_TRUE(IsWindow(first)) << "the user's program is left as it is";
+    EXPECT_EQ(program->Count(L"READY"), 1);
+    EXPECT_EQ(program->Count(L"CLOSE"), 0);
+    EXPECT_TRUE(CaptureArmed);
+}
+
+TEST_F(Target, RunApplicationStartsTheChosenProgramAndReportsOneThatDoesNotStart)
+{
+    TargetProgram program(L"Runner", {L"--title", L"Runner Main"});
+    ApplicationPath = program.Path();
+    Form1->BitBtn1Click(nullptr);
+    EXPECT_TRUE(program.log.WaitForLine(L"READY"));
+
+    BoxRecorder boxes;
+    ApplicationPath = TargetProgram::Broken(L"NoRunner");
+    Form1->BitBtn1Click(nullptr);
+    testbed::PumpUntil([&] { return !boxes.Boxes().empty(); }, 5000);
+    const Titles shown = boxes.Texts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(ApplicationPath), std::wstring::npos);
+}
+
+// ---- the window list ----
+
+TEST_F(Target, TheWindowListHandsATitleToTheRootOrToANewGroupKey)
+{
+    testbed::ProbeWindow listed(L"Listed Window", L"--hidden \"Hidden Window\"");
+    testbed::ProbeWindow bracket(L"Bracket [x] Window");
+    TConfigTree& tree = Form1->ConfigTree;
+    const TNodeId root = tree.NodeAt(0);
+    tree.Select(root);
+    Form1->ButtonAllWindowsClick(nullptr);
+    ASSERT_TRUE(FormAllWindows->Visible());
+    ui::ListBox& list = FormAllWindows->AllWindows;
+    EXPECT_TRUE(Contains(list.Items(), L"Listed Window"));
+    EXPECT_FALSE(Contains(list.Items(), L"Hidden Window"));
+    EXPECT_EQ(list.ItemIndex(), 0);
+    FormAllWindows->Button5Click(nullptr);
+    EXPECT_TRUE(Contains(list.Items(), L"Hidden Window"));
+    FormAllWindows->FormShow(nullptr);  // "Visible windows" again
+    EXPECT_FALSE(Contains(list.Items(), L"Hidden Window"));
+
+    auto choose = [&](const std::wstring& title) {
+        list.SetItemIndex(list.IndexOf(title));
+        FormAllWindows->AllWindowsClick(nullptr);
+        EXPECT_EQ(list.Hint(), title);
+    };
+    BoxRecorder boxes;
+    // The root still "New group": taken without a question, and a title has no program.
+    ApplicationPath = L"C:\\old.exe";
+    Form1->RunApplication.SetCaption(L"old.exe");
+    choose(L"Listed Window");
+    FormAllWindows->Button2Click(nullptr);
+    EXPECT_EQ(boxes.Texts(), Titles{});
+    EXPECT_EQ(RootText(), L"[Listed Window][]");
+    EXPECT_EQ(Form1->WinNameCombo.Items(), Titles{L"Listed Window"});
+    EXPECT_EQ(Form1->RunApplication.Caption(), L"Application");
+    EXPECT_EQ(ApplicationPath, L"");
+
+    // A root with a window asks first: Cancel keeps it, OK replaces it.
+    FormAllWindows->Button5Click(nullptr);
+    choose(L"Hidden Window");
+    boxes.Answer = [](const ShownBox&) { return IDCANCEL; };
+    FormAllWindows->Button2Click(nullptr);
+    EXPECT_EQ(RootText(), L"[Listed Window][]");
+    boxes.Answer = nullptr;
+    FormAllWindows->Button2Click(nullptr);
+    EXPECT_EQ(RootText(), L"[Hidden Window][]");
+    EXPECT_EQ(boxes.Texts(), (Titles{L"Confirmation: Changing name of basic window?", L"Confirmation: Changing name of basic window?"}));
+
+    // A title with a bracket would shift the root's fields: refused, with a message.
+    choose(L"Bracket [x] Window");
+    FormAllWindows->Button2Click(nullptr);
+    const Titles shown = boxes.Texts();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[3].rfind(L"Error: \"Bracket [x] Window\"", 0), 0u);
+    EXPECT_EQ(RootText(), L"[Hidden Window][]");
+
+    // A button selected: the title becomes its group key, and ">>" takes the group away again.
+    const TNodeId power = Node(L"1. POWER");
+    tree.Select(power);
+    Form1->TreeViewClick(nullptr);
+    choose(L"Listed Window");
+    FormAllWindows->Button2Click(nullptr);
+    EXPECT_EQ(tree.Text(power), L"1. POWER - [Group Key][Listed Window][]");
+    EXPECT_TRUE(tree.HasChildren(power));
+    EXPECT_EQ(RootText(), L"[Hidden Window][]");
+    Form1->TreeViewClick(nullptr);
+    FormAllWindows->Button4Click(nullptr);
+    EXPECT_EQ(tree.Text(power), L"1. POWER");
+    EXPECT_FALSE(tree.HasChildren(power));
+    EXPECT_EQ(boxes.Texts().size(), 4u);
+}
+
+TEST_F(Target, TheWindowListDocksBesideTheMainWindowAndTheButtonToggles)
+{
+    RECT desktop{};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    const int right = ui::ToLogical(desktop.right);
+    const int list = FormAllWindows->Width();
+    struct Case {
+        const char* what;
+        bool fullWindow;
+        int left;
+        int width;          // the main window's beside the list
+        int expectedLeft;   // the main window's
+    };
+    const Case cases[] = {
+        {"room enough: the main window narrows and stays", false, 20, 300, 20},
+        {"shown whole the main window keeps its width", true, 20, NormalWidth, 20},
+        {"near the right edge the main window moves left", false, right - 350, 300, right - (300 + list + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form1->ShowFullWindow.SetChecked(c.fullWindow);
+        Form1->SetBounds(c.left, 40, Form1->Width(), Form1->Height());
+        Form1->ButtonAllWindowsClick(nullptr);
+        ASSERT_TRUE(FormAllWindows->Visible());
+        EXPECT_EQ(Form1->Width(), c.width);
+        EXPECT_EQ(Form1->Left(), c.expectedLeft);
+        EXPECT_EQ(Form1->ScreenSaverOn.Visible(), c.fullWindow);
+        EXPECT_EQ(FormAllWindows->Left(), Form1->Left() + Form1->Width());
+        EXPECT_EQ(FormAllWindows->Top(), Form1->Top() + Form1->Height() / 2 - FormAllWindows->Height() / 2);
+        Form1->ButtonAllWindowsClick(nullptr);  // the button closes it again
+        EXPECT_FALSE(FormAllWindows->Visible());
+        EXPECT_EQ(Form1->Width(), NormalWidth);
+        Form1->ScreenSaverOn.SetVisible(true);
+        Form1->ScreenSaverOff.SetVisible(true);
+    }
+}
+
+// ---- end to end ----
+
+TEST_F(Target, KeysOfAButtonReachTheWindowOfAPickedProgramByTheChosenTitle)
+{
+    SetText(RemoteData.Buttons[2].Codes[0], L"2000");
+    RemoteData.Version = RemoteDataVersion;
+    TargetProgram typist(L"Typist", {L"--title", L"Typist Main", L"--second", L"Typist Tools", L"--activate"});
+    BoxRecorder boxes;
+    // Pick the program: its titles are learned.
+    Form1->ConfigTree.Select(Form1->ConfigTree.NodeAt(0));
+    PickInOpenDialog(typist.Path());
+    Form1->RunApplicationClick(nullptr);
+    ASSERT_EQ(Sorted(Form1->WinNameCombo.Items()), (Titles{L"Typist Main", L"Typist Tools"}));
+    // Choose one of them as the configuration's window.
+    Form1->WinNameCombo.SetItemIndex(Form1->WinNameCombo.IndexOf(L"Typist Tools"));
+    Form1->WinNameComboChange(nullptr);
+    Form1->WinNameCombo.SetItemIndex(Form1->WinNameCombo.IndexOf(L"Typist Main"));
+    Form1->WinNameComboChange(nullptr);
+    EXPECT_EQ(RootText(), L"[Typist Main][" + typist.Path() + L"]");
+    // Bind keys to a button.
+    const TNodeId ok = Node(L"2. OK");
+    Form1->ConfigTree.Select(ok);
+    Form1->TreeViewClick(nullptr);
+    Form1->RadioGroup1.SetItemIndex(2);
+    Form1->KeyName.SetText(L"ok");
+    Form1->ButtonAddClick(nullptr);
+    ASSERT_TRUE(Form1->ConfigTree.HasChildren(ok));
+    // Start the program and press the button.
+    Form1->BitBtn1Click(nullptr);
+    ASSERT_TRUE(testbed::PumpUntil([&] { return typist.Count(L"READY") == 2 && FindWindowW(nullptr, L"Typist Main"); }, 10000));
+    const std::size_t before = typist.log.Lines().size();
+    Form1->IRCodeReceived(L"2000", false);
+    ASSERT_TRUE(testbed::PumpUntil([&] { return typist.log.KeyTrace().find(L"CHAR 107") != std::wstring::npos; }, 5000));
+    const Titles lines = typist.log.Lines();
+    std::wstring chars;
+    for (std::size_t i = before; i < lines.size(); ++i)
+        if (lines[i].rfind(L"CHAR ", 0) == 0) chars += lines[i] + L" ";
+    EXPECT_EQ(chars, L"CHAR 111 CHAR 107 ");
+    EXPECT_EQ(boxes.Texts(), Titles{});
+}
+
+}  // namespace
