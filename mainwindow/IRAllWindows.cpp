@@ -43,8 +43,8 @@ TFormAllWindows::TFormAllWindows()
 
 void TFormAllWindows::ApplyLanguage()
 {
-    if (CurrentLanguage > 1) return;
-    const uint8_t lang = CurrentLanguage;
+    // English first, Bulgarian only for 1: any other value shows English
+    const uint8_t lang = CurrentLanguage == 1 ? 1 : 0;
     SetCaption(InLanguage({L"All Windows", L"Всички прозорци"}, lang));
     Button1.SetCaption(InLanguage({L"Close", L"Затвори"}, lang));
     Button3.SetCaption(InLanguage({L"Visible windows", L"Видими прозорци"}, lang));

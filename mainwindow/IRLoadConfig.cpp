@@ -4,8 +4,9 @@
 #include "common/core/ProgramNames.h"
 #include "common/core/Texts.h"
 #include "mainwindow/IRSaveConfig.h"
-#include "mainwindow/IRUnit.h"
+#include "mainwindow/config_files.h"
 #include "mainwindow/core/HelpTopics.h"
+#include "receiver/ProgramState.h"
 
 TFormLoadConfig* FormLoadConfig = nullptr;
 std::wstring LoadConfigName;
@@ -61,19 +62,15 @@ void TFormLoadConfig::ApplyLanguage()
 // user picked stays picked, else the configuration in use is.
 void TFormLoadConfig::FormActivate(ui::Object*)
 {
-    std::wstring picked;
-    GetSelectedName(picked);
-    ConfigName.SetItems(ConfigNamesIn(Folder));
-    int line = picked.empty() ? -1 : ConfigName.IndexOf(picked);
-    if (line < 0) line = ConfigName.IndexOf(CurrentConfigName);
-    ConfigName.SetItemIndex(line);
+    const std::wstring picked = ConfigName.SelectedName();
+    ConfigName.ShowFolder(Folder);
+    if (picked.empty() || !ConfigName.SelectName(picked)) ConfigName.SelectName(CurrentConfigName);
     GetSelectedName(LoadConfigName);
 }
 
 void TFormLoadConfig::GetSelectedName(std::wstring& Name)
 {
-    const int i = ConfigName.ItemIndex();
-    Name = i >= 0 ? ConfigName.Item(i) : std::wstring();
+    Name = ConfigName.SelectedName();
 }
 
 void TFormLoadConfig::Button1Click(ui::Object*)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/Form.h"
+#include "mainwindow/IRSaveConfig.h"
 #include "ui/StdCtrls.h"
 
 // The name chosen in the load dialog.
@@ -21,7 +22,7 @@ public:
     void ButtonDeleteClick(ui::Object* Sender);
     void GetSelectedName(std::wstring& Name);
 
-    ui::ListBox ConfigName{*this};
+    TConfigNameList ConfigName{*this};
     ui::Button Button1{*this, L"Load"};
     ui::Button ButtonDelete{*this, L"Delete"};
     ui::Button Button2{*this, L"Cancel"};

@@ -3,9 +3,9 @@
 #include "common/KV_Func.h"
 #include "common/core/ProgramNames.h"
 #include "mainwindow/ConfigTexts.h"
-#include "mainwindow/IRUnit.h"
 #include "mainwindow/core/HelpTopics.h"
 #include "mainwindow/core/ConfigEdit.h"
+#include "receiver/ProgramState.h"
 
 TFormNewName* FormNewName = nullptr;
 
@@ -74,8 +74,10 @@ void TFormNewName::FormActivate(ui::Object*)
 
 void TFormNewName::ShowNodeName()
 {
-    const std::wstring& text = Form1->ConfigTree.Text(Node);
-    if (HasNodeName(text)) Edit1.SetText(GetNodeName(text));
+    if (Tree && Tree->Contains(Node)) {
+        const std::wstring& text = Tree->Text(Node);
+        if (HasNodeName(text)) Edit1.SetText(GetNodeName(text));
+    }
     Edit1.SetFocus();
     Edit1.SelectAll();
 }
@@ -97,12 +99,12 @@ void TFormNewName::Edit1KeyPress(ui::Object*, wchar_t& Key)
 
 void TFormNewName::ButtonOkClick(ui::Object*)
 {
-    TConfigTree& tree = Form1->ConfigTree;
-    if (!tree.Contains(Node)) {
+    if (!Tree || !Tree->Contains(Node)) {
         SetModalResult(ui::mrCancel);
         return;
     }
     // A pasted text passes the typing filter: the name is checked whole here.
+    TConfigTree& tree = *Tree;
     const TRename rename = RenameNode(tree.Text(Node), Edit1.Text());
     if (rename.Outcome == TRenameOutcome::Refused) {
         ShowMessageBox(Handle(), CurrentLanguage, EditorRefusalText(rename.BadChar, CurrentLanguage), mkError, MB_OK);

@@ -11,7 +11,8 @@ class TFormNewName : public ui::Form {
 public:
     TFormNewName();
 
-    // The node the popup edits (set before it shows).
+    // The tree and the node of it that the popup edits (set before it shows).
+    TConfigTree* Tree = nullptr;
     TNodeId Node = NoNode;
 
     void ApplyLanguage();

@@ -4,9 +4,10 @@
 #include "common/KV_Func.h"
 #include "common/core/ProgramNames.h"
 #include "mainwindow/ConfigTexts.h"
-#include "mainwindow/IRUnit.h"
+#include "mainwindow/config_files.h"
 #include "mainwindow/core/HelpTopics.h"
 #include "mainwindow/core/ConfigFile.h"
+#include "receiver/ProgramState.h"
 
 TSaveConfig* SaveConfig = nullptr;
 std::wstring SaveConfigPath;
@@ -33,6 +34,21 @@ std::vector<std::wstring> ConfigNamesIn(const std::wstring& Folder)
     std::vector<std::wstring> names;
     for (const std::wstring& f : files) names.push_back(RemoveFileExt(f));
     return names;
+}
+
+void TConfigNameList::ShowFolder(const std::wstring& Folder) { SetItems(ConfigNamesIn(Folder)); }
+
+bool TConfigNameList::SelectName(const std::wstring& Name)
+{
+    const int line = IndexOf(Name);
+    SetItemIndex(line);
+    return line >= 0;
+}
+
+std::wstring TConfigNameList::SelectedName() const
+{
+    const int i = ItemIndex();
+    return i >= 0 ? Item(i) : std::wstring();
 }
 
 bool IsUsableConfigName(const std::wstring& Name)
@@ -87,12 +103,11 @@ void TSaveConfig::FormShow(ui::Object*)
     Edit1.SelectAll();
 }
 
-void TSaveConfig::FormActivate(ui::Object*) { ConfigName.SetItems(ConfigNamesIn(Folder)); }
+void TSaveConfig::FormActivate(ui::Object*) { ConfigName.ShowFolder(Folder); }
 
 void TSaveConfig::ConfigNameClick(ui::Object*)
 {
-    const int i = ConfigName.ItemIndex();
-    if (i >= 0) Edit1.SetText(ConfigName.Item(i));
+    if (ConfigName.ItemIndex() >= 0) Edit1.SetText(ConfigName.SelectedName());
 }
 
 void TSaveConfig::ConfigNameDblClick(ui::Object*)
@@ -115,7 +130,7 @@ void TSaveConfig::Button1Click(ui::Object*)
         Edit1.SetFocus();
         return;
     }
-    SaveConfigPath = Folder + L"\\" + name + std::wstring(ConfigFileExt);
+    SaveConfigPath = TConfigFiles::PathOf(Folder, name);
     SetModalResult(ui::mrOk);
 }
 

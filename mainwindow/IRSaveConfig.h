@@ -9,6 +9,18 @@
 // The full path chosen in the save dialog (empty until a name was accepted).
 extern std::wstring SaveConfigPath;
 
+// The list of a folder's configurations in the save and the load dialog.
+class TConfigNameList : public ui::ListBox {
+public:
+    using ui::ListBox::ListBox;
+    // Lists the folder's configurations again (a file may have gone meanwhile).
+    void ShowFolder(const std::wstring& Folder);
+    // Selects the line equal to Name; false, and no line selected, when there is none.
+    bool SelectName(const std::wstring& Name);
+    // The selected line; empty when none is.
+    std::wstring SelectedName() const;
+};
+
 class TSaveConfig : public ui::Form {
 public:
     TSaveConfig();
@@ -28,7 +40,7 @@ public:
 
     ui::Label Label1{*this, L"Save As: "};
     ui::Edit Edit1{*this};
-    ui::ListBox ConfigName{*this};
+    TConfigNameList ConfigName{*this};
     ui::Button Button1{*this, L"Save"};
     ui::Button Button2{*this, L"Cancel"};
 };

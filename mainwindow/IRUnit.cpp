@@ -15,8 +15,6 @@ int NormalWidth = 667;
 RECT SavedBounds{};
 uint8_t Initializing = 0;
 uint8_t HintJustClosed = 0;
-std::wstring CurrentConfigName;
-std::wstring ConfigFileName;
 std::wstring ApplicationPath;
 uint8_t SkinsPhase = 0;
 std::vector<std::wstring> SkinsFirstTitles;
@@ -187,7 +185,6 @@ void TForm1::Button2Click(ui::Object*) { Close(); }
 void TForm1::Button3Click(ui::Object*)
 {
     if (!AboutBox) return;
-    CaptureArmed = false;
+    TCaptureOff capture(true);  // remote input is back on when the box closes, however it closes
     AboutBox->ShowModal();
-    CaptureArmed = true;
 }

@@ -13,6 +13,7 @@
 #include "common/SendKeys.h"
 #include "common/TrayIcon.h"
 #include "common/core/Texts.h"
+#include "mainwindow/config_files.h"
 #include "mainwindow/engine.h"
 #include "mainwindow/core/ConfigBuild.h"
 #include "mainwindow/core/ConfigEdit.h"
@@ -37,8 +38,6 @@ extern int NormalWidth;            // outer width with no side window, 667
 extern RECT SavedBounds;           // where the window comes back from the tray
 extern uint8_t Initializing;       // 1 while InitConfiguration applies the remote type
 extern uint8_t HintJustClosed;     // the next activation only clears it
-extern std::wstring CurrentConfigName;
-extern std::wstring ConfigFileName;
 extern std::wstring ApplicationPath;
 extern uint8_t SkinsPhase;         // 1 while the second press of "Skins" is pending
 extern std::vector<std::wstring> SkinsFirstTitles;   // the program's titles after the first start
@@ -330,8 +329,6 @@ private:
     void DeleteKeyStringPart(bool OneSymbol);
     void ShowConfigCaption();
     std::vector<ui::Control*> EditorControls();
-    // The file the tree was read from only in part (a damaged line): saving over it asks first.
-    std::wstring partialFrom_;
     bool renamePending_ = false;  // a right press in the tree: its context menu is the popup
     void BindReceiverLabels();
     void HideToTray();

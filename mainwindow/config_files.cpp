@@ -1,6 +1,11 @@
-// The configuration files of the main window: save, load, delete, a new configuration, and the
-// configuration named by "FileName" at start.
+// The configuration files: the class that reads, writes and names them, and the main window's
+// handlers over it (save, load, delete, a new configuration, the configuration named by
+// "FileName" at start).
+#include "mainwindow/config_files.h"
+
 #include <windows.h>
+
+#include <optional>
 
 #include "common/KV_File.h"
 #include "common/KV_Func.h"
@@ -13,9 +18,13 @@
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/ConfigFile.h"
 #include "receiver/NewRmtCtrl.h"
+#include "ui/Registry.h"
+
+TConfigFiles ConfigurationFiles;
+std::wstring& ConfigFileName = ConfigurationFiles.ConfigFileName;
+std::wstring& CurrentConfigName = ConfigurationFiles.CurrentConfigName;
 
 namespace {
-
 
 // The whole content of a file; nothing when it cannot be read. A configuration is small: a
 // file beyond a few megabytes is no configuration.
@@ -45,12 +54,71 @@ bool FileExists(const std::wstring& path)
 
 }  // namespace
 
+std::wstring TConfigFiles::Caption() const { return std::wstring(MainWindowTitle) + L"  [" + CurrentConfigName + L"]"; }
+
+std::wstring TConfigFiles::PathOf(const std::wstring& Folder, const std::wstring& Name)
+{
+    return Folder + L"\\" + Name + std::wstring(ConfigFileExt);
+}
+
+TConfigFiles::TSource TConfigFiles::Open(const std::wstring& Path) const
+{
+    TSource source;
+    if (!FileExists(Path)) return source;
+    std::optional<std::string> bytes = ReadWholeFile(Path);
+    if (!bytes) {
+        source.Status = TOpenStatus::Unreadable;
+        return source;
+    }
+    source.Status = TOpenStatus::Ok;
+    source.RemoteType = ConfigRemoteType(*bytes);
+    source.Bytes = std::move(*bytes);
+    return source;
+}
+
+std::size_t TConfigFiles::Take(const std::wstring& Path, const TSource& Source, TConfigTree& Tree)
+{
+    const TConfigRead read = ReadConfigText(Source.Bytes, Tree);
+    ConfigFileName = Path;
+    CurrentConfigName = ConfigNameOf(Path);
+    if (read.BadLine != 0)
+        partialFrom_ = Path;
+    else
+        partialFrom_.clear();
+    return read.BadLine;
+}
+
+TConfigFiles::TOverwrite TConfigFiles::Overwrites(const std::wstring& Path) const
+{
+    if (!partialFrom_.empty() && SameTextAscii(partialFrom_, Path)) return TOverwrite::PartlyLoadedFile;
+    return FileExists(Path) ? TOverwrite::File : TOverwrite::Nothing;
+}
+
+bool TConfigFiles::Save(const std::wstring& Path, const TConfigTree& Tree, std::wstring_view RemoteType)
+{
+    if (!WriteFileWhole(Path, WriteConfigText(Tree, RemoteType))) return false;
+    partialFrom_.clear();
+    ConfigFileName = Path;
+    CurrentConfigName = ConfigNameOf(Path);
+    return true;
+}
+
+bool TConfigFiles::Delete(const std::wstring& Path)
+{
+    const bool gone = DeleteFileW(Path.c_str()) || !FileExists(Path);
+    if (SameTextAscii(Path, partialFrom_)) partialFrom_.clear();
+    return gone;
+}
+
+void TConfigFiles::ReadSetting(ui::Registry& Key) { ConfigFileName = Key.ReadString(L"FileName").value_or(L""); }
+
+void TConfigFiles::WriteSetting(ui::Registry& Key) const { Key.WriteString(L"FileName", ConfigFileName); }
+
+bool TConfigFiles::StartFileIn(const std::wstring& Folder) const { return IsConfigFileIn(ConfigFileName, Folder); }
+
 std::wstring TForm1::RemoteFolder() const { return TMain::GetRemoteFolder(); }
 
-void TForm1::ShowConfigCaption()
-{
-    SetCaption(std::wstring(MainWindowTitle) + L"  [" + CurrentConfigName + L"]");
-}
+void TForm1::ShowConfigCaption() { SetCaption(ConfigurationFiles.Caption()); }
 
 void TForm1::ButtonSaveClick(ui::Object*)
 {
@@ -83,22 +151,24 @@ void TForm1::ButtonSaveClick(ui::Object*)
 
     const std::wstring path = SaveConfigPath;
     const std::wstring name = ConfigNameOf(path);
-    if (!partialFrom_.empty() && SameTextAscii(partialFrom_, path)) {
+    switch (ConfigurationFiles.Overwrites(path)) {
+    case TConfigFiles::TOverwrite::PartlyLoadedFile:
         // The tree holds only part of this file: saving over it loses the rest.
         if (ShowMessageBox(Handle(), lang, PartialOverwriteText(name, lang), mkWarning, MB_OKCANCEL) != IDOK) return;
-    } else if (FileExists(path)) {
+        break;
+    case TConfigFiles::TOverwrite::File:
         if (ShowMessageBox(Handle(), lang, InLanguage({L"File exists!\r\nOverwrite?", L"Файлът съществува!\r\nПрезапис?"}, lang),
                            mkWarning, MB_OKCANCEL) != IDOK)
             return;
+        break;
+    case TConfigFiles::TOverwrite::Nothing:
+        break;
     }
-    if (!WriteFileWhole(path, WriteConfigText(ConfigTree, RmtCtrl.Text()))) {
+    if (!ConfigurationFiles.Save(path, ConfigTree, RmtCtrl.Text())) {
         ShowMessageBox(Handle(), lang, FileWriteErrorText(name, lang), mkError, MB_OK);
         return;
     }
-    partialFrom_.clear();
-    ConfigFileName = path;
     SaveSettings();
-    CurrentConfigName = name;
     ShowConfigCaption();
 }
 
@@ -110,13 +180,12 @@ void TForm1::ButtonLoadClick(ui::Object*)
     FormLoadConfig->Folder = RemoteFolder();
     StartupInitDone = false;  // the load below switches the remote type
     const int result = FormLoadConfig->ShowModal();
-    const std::wstring path = RemoteFolder() + L"\\" + LoadConfigName + std::wstring(ConfigFileExt);
+    const std::wstring path = TConfigFiles::PathOf(RemoteFolder(), LoadConfigName);
     if (result == ui::mrAbort && !LoadConfigName.empty()) {
-        if (!DeleteFileW(path.c_str()) && FileExists(path))
+        if (!ConfigurationFiles.Delete(path))
             ShowMessageBox(Handle(), CurrentLanguage,
                            InLanguage({L"Cannot delete file: " + LoadConfigName, L"Файлът не може да бъде изтрит: " + LoadConfigName}, CurrentLanguage),
                            mkError, MB_OK);
-        if (SameTextAscii(path, partialFrom_)) partialFrom_.clear();
     } else if (result == ui::mrOk && !LoadConfigName.empty()) {
         LoadConfiguration(path);
     }
@@ -140,23 +209,22 @@ bool TForm1::LoadConfiguration(const std::wstring& FileName)
 {
     const uint8_t lang = CurrentLanguage;
     const std::wstring shownName = NameWithoutFolder(FileName);
-    if (!FileExists(FileName)) {
+    const TConfigFiles::TSource source = ConfigurationFiles.Open(FileName);
+    if (source.Status == TConfigFiles::TOpenStatus::Missing) {
         CurrentConfigName.clear();
         SaveConfigPath.clear();
         SetCaption(MainWindowTitle);
         return false;
     }
-    const std::optional<std::string> bytes = ReadWholeFile(FileName);
-    if (!bytes) {
+    if (source.Status == TConfigFiles::TOpenStatus::Unreadable) {
         ShowMessageBox(Handle(), lang, FileOpenErrorText(shownName, lang), mkError, MB_OK);
         return false;
     }
     // The file belongs to one remote type; one that is not among the remotes loads nothing,
     // and the file stays where it is.
-    const std::wstring type = ConfigRemoteType(*bytes);
     int item = -1;
     for (int i = 0; i < RmtCtrl.Count() && item < 0; ++i)
-        if (!type.empty() && SameTextAscii(RmtCtrl.Item(i), type)) item = i;
+        if (!source.RemoteType.empty() && SameTextAscii(RmtCtrl.Item(i), source.RemoteType)) item = i;
     if (item < 0) {
         ShowMessageBox(Handle(), lang, FileTypeErrorText(shownName, lang), mkError, MB_OK);
         return false;
@@ -165,24 +233,17 @@ bool TForm1::LoadConfiguration(const std::wstring& FileName)
     if (!StartupInitDone) RmtCtrlChange(this);
     StartupInitDone = false;
 
-    const TConfigRead read = ReadConfigText(*bytes, ConfigTree);
+    const std::size_t badLine = ConfigurationFiles.Take(FileName, source, ConfigTree);
     RootNode = ConfigTree.FirstNode();
     TreeView.Expand(ItemOfNode(RootNode));
     ConfigTree.Select(ConfigTree.FirstNode());
     TFunctionRecord scratch;
     DecodeNodeText(ConfigTree.Text(ConfigTree.Selected()), scratch);
 
-    ConfigFileName = FileName;
-    CurrentConfigName = ConfigNameOf(FileName);
     SaveConfigPath = CurrentConfigName;
     ShowConfigCaption();
     EnableEditorControls(this);
-    if (read.BadLine != 0) {
-        partialFrom_ = FileName;
-        ShowMessageBox(Handle(), lang, FileLineErrorText(shownName, read.BadLine, lang), mkError, MB_OK);
-    } else {
-        partialFrom_.clear();
-    }
+    if (badLine != 0) ShowMessageBox(Handle(), lang, FileLineErrorText(shownName, badLine, lang), mkError, MB_OK);
     return true;
 }
 
@@ -190,7 +251,7 @@ void TForm1::LoadStartConfiguration()
 {
     // Only a configuration file of the remote folder: "FileName" is outside input.
     if (ConfigFileName.empty()) return;
-    if (!IsConfigFileIn(ConfigFileName, RemoteFolder())) {
+    if (!ConfigurationFiles.StartFileIn(RemoteFolder())) {
         SetCaption(MainWindowTitle);
         return;
     }

@@ -96,6 +96,7 @@ void TForm1::PlaceNewNameWindow()
     const int popupTop = top + formTop + formHeight - (TreeView.Top() + TreeView.Height());
     const int popupLeft = formLeft + TreeView.Left() + (TreeView.Width() - FormNewName->Width()) / 2;
     FormNewName->SetBounds(popupLeft, popupTop, FormNewName->Width(), FormNewName->Height());
+    FormNewName->Tree = &ConfigTree;
     FormNewName->Node = node;
     FormNewName->ShowModal();
     TreeViewClick(this);

@@ -195,7 +195,7 @@ void TForm1::LoadSettings(int Mode)
         RmtCtrl.SetItemIndex(found >= 0 ? found : remembered);
     }
     ui::Registry reg;
-    if (reg.OpenKey(ConfigKey, true)) ConfigFileName = reg.ReadString(L"FileName").value_or(L"");
+    if (reg.OpenKey(ConfigKey, true)) ConfigurationFiles.ReadSetting(reg);
     if ((Mode == 1 || Mode == 4) && !ConfigFileName.empty()) LoadStartConfiguration();
 }
 

@@ -216,7 +216,7 @@ void TForm1::SaveSettings()
     }
     if (FormAudio) FormAudio->SaveSteps();
     ui::Registry reg;
-    if (reg.OpenKey(ConfigKey, true)) reg.WriteString(L"FileName", ConfigFileName);
+    if (reg.OpenKey(ConfigKey, true)) ConfigurationFiles.WriteSetting(reg);
 }
 
 bool TForm1::LoadStartUpSettings(int Mode)

@@ -5,6 +5,7 @@
 
 #include <cwchar>
 #include <future>
+#include <system_error>
 #include <thread>
 
 #include "common/KV_COM.h"

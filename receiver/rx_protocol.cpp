@@ -48,8 +48,11 @@ void TMain::ProcessReceiverText(const TReceivedText& Text)
 
         if (IsFoundResult(result)) {
             TimelineStep(L"identification received");
-            // The answer to a restart (or a receiver not known yet) is initialised; while an
-            // initialisation runs, it answers the identification itself.
+            // A receiver not known yet is initialised, and so is the answer to a restart: the
+            // restart's echo has already marked the receiver present when the identification
+            // comes in a read of its own, and the restarted receiver has lost its parameter T.
+            // Inside an initialisation the identification is only started again below: the
+            // initialisation that waits sends the parameter itself.
             const bool first = !ReceiverPresent || IdentificationAwaited;
             IdentificationAwaited = false;
             if (first && InitRunning == 0) {
@@ -61,7 +64,7 @@ void TMain::ProcessReceiverText(const TReceivedText& Text)
         }
         if (last.CodeHandled) ReceiverLink.Lockout.Start(NowMs());
     }
-    if (ReceiverPresent && IsFoundResult(last.Result) && InitRunning == 0) present = SendStartCommand(PIC);
+    if (ReceiverPresent && IsFoundResult(last.Result)) present = SendStartCommand(PIC);
     ShowReceiverState(present);
     ReceiverPresent = present;
 }

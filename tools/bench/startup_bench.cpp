@@ -105,7 +105,13 @@ double Series(const std::wstring& program, const wchar_t* title, int runs, bool 
     std::vector<double> times;
     std::wprintf(L"%ls:", program.c_str());
     for (int i = 0; i < runs; ++i) {
-        const double ms = OneRun(program, title, timeline && i == runs - 1);
+        const bool withTimeline = timeline && i == runs - 1;
+        if (withTimeline) {
+            // the timeline's lines come between this line and the last figure
+            std::wprintf(L" (last run's timeline:)\n");
+            std::fflush(stdout);
+        }
+        const double ms = OneRun(program, title, withTimeline);
         if (ms < 0) {
             std::wprintf(L" failed\n");
             return -1;

@@ -211,7 +211,7 @@ TEST_F(AudioSideWindow, ALineWhoseNameCouldNotBeSplitBackIsNotBound)
     ChooseLine(0, 1);
     ASSERT_EQ(FormAudio->ComboBox2.Text(), L"Line In/Mic");
     {
-        wintest::BoxAnswerer box(L"Warning", IDOK);
+        testbed::BoxAnswerer box(L"Warning", IDOK);
         FormAudio->BalLeft.Click();
         ASSERT_TRUE(box.Wait());
         EXPECT_NE(box.Text.find(L"\"/\""), std::wstring::npos);
@@ -226,7 +226,7 @@ TEST_F(AudioSideWindow, ALineWhoseNameCouldNotBeSplitBackIsNotBound)
     Form1->ConfigTree.Select(other);
     ChooseLine(0, 1);
     {
-        wintest::BoxAnswerer box(L"Warning", IDOK);
+        testbed::BoxAnswerer box(L"Warning", IDOK);
         Form1->ButtonAdd.Click();
         ASSERT_TRUE(box.Wait());
     }

@@ -139,7 +139,7 @@ protected:
     // from the standard mixer, English, an empty tree and the main window at its width.
     void SetUp() override
     {
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         CurrentLanguage = 0;
         if (!Form1) {
             Form1 = new TForm1();
@@ -157,7 +157,7 @@ protected:
         FormAudio->ApplyLanguage();
         FormAudio->AudioStep.SetValue(10);
         FormAudio->BalStep.SetValue(10);
-        wintest::PumpFor(20);
+        ASSERT_TRUE(testbed::WaitUntilSettled(Form1->Handle()));
     }
     void TearDown() override
     {

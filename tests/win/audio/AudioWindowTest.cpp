@@ -162,7 +162,7 @@ TEST_F(AudioWindow, StepsComeFromTheRegistryWithinTheirRangeAndAreSavedWithTheSe
     };
     const Case cases[] = {{80, -1, 50, 10}, {-1, 25, 10, 25}, {0, 1, 1, 1}, {50, -7, 50, 1}};
     for (const Case& c : cases) {
-        wintest::RegDeleteTree(HKEY_CURRENT_USER, ConfigKey);
+        testbed::RegDeleteTree(HKEY_CURRENT_USER, ConfigKey);
         ui::Registry reg;
         ASSERT_TRUE(reg.OpenKey(ConfigKey, true));
         if (c.volume != -1) reg.WriteInteger(L"VolumeStep", c.volume);
@@ -172,16 +172,16 @@ TEST_F(AudioWindow, StepsComeFromTheRegistryWithinTheirRangeAndAreSavedWithTheSe
         EXPECT_EQ(FormAudio->BalStep.Value(), c.expectedBalance) << c.balance;
     }
     // a value of another type is a missing one
-    wintest::RegSetString(HKEY_CURRENT_USER, ConfigKey, L"VolumeStep", L"20");
+    testbed::RegSetString(HKEY_CURRENT_USER, ConfigKey, L"VolumeStep", L"20");
     FormAudio->FormCreate(FormAudio);
     EXPECT_EQ(FormAudio->AudioStep.Value(), 10);
 
     FormAudio->AudioStep.SetValue(35);
     FormAudio->BalStep.SetValue(4);
     Form1->SaveSettings();
-    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, ConfigKey, L"VolumeStep"), 35u);
-    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, ConfigKey, L"BalanceStep"), 4u);
-    wintest::RegDeleteTree(HKEY_CURRENT_USER, ConfigKey);
+    EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, ConfigKey, L"VolumeStep"), 35u);
+    EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, ConfigKey, L"BalanceStep"), 4u);
+    testbed::RegDeleteTree(HKEY_CURRENT_USER, ConfigKey);
 }
 
 TEST_F(AudioWindow, WithoutAMixerTheWindowSaysSoOnceAndDoesNothing)
@@ -193,12 +193,12 @@ TEST_F(AudioWindow, WithoutAMixerTheWindowSaysSoOnceAndDoesNothing)
     EXPECT_EQ(FormAudio->ComboBox3.Count(), 0);
     EXPECT_EQ(FormAudio->ComboBox1.Count(), 0);
 
-    wintest::BoxAnswerer box(L"Error", IDOK);
+    testbed::BoxAnswerer box(L"Error", IDOK);
     FormAudio->Show();
     ASSERT_TRUE(box.Wait());
     EXPECT_EQ(box.Text, L"No mixer present in the system !");
     // the box's closing activates the window again: no second box
-    wintest::BoxAnswerer again(L"Error", IDOK, 1500);
+    testbed::BoxAnswerer again(L"Error", IDOK, 1500);
     FormAudio->FormActivate(FormAudio);
     EXPECT_FALSE(again.Wait());
 

@@ -91,7 +91,7 @@ class SystemMixer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         CurrentLanguage = 0;
         ASSERT_TRUE(raw.Ready()) << "no mixer: the test needs Wine's ALSA driver and a null default device";
         raw.SetVolume(30000);

@@ -126,16 +126,16 @@ TEST_F(Files, WriteFileWholeReplacesOrKeepsTheOldContent)
     const std::wstring file = root + L"\\Music.kcn";
     ASSERT_TRUE(WriteFileWhole(file, std::string_view("first\r\n")));
     ASSERT_TRUE(WriteFileWhole(file, std::vector<std::uint8_t>{'2', 0, '2'}));
-    EXPECT_EQ(wintest::FileBytes(file), std::string("2\0" "2", 3));
+    EXPECT_EQ(testbed::FileBytes(file), std::string("2\0" "2", 3));
     ASSERT_TRUE(WriteFileWhole(file, std::string_view()));
-    EXPECT_EQ(wintest::FileBytes(file), "");
+    EXPECT_EQ(testbed::FileBytes(file), "");
 
     // A read-only file is not replaced, a missing folder gets nothing; no temporary file stays.
     ASSERT_TRUE(WriteFileWhole(file, std::string_view("kept")));
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(WriteFileWhole(file, std::string_view("lost")));
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(wintest::FileBytes(file), "kept");
+    EXPECT_EQ(testbed::FileBytes(file), "kept");
     EXPECT_FALSE(WriteFileWhole(root + L"\\missing\\x.vuz", std::string_view("x")));
     EXPECT_FALSE(Exists(root + L"\\missing"));
     std::vector<std::wstring> names;
@@ -163,13 +163,13 @@ TEST_F(Files, AWriteThatFailsAtAnyStepKeepsTheOldFile)
         EXPECT_FALSE(WriteFileWhole(file, big));
         EXPECT_EQ(GetLastError(), error);
         FailFileWritesAt(TWriteStep::None);
-        EXPECT_EQ(wintest::FileBytes(file), "old");
+        EXPECT_EQ(testbed::FileBytes(file), "old");
         std::vector<std::wstring> names;
         ListFileNames(root + L"\\*", 0, names);
         EXPECT_EQ(names, std::vector<std::wstring>{L"Remote.IRD"});
     }
     ASSERT_TRUE(WriteFileWhole(file, big));
-    EXPECT_EQ(wintest::FileBytes(file), big);
+    EXPECT_EQ(testbed::FileBytes(file), big);
 }
 
 TEST_F(Files, SpecialFolders)

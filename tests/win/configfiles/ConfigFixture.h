@@ -115,7 +115,7 @@ public:
         Form1->RmtCtrlChange(Form1);
         ASSERT_EQ(Form1->RmtCtrl.Text(), Type);
         ASSERT_EQ(Form1->ConfigTree.Count(), 5);  // root, three buttons, one lock-up mark
-        wintest::RegDeleteTree(HKEY_CURRENT_USER, L"Software\\Quillon");
+        testbed::RegDeleteTree(HKEY_CURRENT_USER, L"Software\\Quillon");
         CurrentConfigName.clear();
         ConfigFileName.clear();
         SaveConfigPath.clear();

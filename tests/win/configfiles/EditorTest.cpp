@@ -20,8 +20,8 @@ public:
         const POINT p = NodePoint(node);
         // (a second click on the selected node would be a double click: a test run)
         if (Form1->ConfigTree.Selected() == node) return;
-        wintest::ClickAt(p.x, p.y);
-        ASSERT_TRUE(wintest::PumpUntil([&] { return Form1->ConfigTree.Selected() == node; }))
+        testbed::ClickAt(p.x, p.y);
+        ASSERT_TRUE(testbed::PumpUntil([&] { return Form1->ConfigTree.Selected() == node; }))
             << std::string(text.begin(), text.end()) << " selected: " << Form1->ConfigTree.Selected();
     }
     static void ChooseCommand(int item)
@@ -104,7 +104,7 @@ TEST_F(Editor, GroupKeysThatWouldDecodeWronglyAreRefused)
         Pick(c.node);
         Form1->RadioGroup1.SetItemIndex(0);
         Form1->WinNameCombo.SetText(c.window);
-        wintest::BoxAnswerer box(L"Error", IDOK);
+        testbed::BoxAnswerer box(L"Error", IDOK);
         Add();
         ASSERT_TRUE(box.Wait());
         EXPECT_EQ(box.Text.rfind(c.message, 0), 0u) << box.Text;
@@ -121,7 +121,7 @@ TEST_F(Editor, AKeyStringIsCheckedBeforeItIsAdded)
     EXPECT_EQ(Form1->KeyName.Text(), L"^{[f1]");  // key names are written in lower case
     EXPECT_EQ(Form1->RadioGroup1.ItemIndex(), 2);
     {
-        wintest::BoxAnswerer question(L"Warning", IDCANCEL);
+        testbed::BoxAnswerer question(L"Warning", IDCANCEL);
         Add();
         ASSERT_TRUE(question.Wait());
         EXPECT_EQ(question.Text, L"Number of \"{\" = 1, and number of \"}\" = 0\r\nContinue?");
@@ -129,7 +129,7 @@ TEST_F(Editor, AKeyStringIsCheckedBeforeItIsAdded)
         EXPECT_EQ(Form1->KeyName.Text(), L"^{[f1]");
         WaitBoxGone(L"Warning");
     }
-    wintest::BoxAnswerer question(L"Warning", IDOK);
+    testbed::BoxAnswerer question(L"Warning", IDOK);
     Add();
     ASSERT_TRUE(question.Wait());
     EXPECT_EQ(ChildTexts(L"3. VOL+"), (std::vector<std::wstring>{L"<SendKey>[^{[f1]]"}));
@@ -151,7 +151,7 @@ void RenameThroughPopup(const std::wstring& node, const std::function<void(HWND 
 {
     WhenShown popup(L"Tamrel new name", [&](HWND) { step(FormNewName->Edit1.Handle()); });
     RightClickAt(MainWindow::NodePoint(MainWindow::Node(node)));
-    ASSERT_TRUE(wintest::PumpUntil([&] { return popup.Done() && !FormNewName->Visible(); }));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return popup.Done() && !FormNewName->Visible(); }));
 }
 
 TEST_F(Editor, RenamePopupNamesTheClickedNodeAndChecksTheName)
@@ -168,7 +168,7 @@ TEST_F(Editor, RenamePopupNamesTheClickedNodeAndChecksTheName)
     // a pasted bracket passes the typing filter: the name is refused when applied
     std::wstring refusal;
     RenameThroughPopup(L"3. VOL+ [Радио]", [&](HWND edit) {
-        wintest::BoxAnswerer box(L"Error", IDOK);
+        testbed::BoxAnswerer box(L"Error", IDOK);
         SetTextOf(edit, L"a]b");
         PostChars(edit, L"\r");
         box.Wait();

@@ -23,7 +23,7 @@ TEST_F(ConfigFiles, SaveProposesAFilteredNameRefusesUnusableOnesAndWritesTheWhol
     FillConfiguration();
     const std::string expected = WriteConfigText(Form1->ConfigTree, Type);
     std::wstring proposed;
-    wintest::BoxAnswerer refusal(L"Error", IDOK);
+    testbed::BoxAnswerer refusal(L"Error", IDOK);
     WhenShown dialog(L"Save Configuration", [&](HWND) {
         HWND edit = SaveConfig->Edit1.Handle();
         proposed = TextOf(edit);
@@ -43,7 +43,7 @@ TEST_F(ConfigFiles, SaveProposesAFilteredNameRefusesUnusableOnesAndWritesTheWhol
     EXPECT_EQ(Bytes(Path(L"TV1 x.vuz")), expected);
     EXPECT_TRUE(OtherFiles().empty());  // no temporary file is left behind
     EXPECT_EQ(Form1->Caption(), L"Tamrel  [TV1 x]");
-    EXPECT_EQ(wintest::RegGetString(HKEY_CURRENT_USER, L"Software\\Quillon\\VORazuru", L"FileName"), Path(L"TV1 x.vuz"));
+    EXPECT_EQ(testbed::RegGetString(HKEY_CURRENT_USER, L"Software\\Quillon\\VORazuru", L"FileName"), Path(L"TV1 x.vuz"));
     EXPECT_TRUE(CaptureArmed);
 }
 
@@ -54,7 +54,7 @@ TEST_F(ConfigFiles, DeviceNamesAreRefusedAndCancelChangesNothing)
     std::vector<std::wstring> refused;
     WhenShown dialog(L"Save Configuration", [&](HWND) {
         for (const wchar_t* name : {L"NUL", L"com1", L"  "}) {
-            wintest::BoxAnswerer box(L"Error", IDOK);
+            testbed::BoxAnswerer box(L"Error", IDOK);
             SetTextOf(SaveConfig->Edit1.Handle(), name);
             PostClick(SaveConfig->Button1.Handle());
             if (box.Wait()) refused.push_back(name);
@@ -75,7 +75,7 @@ TEST_F(ConfigFiles, ADeclinedOverwriteKeepsTheFileAndTheCaption)
     FillConfiguration();
     Write(Path(L"Kept.vuz"), "[Old][]\r\n<Remoute Control Type> - ACME  RC-5\r\n");
     Form1->SetCaption(L"Tamrel");
-    wintest::BoxAnswerer question(L"Warning", IDCANCEL);
+    testbed::BoxAnswerer question(L"Warning", IDCANCEL);
     WhenShown dialog(L"Save Configuration", [&](HWND) {
         SetTextOf(SaveConfig->Edit1.Handle(), L"Kept");
         PostClick(SaveConfig->Button1.Handle());
@@ -97,8 +97,8 @@ TEST_F(ConfigFiles, ASaveThatCannotBeWrittenIsReportedAndKeepsTheOldFile)
     for (const TWriteStep step : {TWriteStep::TempFile, TWriteStep::Write, TWriteStep::Replace}) {
         SCOPED_TRACE(static_cast<int>(step));
         Write(Path(L"Kept.vuz"), old);
-        wintest::BoxAnswerer question(L"Warning", IDOK);
-        wintest::BoxAnswerer failure(L"Error", IDOK);
+        testbed::BoxAnswerer question(L"Warning", IDOK);
+        testbed::BoxAnswerer failure(L"Error", IDOK);
         WhenShown dialog(L"Save Configuration", [&](HWND) {
             SetTextOf(SaveConfig->Edit1.Handle(), L"Kept");
             PostClick(SaveConfig->Button1.Handle());
@@ -116,7 +116,7 @@ TEST_F(ConfigFiles, ASaveThatCannotBeWrittenIsReportedAndKeepsTheOldFile)
 
 TEST_F(ConfigFiles, SaveIsRefusedWithoutAWindowForTheConfiguration)
 {
-    wintest::BoxAnswerer box(L"Error", IDOK);
+    testbed::BoxAnswerer box(L"Error", IDOK);
     Form1->ButtonSave.Click();  // the bare tree: its root is "New group"
     ASSERT_TRUE(box.Wait());
     EXPECT_EQ(box.Text, L"'New group' is not valid application !");
@@ -170,7 +170,7 @@ TEST_F(ConfigFiles, AFileOfAnUnknownRemoteIsReportedAndKept)
     const auto rows = Rows();
     const std::string bytes = "[Other][]\r\n\t1. X\r\n<Remoute Control Type> - GONE  RC\r\n";
     Write(Path(L"Gone.vuz"), bytes);
-    wintest::BoxAnswerer box(L"Error", IDOK);
+    testbed::BoxAnswerer box(L"Error", IDOK);
     LoadThroughDialog(L"Gone");
     ASSERT_TRUE(box.Wait());
     EXPECT_EQ(box.Text.rfind(L"Error in file: Gone.vuz", 0), 0u) << box.Text;
@@ -224,13 +224,13 @@ TEST_F(ConfigFiles, ADamagedLineIsReportedAndSavingOverThatFileAsksFirst)
     const std::string bytes = "[Notepad][]\r\n\t1. POWER\r\n\t\t\t<Command>[MouseUp]\r\n\t2. MUTE\r\n"
                               "<Remoute Control Type> - ACME  RC-5\r\n";
     Write(Path(L"Cut.vuz"), bytes);
-    wintest::BoxAnswerer lineBox(L"Error", IDOK);
+    testbed::BoxAnswerer lineBox(L"Error", IDOK);
     LoadThroughDialog(L"Cut");
     ASSERT_TRUE(lineBox.Wait());
     EXPECT_NE(lineBox.Text.find(L"line 3"), std::wstring::npos) << lineBox.Text;
     EXPECT_EQ(Rows(), (std::vector<std::pair<int, std::wstring>>{{0, L"[Notepad][]"}, {1, L"1. POWER"}}));
 
-    wintest::BoxAnswerer question(L"Warning", IDCANCEL);
+    testbed::BoxAnswerer question(L"Warning", IDCANCEL);
     WhenShown dialog(L"Save Configuration", [&](HWND) {
         SetTextOf(SaveConfig->Edit1.Handle(), L"Cut");
         PostClick(SaveConfig->Button1.Handle());
@@ -248,7 +248,7 @@ TEST_F(ConfigFiles, DeleteAsksAndRemovesOnlyThatFile)
     const auto rows = Rows();
     Write(Path(L"One.vuz"), "[A][]\r\n<Remoute Control Type> - ACME  RC-5\r\n");
     Write(Path(L"Two.vuz"), "[B][]\r\n<Remoute Control Type> - ACME  RC-5\r\n");
-    wintest::BoxAnswerer confirm(L"Confirmation", IDOK);
+    testbed::BoxAnswerer confirm(L"Confirmation", IDOK);
     WhenShown dialog(L"Load configuration", [&](HWND) {
         HWND list = FormLoadConfig->ConfigName.Handle();
         SendMessageW(list, LB_SETCURSEL, SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"One")), 0);

@@ -26,7 +26,7 @@ public:
         Form1 = new TForm1();
         Form1->FillCommandList();
         Form1->Show();
-        testbed::PumpFor(50);
+        ASSERT_TRUE(testbed::WaitUntilSettled(Form1->Handle()));
     }
     void TearDown() override
     {

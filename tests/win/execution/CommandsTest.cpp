@@ -83,7 +83,11 @@ TEST_F(Commands, ClicksGoToTheWindowUnderTheCursor)
     POINT centre{r.right / 2, r.bottom / 2};
     ClientToScreen(probe.Handle(), &centre);
     SetCursorPos(centre.x, centre.y);
-    testbed::PumpFor(100);
+    ASSERT_TRUE(testbed::PumpUntil([&] {
+        POINT now{};
+        return GetCursorPos(&now) && now.x == centre.x && now.y == centre.y;
+    }));
+    ASSERT_TRUE(testbed::WaitUntilSettled(probe.Handle()));
 
     Command(L"MouseLeftClick");
     Command(L"MouseRightClick");

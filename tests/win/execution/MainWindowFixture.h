@@ -43,7 +43,7 @@ protected:
         ui::Application.CreateForm(FormShutDown);
         CurrentLanguage = 0;
         Form1->Show();
-        testbed::PumpFor(50);
+        ASSERT_TRUE(testbed::WaitUntilSettled(Form1->Handle()));
     }
     void TearDown() override
     {

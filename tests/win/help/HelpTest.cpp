@@ -28,6 +28,28 @@
 
 namespace {
 
+// Whether a help viewer window of this process is still open.
+bool ViewerOpen()
+{
+    struct Search {
+        bool found = false;
+    } search;
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(w, &process);
+            wchar_t name[32] = {};
+            GetClassNameW(w, name, 32);
+            if (process == GetCurrentProcessId() && std::wstring(name) == L"HH Parent") {
+                reinterpret_cast<Search*>(p)->found = true;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 std::wstring ModuleFolder()
 {
     wchar_t path[MAX_PATH];
@@ -75,7 +97,7 @@ protected:
     void TearDown() override
     {
         ui::CloseHelp();
-        testbed::PumpFor(50);
+        testbed::PumpUntil([] { return !ViewerOpen(); }, 3000);
         RemoveCopies();
         CurrentLanguage = 0;
     }
@@ -215,6 +237,7 @@ TEST_F(Help, EveryHelpButtonAndF1AskForTheTopicOfTheirWindow)
         {&Form1->ButtonKeyHelp, Form1, HelpTopicSendKey},
         {&FormOptions->ButtonHelp, FormOptions, HelpTopicOptions},
         {&FormAudio->ButtonHelp, FormAudio, HelpTopicAudio},
+        {&FormAllWindows->ButtonHelp, FormAllWindows, HelpTopicAllWindows},
         {&Main->ButtonHelp, Main, HelpTopicLearn},
     };
     for (const Click& c : clicks) {
@@ -234,7 +257,7 @@ TEST_F(Help, EveryHelpButtonAndF1AskForTheTopicOfTheirWindow)
     for (const auto& [form, keyword] : f1) {
         asked.clear();
         // the audio window without a mixer says so as it shows
-        std::optional<wintest::BoxAnswerer> noMixer;
+        std::optional<testbed::BoxAnswerer> noMixer;
         if (form == FormAudio && !MixerPresent) noMixer.emplace(L"Error", IDOK);
         form->Show();
         if (noMixer) {

@@ -2,6 +2,7 @@
 // the system's keyboard layout (Num Lock off at the start of every test).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "common/SendKeys.h"
@@ -43,7 +44,18 @@ void StackInOrder(const std::vector<HWND>& windows)
 {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         SetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    testbed::PumpFor(100);
+    // Settled when the system's Z order shows them so and each window's thread answers.
+    ASSERT_TRUE(testbed::PumpUntil(
+        [&] {
+            std::vector<HWND> stacked;
+            for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+                if (std::find(windows.begin(), windows.end(), w) != windows.end()) stacked.push_back(w);
+            DWORD_PTR answer = 0;
+            for (HWND w : windows)
+                if (!SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer)) return false;
+            return stacked == windows;
+        },
+        3000));
 }
 
 std::vector<HWND> Matched()

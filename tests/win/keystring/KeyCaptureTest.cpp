@@ -54,11 +54,11 @@ public:
         ModifierReleased = 1;
         SetForegroundWindow(Form1->Handle());
         Form1->KeyName.SetFocus();
-        ASSERT_TRUE(wintest::PumpUntil([] { return Form1->KeyName.Focused(); }));
+        ASSERT_TRUE(testbed::PumpUntil([] { return Form1->KeyName.Focused(); }));
     }
     static bool KeysAre(const std::wstring& text)
     {
-        return wintest::PumpUntil([&] { return Form1->KeyName.Text() == text; });
+        return testbed::PumpUntil([&] { return Form1->KeyName.Text() == text; });
     }
 };
 

@@ -314,7 +314,7 @@ std::vector<std::wstring> OpenDialogTexts(ui::OpenDialog& dialog)
     auto show = dialog.OnShow;
     dialog.OnShow = [&](ui::Object* sender) {
         if (show) show(sender);
-        texts.push_back(wintest::WindowText(dialog.Handle()));
+        texts.push_back(testbed::WindowText(dialog.Handle()));
         for (int id : {ui::fdOkButton, ui::fdCancelButton, ui::fdFileTypeLabel, ui::fdFileNameLabel, ui::fdFolderLabel})
             texts.push_back(dialog.ItemText(id));
         PostMessageW(dialog.Handle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog.Handle(), IDCANCEL)));

@@ -25,7 +25,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartSimulator());
         CreateForms();
         ASSERT_TRUE(ReceiverPresent);
-        testbed::PumpFor(100);
+        ASSERT_TRUE(testbed::WaitUntilIdle());
     }
 
     bool WaitCodes(std::size_t n, int timeoutMs = 3000)

@@ -30,7 +30,7 @@ TEST_F(ReceiverRoad, APressRunsTheButtonsFunctionOnceAndAHoldInsideTheKeyTimeDoe
     SetText(play.Name, TRoadFixture::ButtonName);
     for (auto& sample : play.Codes) SetText(sample, std::wstring(kCode, kCode + sizeof kCode - 1));
     fixture.BuildTree(Form1->ConfigTree);
-    testbed::PumpFor(100);
+    ASSERT_TRUE(testbed::WaitUntilIdle());
 
     ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
     ASSERT_TRUE(testbed::PumpUntil([&] { return !probe.LinesStartingWith(L"KEYUP 13").empty(); }, 5000));
@@ -41,9 +41,10 @@ TEST_F(ReceiverRoad, APressRunsTheButtonsFunctionOnceAndAHoldInsideTheKeyTimeDoe
     // held for two more frames 100 ms apart: one key, one more run of the function
     ASSERT_EQ(sim->Tell("repeat none"), "ok");
     ASSERT_EQ(sim->Tell("gap 100"), "ok");
-    testbed::PumpFor(400);
+    // the key time after the press is over
+    ASSERT_TRUE(testbed::PumpUntil([] { return !Main->TimeKey.Enabled(); }, 3000));
     ASSERT_EQ(sim->Tell(std::string("hold ") + kCode + " 2"), "ok");
-    testbed::PumpFor(600);
+    ASSERT_TRUE(testbed::PumpUntil([&] { return probe.LinesStartingWith(L"KEYUP 13").size() >= 2; }, 5000));
     probe.WaitQuiet();
     EXPECT_EQ(probe.KeyTrace(), std::wstring(TRoadFixture::KeysTrace) + L" " + TRoadFixture::KeysTrace);
     ASSERT_EQ(codes.size(), 2u);

@@ -272,6 +272,29 @@ TEST_F(ReceiverSide, AReceiverThatDisappearsMidSessionWorksAgainAfterClearAll)
     EXPECT_EQ(codes.front(), (HandedCode{L"0110100101101001", false}));
 }
 
+// A parameter command that goes unanswered inside a restart is followed by a restart of the
+// receiver; the receiver, already known, identifies itself during that wait and is started at
+// once, before the parameter is sent again and the initialisation starts it once more.
+TEST_F(ReceiverSide, ARestartedReceiverThatIdentifiesItselfInsideTheInitialisationIsStartedAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    CreateForms(60);
+    ASSERT_TRUE(ReceiverPresent);
+    const std::size_t before = sim->Log().size();
+    ASSERT_EQ(sim->Tell("forget"), "ok");
+    for (const char* step : {"expect stop 30000", "mute on", "expect parameter 30000", "mute off"}) sim->Send(step);
+
+    Main->Label9Click(&Main->Label9);
+
+    EXPECT_EQ(sim->Kinds(before), (Kinds{"stop", "parameter", "restart", "start", "parameter", "start"}));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(sim->Reply(), "ok");
+    EXPECT_TRUE(ReceiverPresent);
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"START receiver"));
+    EXPECT_FALSE(MemoHas(Main->Memo1, L"Receiver not found!"));
+    EXPECT_EQ(sim->Tell("status"), "ok open=1 started=1 T=60 model=TQX1.0 commands=" +
+                                       std::to_string(sim->Log().size()));
+}
+
 // Tamrel as a user starts it: the receiver is initialised, and closing the main window stops it.
 TEST_F(ReceiverSide, TamrelStartsTheReceiverAndStopsItWhenItsWindowCloses)
 {

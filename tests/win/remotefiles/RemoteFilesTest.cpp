@@ -506,6 +506,11 @@ protected:
     void SetUp() override
     {
         folder = fs::path(testbed::WindowsPath(TAMREL_BIN_DIR "/VIZidUvir"));
+        // The program's own remote folder: what a user learned there (or the start command's
+        // demo) waits aside and comes back after the test.
+        kept = folder;
+        kept += L".kept-by-test";
+        if (fs::exists(folder) && !fs::exists(kept)) fs::rename(folder, kept);
         fs::remove_all(folder);
         fs::create_directories(folder);
         testbed::RegDeleteTree(HKEY_CURRENT_USER, L"\\Software\\Quillon");
@@ -516,6 +521,7 @@ protected:
     void TearDown() override
     {
         fs::remove_all(folder);
+        if (fs::exists(kept)) fs::rename(kept, folder);
         testbed::ResetPorts();
     }
 
@@ -549,6 +555,7 @@ protected:
     }
 
     fs::path folder;
+    fs::path kept;
     std::unique_ptr<testbed::PtyPair> com1;
 };
 

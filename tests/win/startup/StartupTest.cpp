@@ -140,7 +140,7 @@ TEST_F(Startup, WithTheAutostartValueItHidesToTheTrayAndRewritesTheValueQuoted)
     testbed::Process tamrel(testbed::TamrelExe());
     HWND main = tamrel.WaitVisibleMainWindow();
     ASSERT_TRUE(main);
-    HWND runAtStartUp = wintest::ChildByText(main, L"Run at StartUp");
+    HWND runAtStartUp = testbed::ChildByText(main, L"Run at StartUp");
     ASSERT_TRUE(runAtStartUp);
     EXPECT_EQ(SendMessageW(runAtStartUp, BM_GETCHECK, 0, 0), BST_CHECKED);
     auto value = testbed::RegGetString(HKEY_CURRENT_USER, kRunKey, L"VORivez");
@@ -199,7 +199,7 @@ TEST_F(Startup, ClosingStoresLanguagePortAndSettings)
     testbed::Process tamrel(testbed::TamrelExe());
     HWND main = tamrel.WaitVisibleMainWindow();
     ASSERT_TRUE(main);
-    HWND doubleClick = wintest::ChildByText(main, L"Double click - execute function");
+    HWND doubleClick = testbed::ChildByText(main, L"Double click - execute function");
     ASSERT_TRUE(doubleClick);
     EXPECT_EQ(SendMessageW(doubleClick, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "no stored setting: off";
     SendMessageW(doubleClick, BM_CLICK, 0, 0);
@@ -224,7 +224,7 @@ TEST_F(Startup, AStoredLanguageThatIsNoLanguageReadsAsEnglish)
     testbed::Process first(testbed::TamrelExe());
     HWND main = first.WaitVisibleMainWindow();
     ASSERT_TRUE(main);
-    EXPECT_TRUE(wintest::ChildByText(main, L"Run at StartUp")) << "English texts";
+    EXPECT_TRUE(testbed::ChildByText(main, L"Run at StartUp")) << "English texts";
     PostMessageW(main, WM_CLOSE, 0, 0);
     ASSERT_EQ(first.WaitExit(10000), 0u);
     EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"Language"), 0u);

@@ -78,7 +78,3 @@ void ClickAt(int x, int y);
 void ClickCenterOf(HWND hwnd);
 
 }  // namespace testbed
-
-// The names the test support had before it became one: for tests written against them.
-namespace wintest = testbed;
-namespace bed = testbed;

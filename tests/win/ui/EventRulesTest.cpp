@@ -139,7 +139,7 @@ TEST_F(EventRules, OnExitRunsBeforeTheNextControlsClick)
     edit.OnExit = [&](ui::Object*) { order.push_back("exit"); };
     button.OnClick = [&](ui::Object*) { order.push_back("click"); };
     form->Show();
-    testbed::PumpFor(100);
+    ASSERT_TRUE(testbed::WaitUntilSettled(form->Handle()));
     edit.SetFocus();
     ASSERT_TRUE(testbed::PumpUntil([&] { return GetFocus() == edit.Handle(); }, 2000));
     testbed::ClickCenterOf(button.Handle());

@@ -37,7 +37,7 @@ TEST(MouseTrack, EnterAndLeaveFireOncePerVisitOfTheControl)
     };
     label.OnMouseLeave = [&](ui::Object*) { ++leaves; };
     form.Show();
-    testbed::PumpFor(200);
+    ASSERT_TRUE(testbed::WaitUntilSettled(form.Handle()));
 
     const RECT r = testbed::WindowRect(label.Handle());
     const RECT o = testbed::WindowRect(other.Handle());

@@ -23,7 +23,7 @@ TEST(TreeViewClick, OnClickSeesTheClickedItemSelected)
     tree.OnChange = [&](ui::Object*) { seen.push_back(L"change:" + tree.ItemText(tree.Selected())); };
     tree.OnClick = [&](ui::Object*) { seen.push_back(L"click:" + tree.ItemText(tree.Selected())); };
     form.Show();
-    testbed::PumpFor(100);
+    ASSERT_TRUE(testbed::WaitUntilSettled(form.Handle()));
 
     RECT r{};
     TreeView_GetItemRect(tree.Handle(), second, &r, TRUE);

@@ -24,7 +24,7 @@ namespace ondreltest {
 // wininit.ini while this bed's wineserver keeps running.
 inline bool RestartWine()
 {
-    bed::Process boot(GetWindowsDir() + L"\\system32\\wineboot.exe", {}, L"-r");
+    testbed::Process boot(GetWindowsDir() + L"\\system32\\wineboot.exe", {}, L"-r");
     return boot.WaitExit(60000) == 0;
 }
 
@@ -40,7 +40,7 @@ class PendingFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wintest::EnsureApplication();
+        testbed::EnsureApplication();
         ClearPending();
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);

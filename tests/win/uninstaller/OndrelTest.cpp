@@ -36,10 +36,10 @@ bool KeyExists(HKEY root, const std::wstring& path)
 }
 
 // Ondrel's window once it shows: its caption is set before its mode has done its work.
-HWND WaitShown(const bed::Process& process, const std::wstring& title)
+HWND WaitShown(const testbed::Process& process, const std::wstring& title)
 {
     HWND window = nullptr;
-    wintest::PumpUntil([&] { return (window = process.Window(title)) && IsWindowVisible(window); }, 15000);
+    testbed::PumpUntil([&] { return (window = process.Window(title)) && IsWindowVisible(window); }, 15000);
     return window && IsWindowVisible(window) ? window : nullptr;
 }
 
@@ -50,7 +50,7 @@ protected:
         PendingFixture::SetUp();
         folder = root + L"\\";
         for (const wchar_t* exe : {L"Ondrel.exe", L"Tamrel.exe"})
-            ASSERT_TRUE(CopyFileW((bed::BinDir() + L"\\" + exe).c_str(), (folder + exe).c_str(), FALSE));
+            ASSERT_TRUE(CopyFileW((testbed::BinDir() + L"\\" + exe).c_str(), (folder + exe).c_str(), FALSE));
         Touch(L"Tamrel.chm", "help");
         Touch(L"Tamrel.GID", "index");
         Folder(L"TQY_Driver");
@@ -60,38 +60,38 @@ protected:
         Folder(L"Keys");
         Touch(L"Keys\\Music.kcn", "keys");
         windows = GetWindowsDir() + L"\\";
-        wintest::RegDeleteTree(HKEY_CURRENT_USER, kSettingsKey);
-        wintest::RegDeleteTree(HKEY_CURRENT_USER, kBackupKey);
-        wintest::RegDeleteTree(HKEY_LOCAL_MACHINE, kUninstallKey);
-        wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 0);
-        bed::ResetPorts();
+        testbed::RegDeleteTree(HKEY_CURRENT_USER, kSettingsKey);
+        testbed::RegDeleteTree(HKEY_CURRENT_USER, kBackupKey);
+        testbed::RegDeleteTree(HKEY_LOCAL_MACHINE, kUninstallKey);
+        testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CPUSpeedWarning", 0);
+        testbed::ResetPorts();
     }
     void TearDown() override
     {
         for (const std::wstring& f : {windows + L"Tamrel.chm", windows + L"Help\\Tamrel.chm", windows + L"Inf\\TQYCDC.INF"})
             DeleteFileW(f.c_str());
-        wintest::RegDeleteTree(HKEY_LOCAL_MACHINE, kUninstallKey);
-        wintest::RegDeleteTree(HKEY_CURRENT_USER, kBackupKey);
-        bed::ResetPorts();
+        testbed::RegDeleteTree(HKEY_LOCAL_MACHINE, kUninstallKey);
+        testbed::RegDeleteTree(HKEY_CURRENT_USER, kBackupKey);
+        testbed::ResetPorts();
         PendingFixture::TearDown();
     }
 
-    std::unique_ptr<bed::Process> Run(const std::wstring& args = L"")
+    std::unique_ptr<testbed::Process> Run(const std::wstring& args = L"")
     {
-        return std::make_unique<bed::Process>(folder + L"Ondrel.exe", std::map<std::wstring, std::wstring>{}, args);
+        return std::make_unique<testbed::Process>(folder + L"Ondrel.exe", std::map<std::wstring, std::wstring>{}, args);
     }
     // Tamrel from the install folder, on a free COM1.
-    std::unique_ptr<bed::Process> StartTamrel()
+    std::unique_ptr<testbed::Process> StartTamrel()
     {
         com1 = std::make_unique<testbed::PtyPair>();
         testbed::LinkComPort(1, com1->PortPath());
-        auto tamrel = std::make_unique<bed::Process>(folder + L"Tamrel.exe");
+        auto tamrel = std::make_unique<testbed::Process>(folder + L"Tamrel.exe");
         EXPECT_TRUE(tamrel->WaitVisibleMainWindow());
         return tamrel;
     }
     static void SetRunValue(HKEY root)
     {
-        wintest::RegSetString(root, kRunKey, L"VORivez", L"\"C:\\x\\Tamrel.exe\"");
+        testbed::RegSetString(root, kRunKey, L"VORivez", L"\"C:\\x\\Tamrel.exe\"");
     }
     static void Screenshot(const std::string& name)
     {
@@ -114,28 +114,28 @@ TEST_F(Ondrel, InstallWithdrawsPendingDeletionsRegistersTheFolderCopiesAndStores
     HWND window = WaitShown(*ondrel, L"Install  Tamrel");
     ASSERT_TRUE(window);
     EXPECT_EQ(Pending(), std::nullopt);
-    EXPECT_EQ(wintest::RegGetString(HKEY_LOCAL_MACHINE, kRunKey, L"VORivez"), std::nullopt) << "removed at every start";
+    EXPECT_EQ(testbed::RegGetString(HKEY_LOCAL_MACHINE, kRunKey, L"VORivez"), std::nullopt) << "removed at every start";
     const std::wstring uninstall = L"\"" + folder + L"Ondrel.exe\"";
-    EXPECT_EQ(wintest::RegGetString(HKEY_LOCAL_MACHINE, kUninstallKey, L"DisplayName"), L"Tamrel");
-    EXPECT_EQ(wintest::RegGetString(HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallString"), uninstall);
-    EXPECT_EQ(wintest::RegGetString(HKEY_LOCAL_MACHINE, kUninstallKey, L"DisplayIcon"), folder + L"Tamrel.exe");
-    EXPECT_EQ(wintest::RegGetString(HKEY_CURRENT_USER, kBackupKey, L"UninstallString"), uninstall);
-    EXPECT_EQ(wintest::FileBytes(windows + L"Tamrel.chm"), "help");
-    EXPECT_EQ(wintest::FileBytes(windows + L"Help\\Tamrel.chm"), "help");
-    EXPECT_EQ(wintest::FileBytes(windows + L"Inf\\TQYCDC.INF"), "inf");
+    EXPECT_EQ(testbed::RegGetString(HKEY_LOCAL_MACHINE, kUninstallKey, L"DisplayName"), L"Tamrel");
+    EXPECT_EQ(testbed::RegGetString(HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallString"), uninstall);
+    EXPECT_EQ(testbed::RegGetString(HKEY_LOCAL_MACHINE, kUninstallKey, L"DisplayIcon"), folder + L"Tamrel.exe");
+    EXPECT_EQ(testbed::RegGetString(HKEY_CURRENT_USER, kBackupKey, L"UninstallString"), uninstall);
+    EXPECT_EQ(testbed::FileBytes(windows + L"Tamrel.chm"), "help");
+    EXPECT_EQ(testbed::FileBytes(windows + L"Help\\Tamrel.chm"), "help");
+    EXPECT_EQ(testbed::FileBytes(windows + L"Inf\\TQYCDC.INF"), "inf");
 
     Screenshot("ondrel-install");
-    HWND bulgarian = wintest::ChildByText(window, L"Български");
+    HWND bulgarian = testbed::ChildByText(window, L"Български");
     ASSERT_TRUE(bulgarian);
     SendMessageW(bulgarian, BM_CLICK, 0, 0);
     EXPECT_EQ(ondrel->WaitExit(10000), 0u);
-    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"Language"), 1u);
+    EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"Language"), 1u);
 
     // installed anew before a restart, and left alone: English after ten seconds
     ASSERT_TRUE(DeleteAtReboot(folder + L"Ondrel.exe"));
     auto again = Run(L"INSTALL");
     EXPECT_EQ(again->WaitExit(30000), 0u);
-    EXPECT_EQ(wintest::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"Language"), 0u);
+    EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"Language"), 0u);
     EXPECT_EQ(Pending(), std::nullopt);
 }
 
@@ -144,18 +144,18 @@ TEST_F(Ondrel, CheckInstallEndsAtOnceWithoutTamrelAndClosesARunningOne)
     SetRunValue(HKEY_LOCAL_MACHINE);
     auto quiet = Run(L"CHECK_INSTALL");
     EXPECT_EQ(quiet->WaitExit(5000), 0u);
-    EXPECT_EQ(wintest::RegGetString(HKEY_LOCAL_MACHINE, kRunKey, L"VORivez"), std::nullopt);
+    EXPECT_EQ(testbed::RegGetString(HKEY_LOCAL_MACHINE, kRunKey, L"VORivez"), std::nullopt);
 
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
     auto tamrel = StartTamrel();
     // another window with Tamrel's title is not Tamrel's
-    wintest::EnsureApplication();
+    testbed::EnsureApplication();
     HWND decoy = CreateWindowExW(0, L"STATIC", L"Tamrel", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     auto ondrel = Run(L"check_install");
     HWND note = WaitShown(*ondrel, L"Спиране на Tamrel...");
     ASSERT_TRUE(note);
     EXPECT_EQ(tamrel->WaitExit(1000), 0u) << "closed before the note shows";
-    EXPECT_TRUE(wintest::ChildByText(note, L"Tamrel е изключен."));
+    EXPECT_TRUE(testbed::ChildByText(note, L"Tamrel е изключен."));
     EXPECT_TRUE(IsWindow(decoy));
     Screenshot("ondrel-stop-bg");
     EXPECT_EQ(ondrel->WaitExit(10000), 0u);
@@ -164,13 +164,13 @@ TEST_F(Ondrel, CheckInstallEndsAtOnceWithoutTamrelAndClosesARunningOne)
 
 TEST_F(Ondrel, UninstallClosesTamrelRemovesTheInstallationAndTheRestartDeletesOndrel)
 {
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
     SetRunValue(HKEY_CURRENT_USER);
     {
         auto install = Run(L"INSTALL");
         HWND window = WaitShown(*install, L"Инсталиране на Tamrel");
         ASSERT_TRUE(window);
-        SendMessageW(wintest::ChildByText(window, L"Български"), BM_CLICK, 0, 0);
+        SendMessageW(testbed::ChildByText(window, L"Български"), BM_CLICK, 0, 0);
         ASSERT_EQ(install->WaitExit(10000), 0u);
     }
     const std::wstring desktop = GetDesktopDir() + L"\\Tamrel.lnk", programs = GetProgramsDir() + L"\\Quillon";
@@ -182,12 +182,12 @@ TEST_F(Ondrel, UninstallClosesTamrelRemovesTheInstallationAndTheRestartDeletesOn
     auto ondrel = Run();
     HWND window = WaitShown(*ondrel, L"Деинсталиране на Tamrel");
     ASSERT_TRUE(window);
-    HWND clear = wintest::ChildByText(window, L"Изтриване на настройките (научените дистанционни и конфигурациите се изтриват)");
+    HWND clear = testbed::ChildByText(window, L"Изтриване на настройките (научените дистанционни и конфигурациите се изтриват)");
     ASSERT_TRUE(clear);
     EXPECT_EQ(SendMessageW(clear, BM_GETCHECK, 0, 0), BST_CHECKED);
     Screenshot("ondrel-question-bg");
-    wintest::BoxAnswerer done(L"Uninstall  Quillon", IDOK, 30000);
-    SendMessageW(wintest::ChildByText(window, L"Да"), BM_CLICK, 0, 0);
+    testbed::BoxAnswerer done(L"Uninstall  Quillon", IDOK, 30000);
+    SendMessageW(testbed::ChildByText(window, L"Да"), BM_CLICK, 0, 0);
     ASSERT_TRUE(done.Wait());
     EXPECT_EQ(done.Text, L"Няколко файла ще бъдат изтрити след рестарт на компютъра.");
     EXPECT_EQ(ondrel->WaitExit(10000), 0u);
@@ -199,7 +199,7 @@ TEST_F(Ondrel, UninstallClosesTamrelRemovesTheInstallationAndTheRestartDeletesOn
         EXPECT_FALSE(Exists(gone)) << testing::PrintToString(gone);
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettingsKey));
-    EXPECT_EQ(wintest::RegGetString(HKEY_CURRENT_USER, kRunKey, L"VORivez"), std::nullopt);
+    EXPECT_EQ(testbed::RegGetString(HKEY_CURRENT_USER, kRunKey, L"VORivez"), std::nullopt);
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kBackupKey)) << "the setup's copy stays";
     EXPECT_EQ(Pending(), L"\\??\\" + folder + L"Ondrel.exe\0\0\\??\\"s + root + L"\0\0\0"s);
 
@@ -211,14 +211,14 @@ TEST_F(Ondrel, UninstallClosesTamrelRemovesTheInstallationAndTheRestartDeletesOn
 TEST_F(Ondrel, WithoutClearSettingsTheSettingsStayAndNoLeavesEverything)
 {
     SetRunValue(HKEY_CURRENT_USER);
-    wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 0x102);  // low byte 2: no language, English
+    testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 0x102);  // low byte 2: no language, English
     {
         auto ondrel = Run();
         HWND window = WaitShown(*ondrel, L"Uninstall  Tamrel");
         ASSERT_TRUE(window);
         Screenshot("ondrel-question-en");
         EXPECT_FALSE(IsWindowVisible(FindWindowExW(window, nullptr, PROGRESS_CLASSW, nullptr)));
-        SendMessageW(wintest::ChildByText(window, L"No"), BM_CLICK, 0, 0);
+        SendMessageW(testbed::ChildByText(window, L"No"), BM_CLICK, 0, 0);
         EXPECT_EQ(ondrel->WaitExit(10000), 0u);
     }
     EXPECT_TRUE(Exists(folder + L"Tamrel.exe"));
@@ -230,12 +230,12 @@ TEST_F(Ondrel, WithoutClearSettingsTheSettingsStayAndNoLeavesEverything)
     ASSERT_TRUE(window);
     HWND bar = FindWindowExW(window, nullptr, PROGRESS_CLASSW, nullptr);
     EXPECT_TRUE(bar && IsWindowVisible(bar)) << "another word shows the progress bar from the start";
-    HWND clear = wintest::ChildByText(window, L"Clear settings (learned remotes and configurations are deleted)");
+    HWND clear = testbed::ChildByText(window, L"Clear settings (learned remotes and configurations are deleted)");
     ASSERT_TRUE(clear);
     SendMessageW(clear, BM_CLICK, 0, 0);
     EXPECT_EQ(SendMessageW(clear, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    wintest::BoxAnswerer done(L"Uninstall  Quillon", IDOK, 30000);
-    SendMessageW(wintest::ChildByText(window, L"Yes"), BM_CLICK, 0, 0);
+    testbed::BoxAnswerer done(L"Uninstall  Quillon", IDOK, 30000);
+    SendMessageW(testbed::ChildByText(window, L"Yes"), BM_CLICK, 0, 0);
     ASSERT_TRUE(done.Wait());
     EXPECT_EQ(done.Text, L"Several files will are erased after booting the computer.");
     EXPECT_EQ(ondrel->WaitExit(10000), 0u);
@@ -244,7 +244,7 @@ TEST_F(Ondrel, WithoutClearSettingsTheSettingsStayAndNoLeavesEverything)
     EXPECT_TRUE(Exists(folder + L"VIZidUvir\\notes.txt"));
     EXPECT_TRUE(Exists(folder + L"Keys\\Music.kcn"));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kSettingsKey));
-    EXPECT_EQ(wintest::RegGetString(HKEY_CURRENT_USER, kRunKey, L"VORivez"), L"\"C:\\x\\Tamrel.exe\"");
+    EXPECT_EQ(testbed::RegGetString(HKEY_CURRENT_USER, kRunKey, L"VORivez"), L"\"C:\\x\\Tamrel.exe\"");
     EXPECT_EQ(Pending(), L"\\??\\" + folder + L"Ondrel.exe\0\0\0"s);
     RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey + 1, L"VORivez");
 }
@@ -254,11 +254,11 @@ TEST_F(Ondrel, FromTheWindowsFolderNothingIsDeletedAndTheFailureIsSaid)
     const std::wstring ondrelInWindows = windows + L"Ondrel.exe";
     ASSERT_TRUE(CopyFileW((folder + L"Ondrel.exe").c_str(), ondrelInWindows.c_str(), FALSE));
     ASSERT_TRUE(WriteFileWhole(windows + L"Tamrel.exe", std::string_view("not ours to delete")));
-    bed::Process ondrel(ondrelInWindows);
+    testbed::Process ondrel(ondrelInWindows);
     HWND window = WaitShown(ondrel, L"Uninstall  Tamrel");
     ASSERT_TRUE(window);
-    wintest::BoxAnswerer done(L"Uninstall  Quillon", IDOK, 30000);
-    SendMessageW(wintest::ChildByText(window, L"Yes"), BM_CLICK, 0, 0);
+    testbed::BoxAnswerer done(L"Uninstall  Quillon", IDOK, 30000);
+    SendMessageW(testbed::ChildByText(window, L"Yes"), BM_CLICK, 0, 0);
     ASSERT_TRUE(done.Wait());
     EXPECT_NE(done.Text.find(L"The install folder is not known: nothing was deleted."), std::wstring::npos) << done.Text;
     EXPECT_EQ(ondrel.WaitExit(10000), 1u);
@@ -278,10 +278,10 @@ TEST_F(Ondrel, TheQuestionSpeaksTheStoredLanguageWhereOnlyOneIsBulgarian)
         bool bulgarian;
     };
     const Case cases[] = {
-        {"1", [] { wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1); }, true},
-        {"257", [] { wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 257); }, false},
-        {"-1", [] { wintest::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 0xFFFFFFFF); }, false},
-        {"text 1", [] { wintest::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"Language", L"1"); }, false},
+        {"1", [] { testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1); }, true},
+        {"257", [] { testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 257); }, false},
+        {"-1", [] { testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 0xFFFFFFFF); }, false},
+        {"text 1", [] { testbed::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"Language", L"1"); }, false},
     };
     const std::vector<std::wstring> english = {L"Uninstall  Tamrel", L"       Uninstall  Tamrel?", L"Yes", L"No",
                                                L"Clear settings (learned remotes and configurations are deleted)"};
@@ -295,8 +295,8 @@ TEST_F(Ondrel, TheQuestionSpeaksTheStoredLanguageWhereOnlyOneIsBulgarian)
         HWND window = WaitShown(*ondrel, texts[0]);
         ASSERT_TRUE(window);
         for (size_t i = 1; i < texts.size(); ++i)
-            EXPECT_TRUE(wintest::ChildByText(window, texts[i])) << testing::PrintToString(texts[i]);
-        SendMessageW(wintest::ChildByText(window, texts[3]), BM_CLICK, 0, 0);
+            EXPECT_TRUE(testbed::ChildByText(window, texts[i])) << testing::PrintToString(texts[i]);
+        SendMessageW(testbed::ChildByText(window, texts[3]), BM_CLICK, 0, 0);
         EXPECT_EQ(ondrel->WaitExit(10000), 0u);
     }
 }

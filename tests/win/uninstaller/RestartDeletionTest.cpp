@@ -89,25 +89,25 @@ TEST_F(RestartDeletion, On9xTheRenameSectionOfWininitCarriesTheDeletions)
     ASSERT_TRUE(DeleteAtReboot(first));
     ASSERT_TRUE(DeleteAtReboot(second));
     const std::wstring shortFirst = ShortName(first), shortSecond = ShortName(second);
-    EXPECT_EQ(FromCp1251(wintest::FileBytes(ini)), L"[other]\r\nkey=value\r\n[rename]\r\nNUL=" + shortSecond +
+    EXPECT_EQ(FromCp1251(testbed::FileBytes(ini)), L"[other]\r\nkey=value\r\n[rename]\r\nNUL=" + shortSecond +
                                                           L"\r\nNUL=" + shortFirst + L"\r\nNUL=C:\\OLD.TXT\r\n");
     // a path without a short form (it does not exist) would write "NUL=" alone
     EXPECT_FALSE(DeleteAtReboot(root + L"\\missing.exe"));
 
     ASSERT_TRUE(CancelDeleteAtReboot(second));
-    EXPECT_EQ(FromCp1251(wintest::FileBytes(ini)),
+    EXPECT_EQ(FromCp1251(testbed::FileBytes(ini)),
               L"[other]\r\nkey=value\r\n[rename]\r\nNUL=" + shortFirst + L"\r\nNUL=C:\\OLD.TXT\r\n");
     EXPECT_EQ(Pending(), std::nullopt) << "the registry is the NT family's";
 
     // wininit.ini that cannot be written (a full disk, a file another program holds): the
     // deletion is not reported scheduled and the file keeps what it held
-    const std::string before = wintest::FileBytes(ini);
+    const std::string before = testbed::FileBytes(ini);
     for (const TWriteStep step : {TWriteStep::Write, TWriteStep::Replace}) {
         FailFileWritesAt(step);
         const bool scheduled = DeleteAtReboot(second);
         FailFileWritesAt(TWriteStep::None);
         EXPECT_FALSE(scheduled) << static_cast<int>(step);
-        EXPECT_EQ(wintest::FileBytes(ini), before);
+        EXPECT_EQ(testbed::FileBytes(ini), before);
     }
 
     ASSERT_TRUE(WriteFileWhole(ini, std::string_view("[rename]\r\n")));
