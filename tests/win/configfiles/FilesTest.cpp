@@ -193,7 +193,7 @@ TEST_F(ConfigFiles, TheFileInUseReplacedByGarbageOrAFolderIsReportedAndKept)
     const std::string garbage("\xff\x00\x98garbage\r\n\t\t\tdeep\r\n\x01", 22);
     Write(Path(L"Player.vuz"), garbage);
     {
-        wintest::BoxAnswerer box(L"Error", IDOK);
+        testbed::BoxAnswerer box(L"Error", IDOK);
         LoadThroughDialog(L"Player");
         ASSERT_TRUE(box.Wait());
         EXPECT_EQ(box.Text.rfind(L"Error in file: Player.vuz", 0), 0u) << box.Text;
@@ -204,7 +204,7 @@ TEST_F(ConfigFiles, TheFileInUseReplacedByGarbageOrAFolderIsReportedAndKept)
     std::filesystem::remove(Path(L"Player.vuz"));
     std::filesystem::create_directory(Path(L"Player.vuz"));
     {
-        wintest::BoxAnswerer failure(L"Error", IDOK);
+        testbed::BoxAnswerer failure(L"Error", IDOK);
         WhenShown dialog(L"Save Configuration", [&](HWND) {
             SetTextOf(SaveConfig->Edit1.Handle(), L"Player");
             PostClick(SaveConfig->Button1.Handle());
