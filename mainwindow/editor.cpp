@@ -259,6 +259,11 @@ void TForm1::WinNameComboExit(ui::Object*)
 {
     std::vector<std::wstring> items = WinNameCombo.Items();
     const std::wstring text = WinNameCombo.Text();
+    // A typed title that the root cannot hold was not taken while it was typed: say why.
+    if (const wchar_t bad = FieldBreakingChar(text)) {
+        ShowMessageBox(Handle(), CurrentLanguage, UnstorableTitleText(text, bad, CurrentLanguage), mkWarning, MB_OK);
+        return;
+    }
     if (AddUniqueString(text, items)) WinNameCombo.AddItem(text);
 }
 
@@ -303,7 +308,7 @@ void TForm1::KeyNameChange(ui::Object*)
     if (selected == NoNode) return;
     ButtonAdd.SetEnabled(!lower.empty() && IsButtonNode(ConfigTree.Text(selected)) && !ConfigTree.HasChildren(selected));
     if (Visible() && KeyName.Enabled()) KeyName.SetSelection(caret, 0);
-    if (KeyName.Enabled() && !lower.empty() && OnKeyStringChanged) OnKeyStringChanged(lower);
+    if (KeyName.Enabled() && !lower.empty() && FormKeys) FormKeys->KeyStringChanged(lower);
     UpdateAddRemoveButtons(this);
 }
 

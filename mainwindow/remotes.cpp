@@ -155,6 +155,11 @@ void TForm1::LoadCOMPort(ui::Object*)
             if (text.empty()) text = L"COM1";
         }
     }
+    SelectStoredPort(text);
+}
+
+void TForm1::SelectStoredPort(const std::wstring& text)
+{
     if (!ReceiverPortChoice.ComPort()) return;
     int port = (text.size() >= 4 && text[3] >= L'0' && text[3] <= L'9') ? text[3] - L'0' : 1;
     uint8_t maxPorts = static_cast<uint8_t>(ReceiverPortChoice.MaxComPorts());
@@ -179,6 +184,8 @@ void TForm1::SaveCOMPort(ui::Object*)
         int i = ReceiverPortChoice.SelectedPort() - 1;
         if (i >= 0 && i < 4) reg.WriteString(L"COM", L"COM" + std::to_wstring(i + 1));
     }
+    // the IR Learn window keeps the same port in its own settings
+    if (Main) Main->SavePortSetting(this);
 }
 
 void TForm1::LoadSettings(int Mode)

@@ -23,6 +23,9 @@ public:
     virtual void ReceiverFoundAtStart() = 0;
     // The port of the settings is chosen for the simple receiver; the chosen port is stored.
     virtual void LoadPortSetting() = 0;
+    // The port a stored setting names ("COM3") is chosen, else the first that opens; without
+    // any free port the program ends with its message. The chosen port is stored.
+    virtual void SelectStoredPort(const std::wstring& Stored) = 0;
     virtual void SavePortSetting() = 0;
     // Start-up is over: the window may go to the tray when it starts with Windows.
     virtual void StartupDone() = 0;

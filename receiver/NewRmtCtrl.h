@@ -164,7 +164,8 @@ public:
     void Button3Click(ui::Object* Sender);
 
     // ---- learning (learning_steps.cpp) ----
-    void LoadLearnSettings();
+    // The name history and, with ChoosePort and no TQX/TQY receiver, the kept port.
+    void LoadLearnSettings(bool ChoosePort = true);
     // Called by the main window before it shows the window for a new remote.
     void PrepareLearning(ui::Object* Sender);
     void StartTraining();

@@ -26,10 +26,17 @@ std::optional<int> DecimalNumber(const std::wstring& text)
 
 }  // namespace
 
-void TMain::LoadLearnSettings()
+void TMain::LoadLearnSettings(bool ChoosePort)
 {
     ui::Registry reg;
-    if (!reg.OpenKey(LearnKey, true)) return;
+    const bool open = reg.OpenKey(LearnKey, true);
+    // The simple receiver's port as the window last kept it; a receiver holds its own port.
+    if (ChoosePort && !ReceiverPresent && MainWindowLink) {
+        std::wstring port = open ? reg.ReadString(L"COM").value_or(L"") : L"";
+        if (port.empty()) port = L"COM1";
+        MainWindowLink->SelectStoredPort(port);
+    }
+    if (!open) return;
     const int count = std::min(DecimalNumber(reg.ReadString(L"Key Numbers").value_or(L"0")).value_or(0), MaxStoredNames);
     std::vector<std::wstring> names = ButtonName.Items();
     for (int i = 0; i < count; ++i) {
@@ -41,7 +48,7 @@ void TMain::LoadLearnSettings()
 
 void TMain::SavePortSetting(ui::Object*)
 {
-    const int port = COMName.SelectedPort();
+    const int port = ReceiverPortChoice.SelectedPort();
     if (port < 1 || port > 4) return;
     ui::Registry reg;
     if (reg.OpenKey(LearnKey, true)) reg.WriteString(L"COM", L"COM" + std::to_wstring(port));

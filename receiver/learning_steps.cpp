@@ -407,6 +407,9 @@ void TMain::FormClose(ui::Object*)
     COMNameExit(this);
     ShowReceiverState(ReceiverPresent);
     if (MainWindowLink && ReceiverPresent) MainWindowLink->LockPortChoice();
+    // A moment for the port and the receiver after the port was stored again; the messages
+    // keep flowing meanwhile.
+    Delay(150);
 }
 
 void TMain::COMNameExit(ui::Object*)

@@ -120,7 +120,8 @@ void TMain::FormCreate(ui::Object*)
 
     LoadProgramOptions();
     TimelineStep(L"options");
-    LoadLearnSettings();
+    // the port is chosen after the search: opened now, a receiver on it would answer outside it
+    LoadLearnSettings(false);
     TimelineStep(L"learning settings");
 
     if (!ReceiverPresent && ProgramOptions.LookForTQX) {

@@ -4,30 +4,14 @@
 // during the pause before training.
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "receiver/UnitSave.h"
 #include "tests/win/capture/CaptureForms.h"
+#include "tests/win/support/LearnFixture.h"
 #include "tests/win/support/Probe.h"
-#include "tests/win/support/RoadFixture.h"
 
 namespace {
 
-// The whole content of a file (empty when it cannot be read).
-std::vector<std::uint8_t> FileBytes(const std::wstring& file)
-{
-    std::ifstream in(std::filesystem::path(file), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A saved remote leaves the folder the other tests scan, however the test ends.
-struct RemovedAtEnd {
-    std::wstring file;
-    RemovedAtEnd(const std::wstring& f) : file(f) { DeleteFileW(file.c_str()); }
-    ~RemovedAtEnd() { DeleteFileW(file.c_str()); }
-};
+using learntest::RemovedAtEnd;
 
 const std::wstring kOne = L"10110010";
 const std::wstring kTwo = L"01101100";
@@ -39,16 +23,14 @@ protected:
     {
         forms.Start();
         if (HasFatalFailure()) return;
-        if (!FormSave) ui::Application.CreateForm(FormSave);
         ProgramOptions.KeysDelay = 150;
         SaveProgramOptions();
         Main->Timer1.SetInterval(80);
-        Main->Show();
-        Main->PrepareLearning(nullptr);
+        learntest::OpenLearnWindow();
     }
     void TearDown() override
     {
-        if (Main && Main->Visible()) Main->Close();
+        learntest::CloseLearnWindow();
         forms.Stop();
     }
 
@@ -154,21 +136,14 @@ TEST_F(SimpleLearning, ThreeButtonsWithALockUpPairAreLearnedSavedAndRecognised)
     // "Save data": the dialog's Save
     const std::wstring file = TMain::GetRemoteFolder() + L"\\Learn_Simple.IRD";
     const RemovedAtEnd removed{file};
-    ui::Timer answer;
-    answer.SetInterval(50);
-    answer.SetOnTimer([&](ui::Object*) {
-        answer.SetEnabled(false);
-        FormSave->RemCtrlType.SetText(L"Learn");
-        FormSave->RemCtrlModel.SetText(L"Simple");
-        FormSave->Button1.Click();
-    });
-    answer.SetEnabled(true);
+    learntest::SaveDialogAnswer answer;
+    answer.Arm(L"Learn", L"Simple");
     Main->ButtonStartLearnClick(&Main->ButtonStartLearn);
     EXPECT_TRUE(RemoteSaved);
     EXPECT_TRUE(MemoHas(L"*****END*****"));
     EXPECT_EQ(Main->ButtonStartLearn.Caption(), L"Start Learn");
 
-    const std::vector<std::uint8_t> bytes = FileBytes(file);
+    const std::vector<std::uint8_t> bytes = learntest::WholeFile(file);
     auto saved = std::make_unique<TRemoteData>();
     ASSERT_EQ(ReadRemoteRecord(bytes, *saved), TRecordError::reNone);
     EXPECT_EQ(saved->ButtonCount, 4);
@@ -228,15 +203,7 @@ TEST_F(SimpleLearning, NewLearnsARemoteThatIsThenOfferedChosenAndRecognised)
     Main->Close();
     const std::wstring file = TMain::GetRemoteFolder() + L"\\Learn_New.IRD";
     const RemovedAtEnd removed{file};
-    ui::Timer answer;
-    answer.SetInterval(50);
-    answer.SetOnTimer([&](ui::Object*) {
-        if (!FormSave->Visible()) return;
-        answer.SetEnabled(false);
-        FormSave->RemCtrlType.SetText(L"Learn");
-        FormSave->RemCtrlModel.SetText(L"New");
-        FormSave->Button1.Click();
-    });
+    learntest::SaveDialogAnswer answer;
     // The learning runs inside the window's modal loop, started by "New".
     bool learned = false;
     ui::Timer drive;
@@ -251,7 +218,7 @@ TEST_F(SimpleLearning, NewLearnsARemoteThatIsThenOfferedChosenAndRecognised)
         ASSERT_NO_FATAL_FAILURE(Train({kOne, kOne, kOne, kOne, kOne}, L"one"));
         ASSERT_NO_FATAL_FAILURE(Train({kTwo, kTwo, kTwo, kTwo, kTwo}, L"two"));
         ASSERT_NO_FATAL_FAILURE(Train({kThree, kOne, kThree, kThree, kThree}, L"three"));
-        answer.SetEnabled(true);
+        answer.Arm(L"Learn", L"New");
         Main->ButtonStartLearnClick(&Main->ButtonStartLearn);
         learned = RemoteSaved;
         Main->Close();
@@ -284,10 +251,7 @@ TEST_F(SimpleLearning, NewLearnsARemoteThatIsThenOfferedChosenAndRecognised)
     // with a configuration that binds keys to that button, its press types them
     testbed::ProbeWindow probe(TRoadFixture::Window);
     ASSERT_TRUE(probe.Handle());
-    TConfigTree& tree = Form1->ConfigTree;
-    tree.Clear();
-    const TNodeId root = tree.AddChild(NoNode, RootNodeText(TRoadFixture::Window, L""));
-    tree.AddChild(tree.AddChild(root, ButtonLabel(2, L"TWO")), SendKeyNodeText(TRoadFixture::Keys));
+    learntest::BindRoadKeys(2, L"TWO");
     start += 10000000000LL;
     for (std::int64_t s : EdgeStamps(remote.Burst(kTwo, 4), start)) Main->AfComPort.FeedLineChange(s, MS_RLSD_ON);
     ASSERT_TRUE(probe.WaitForLine(L"KEYUP 13"));

@@ -3,24 +3,17 @@
 // repeat pattern and key time, and the file is written back as a record of the current format;
 // a cancel in the hold stage gives back the old parameter, record and key time.
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "receiver/core/Learning.h"
 #include "tests/win/receiver/RxFixture.h"
+#include "tests/win/support/LearnFixture.h"
 #include "tests/win/support/PtyPair.h"
 
 namespace rxtest {
 namespace {
 
 constexpr char kCode[] = "0110100101101001";
-
-std::vector<std::uint8_t> FileBytes(const std::wstring& file)
-{
-    std::ifstream in(std::filesystem::path(file), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using learntest::WholeFile;
 
 class Correction : public ReceiverSide {
 protected:
@@ -81,6 +74,20 @@ protected:
         drive.SetEnabled(true);
     }
 
+    // The program's start with the old remote in use: the question answered, the dialog driven
+    // through its five presses to the hold stage, and then held or cancelled; it has closed.
+    void RunCorrection(bool cancelInHold)
+    {
+        std::memcpy(&RemoteData, old.get(), sizeof RemoteData);
+        testbed::BoxAnswerer box(L"Warning", IDOK, 20000);
+        DriveTheDialog(cancelInHold);
+        CreateForms(32, 1, 1500, file);
+        ASSERT_TRUE(box.Wait());
+        ASSERT_TRUE(pressed);
+        ASSERT_TRUE(reachedHold);
+        EXPECT_FALSE(Form3->Visible());
+    }
+
     std::string dir;
     std::wstring file;
     std::unique_ptr<TRemoteData> old;
@@ -91,14 +98,7 @@ protected:
 
 TEST_F(Correction, AnOldRemoteIsCorrectedAndWrittenBackAsTheCurrentFormat)
 {
-    std::memcpy(&RemoteData, old.get(), sizeof RemoteData);
-    testbed::BoxAnswerer box(L"Warning", IDOK, 20000);
-    DriveTheDialog(false);
-    CreateForms(32, 1, 1500, file);
-    ASSERT_TRUE(box.Wait());
-    ASSERT_TRUE(pressed);
-    ASSERT_TRUE(reachedHold);
-    EXPECT_FALSE(Form3->Visible());
+    ASSERT_NO_FATAL_FAILURE(RunCorrection(false));
     EXPECT_TRUE(MemoHas(Form3->Memo1, L"№5 от 5 ->0110100101101001"));
     EXPECT_TRUE(MemoHas(Form3->Memo1, L"New data sending...Ok"));
     EXPECT_EQ(ReceiverMode, rmNormal);
@@ -106,7 +106,7 @@ TEST_F(Correction, AnOldRemoteIsCorrectedAndWrittenBackAsTheCurrentFormat)
 
     // The file: the old record with the current version, the receiver's parameter, the key time
     // the hold test measured, its repeat pattern and the receiver flag; nothing else changed.
-    const std::vector<std::uint8_t> bytes = FileBytes(file);
+    const std::vector<std::uint8_t> bytes = WholeFile(file);
     ASSERT_EQ(bytes.size(), RemoteDataSize);
     auto expected = std::make_unique<TRemoteData>();
     std::memcpy(expected.get(), old.get(), sizeof(TRemoteData));
@@ -123,14 +123,7 @@ TEST_F(Correction, AnOldRemoteIsCorrectedAndWrittenBackAsTheCurrentFormat)
 
 TEST_F(Correction, ACancelInTheHoldStageGivesBackTheOldParameterRecordAndKeyTime)
 {
-    std::memcpy(&RemoteData, old.get(), sizeof RemoteData);
-    testbed::BoxAnswerer box(L"Warning", IDOK, 20000);
-    DriveTheDialog(true);
-    CreateForms(32, 1, 1500, file);
-    ASSERT_TRUE(box.Wait());
-    ASSERT_TRUE(pressed);
-    ASSERT_TRUE(reachedHold);
-    EXPECT_FALSE(Form3->Visible());
+    ASSERT_NO_FATAL_FAILURE(RunCorrection(true));
     EXPECT_EQ(RemoteData.Version, 1500);
     EXPECT_EQ(ReceiverT, 32);
     int last = -1;
@@ -139,7 +132,7 @@ TEST_F(Correction, ACancelInTheHoldStageGivesBackTheOldParameterRecordAndKeyTime
     EXPECT_EQ(last, 32);
     EXPECT_EQ(ProgramOptions.KeysDelay, 200);
     EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay"), 200u);
-    EXPECT_TRUE(FileBytes(file) == original);
+    EXPECT_TRUE(WholeFile(file) == original);
 
     // the next correction counts its presses from the first again
     Form3->CorrectionSampleCount = 4;

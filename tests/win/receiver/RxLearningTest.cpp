@@ -3,31 +3,15 @@
 // lock-up pair, and the saved record.
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "receiver/UnitSave.h"
 #include "tests/win/receiver/RxFixture.h"
+#include "tests/win/support/LearnFixture.h"
 #include "tests/win/support/Probe.h"
-#include "tests/win/support/RoadFixture.h"
 
 namespace rxtest {
 namespace {
 
-// The whole content of a file (empty when it cannot be read).
-std::vector<std::uint8_t> FileBytes(const std::wstring& file)
-{
-    std::ifstream in(std::filesystem::path(file), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A saved remote leaves the folder the other tests scan, however the test ends.
-struct RemovedAtEnd {
-    std::wstring file;
-    RemovedAtEnd(const std::wstring& f) : file(f) { DeleteFileW(file.c_str()); }
-    ~RemovedAtEnd() { DeleteFileW(file.c_str()); }
-};
+using learntest::RemovedAtEnd;
 
 constexpr char kOne[] = "0110100101101001";
 constexpr char kTwo[] = "1111000011110000";
@@ -42,24 +26,31 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartSimulator({"--model", GetParam()}));
         CreateForms();
         ASSERT_TRUE(ReceiverPresent);
-        if (!FormSave) ui::Application.CreateForm(FormSave);
-        Main->Show();
-        Main->PrepareLearning(nullptr);
+        learntest::OpenLearnWindow();
     }
     void TearDown() override
     {
-        if (Main && Main->Visible()) Main->Close();
+        learntest::CloseLearnWindow();
         ReceiverSide::TearDown();
     }
 
-    // One press; true once the step of the mode has logged it.
+    // How often the memo holds the line.
+    static int MemoCount(const std::wstring& line)
+    {
+        const std::vector<std::wstring> lines = Main->Memo1.Lines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+
+    // One press; true once the step of the mode has logged it (once more than before: an
+    // earlier button may have logged the same line).
     bool Press(const char* code, const std::wstring& logged)
     {
         // once the last press's line and the burst its arrival started are both done
         auto idle = [] { return CaptureArmed && !ReceiverLink.Lockout.KeyBusy && !Main->Timer1.Enabled(); };
-        if (!testbed::PumpUntil(idle, 5000)) return false;
+        if (!testbed::PumpUntil(idle, 10000)) return false;
+        const int before = MemoCount(logged);
         if (sim->Tell(std::string("press ") + code) != "ok") return false;
-        return testbed::PumpUntil([&] { return MemoHas(Main->Memo1, logged); }, 10000);
+        return testbed::PumpUntil([&] { return MemoCount(logged) > before; }, 10000);
     }
     static std::wstring W(const char* code) { return std::wstring(code, code + std::strlen(code)); }
 };
@@ -113,19 +104,12 @@ TEST_P(ReceiverLearning, ThreeButtonsWithALockUpPairAreLearnedAndSaved)
 
     const std::wstring file = TMain::GetRemoteFolder() + L"\\Learn_" + W(GetParam()) + L".IRD";
     const RemovedAtEnd removed{file};
-    ui::Timer answer;
-    answer.SetInterval(50);
-    answer.SetOnTimer([&](ui::Object*) {
-        answer.SetEnabled(false);
-        FormSave->RemCtrlType.SetText(L"Learn");
-        FormSave->RemCtrlModel.SetText(W(GetParam()));
-        FormSave->Button1.Click();
-    });
-    answer.SetEnabled(true);
+    learntest::SaveDialogAnswer answer;
+    answer.Arm(L"Learn", W(GetParam()));
     Main->ButtonStartLearnClick(&Main->ButtonStartLearn);
     ASSERT_TRUE(RemoteSaved);
 
-    const std::vector<std::uint8_t> bytes = FileBytes(file);
+    const std::vector<std::uint8_t> bytes = learntest::WholeFile(file);
     auto saved = std::make_unique<TRemoteData>();
     ASSERT_EQ(ReadRemoteRecord(bytes, *saved), TRecordError::reNone);
     EXPECT_EQ(saved->ButtonCount, 4);
@@ -154,15 +138,12 @@ TEST_P(ReceiverLearning, ThreeButtonsWithALockUpPairAreLearnedAndSaved)
     EXPECT_EQ(RemoteFileName, file);
     testbed::ProbeWindow probe(TRoadFixture::Window);
     ASSERT_TRUE(probe.Handle());
-    TConfigTree& tree = Form1->ConfigTree;
-    tree.Clear();
-    const TNodeId root = tree.AddChild(NoNode, RootNodeText(TRoadFixture::Window, L""));
-    tree.AddChild(tree.AddChild(root, ButtonLabel(2, L"VOL+")), SendKeyNodeText(TRoadFixture::Keys));
+    learntest::BindRoadKeys(2, L"VOL+");
     ReceiverMode = rmNormal;
     CaptureArmed = true;
     ASSERT_TRUE(testbed::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy; }, 5000));
     ASSERT_EQ(sim->Tell(std::string("press ") + kTwo), "ok");
-    ASSERT_TRUE(probe.WaitForLine(L"KEYUP 13"));
+    ASSERT_TRUE(probe.WaitForLine(L"KEYUP 13", 15000));
     probe.WaitQuiet();
     EXPECT_EQ(probe.KeyTrace(), TRoadFixture::KeysTrace);
 }

@@ -242,6 +242,22 @@ TEST_F(Target, RunApplicationStartsTheChosenProgramAndReportsOneThatDoesNotStart
     EXPECT_NE(shown[0].find(ApplicationPath), std::wstring::npos);
 }
 
+TEST_F(Target, ATypedTitleThatTheRootCannotHoldIsNotTakenAndTheUserIsTold)
+{
+    Form1->ConfigTree.Select(Form1->ConfigTree.NodeAt(0));
+    BoxRecorder boxes;
+    for (const std::wstring typed : {L"Player [2]", L"Player"}) {
+        Form1->WinNameCombo.SetText(typed);
+        Form1->WinNameComboChange(nullptr);  // as each typed character does
+        Form1->WinNameComboExit(nullptr);
+    }
+    const Titles shown = boxes.Texts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind(L"Warning: \"Player [2]\"", 0), 0u);
+    EXPECT_EQ(Form1->WinNameCombo.Items(), Titles{L"Player"});
+    EXPECT_EQ(RootText(), L"[Player][]");
+}
+
 // ---- the window list ----
 
 TEST_F(Target, TheWindowListHandsATitleToTheRootOrToANewGroupKey)
