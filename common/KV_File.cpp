@@ -69,6 +69,25 @@ std::wstring ProgramFolder()
     return slash == std::wstring::npos ? std::wstring() : file.substr(0, slash + 1);
 }
 
+std::optional<std::string> ReadFileWhole(const std::wstring& FileName, std::size_t MaxBytes)
+{
+    HANDLE file = CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::optional<std::string> bytes;
+    LARGE_INTEGER size{};
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
+        static_cast<unsigned long long>(size.QuadPart) <= MaxBytes) {
+        std::string data(static_cast<std::size_t>(size.QuadPart), '\0');
+        DWORD read = 0;
+        if (data.empty() || (ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr) &&
+                             read == data.size()))
+            bytes = std::move(data);
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
 bool WriteFileWhole(const std::wstring& FileName, std::string_view Bytes)
 {
     if (FileName.empty()) return false;

@@ -15,6 +15,10 @@ std::wstring ProgramFileName();
 // The folder of the running program's file with a trailing backslash; empty when unknown.
 std::wstring ProgramFolder();
 
+// The whole content of a disk file; nothing when it cannot be opened or read, or when it is
+// larger than MaxBytes (a stored file of ours is small: a larger one is not ours).
+std::optional<std::string> ReadFileWhole(const std::wstring& FileName, std::size_t MaxBytes);
+
 // Stores Bytes as the whole content of FileName: written to a new temporary file in the same
 // folder, flushed, then moved over FileName. A read-only FileName is not replaced. On any failure the temporary file is removed,
 // FileName keeps its former content and the result is false.

@@ -1,9 +1,20 @@
 #pragma once
 #include "ui/Form.h"
+#include "ui/StdCtrls.h"
 
+// Asks the name of a new hot-key page: "Yes" ends it with modal result 1, "Cancel" with 2. The
+// edit keeps its text between uses.
 class TFormNewTab : public ui::Form {
 public:
     TFormNewTab();
+    void FormActivate(ui::Object* Sender);
+    void Button1Click(ui::Object* Sender);
+    void Button2Click(ui::Object* Sender);
+
+    ui::Label Label1{*this, L"Име на новата страница"};
+    ui::Edit Edit1{*this};
+    ui::Button Button1{*this, L"Да"};
+    ui::Button Button2{*this, L"Откажи"};
 };
 
 extern TFormNewTab* FormNewTab;

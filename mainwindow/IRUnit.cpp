@@ -75,6 +75,7 @@ TForm1::TForm1()
     BitBtn2.OnClick = [this](ui::Object* s) { BitBtn2Click(s); };
     ButtonAdd.OnClick = [this](ui::Object* s) { ButtonAddClick(s); };
     ButtonAudio.OnClick = [this](ui::Object* s) { ButtonAudioClick(s); };
+    ButtonKeys.OnClick = [this](ui::Object* s) { ButtonKeysClick(s); };
     RunApplication.OnClick = [this](ui::Object* s) { RunApplicationClick(s); };
     BitBtn1.OnClick = [this](ui::Object* s) { BitBtn1Click(s); };
     ButtonSkins.OnClick = [this](ui::Object* s) { ButtonSkinsClick(s); };

@@ -193,9 +193,8 @@ public:
     // Whether a program is chosen for the configuration (the "Application" button names one).
     bool ProgramChosen() const;
     // Hooks of the side windows: the audio commands window fills in its mixer line and last
-    // command, the hot-key window takes a changed key string.
+    // command.
     std::function<void(TAddInput& In)> OnReadAudioInput;
-    std::function<void(const std::wstring& Keys)> OnKeyStringChanged;
 
     // the target program and its window (target_app.cpp)
     // "Application": picks a program, starts it, takes its window's title and the titles of the
@@ -213,8 +212,9 @@ public:
     // after a question, the window of the root.
     void TitleFromWindowList();
     // A side window (hot keys, audio commands, window list) docks at the main window's right,
-    // the main window narrowed unless it shows whole and moved left when both would not fit.
-    void DockSideWindow(ui::Form& Side);
+    // the main window narrowed unless it shows whole and moved left when both would not fit;
+    // it stands at the main window's middle, or at its top (AtTop).
+    void DockSideWindow(ui::Form& Side, bool AtTop = false);
     // A side window closed: the main window gets its width back and arms remote input again.
     void SideWindowClosed();
 
@@ -238,6 +238,8 @@ public:
     void UpdateAddRemoveButtons(ui::Object* Sender);
     // Shows the audio commands window beside the main window, or closes it.
     void ButtonAudioClick(ui::Object* Sender);
+    // Shows the hot-key window beside the main window, or closes it.
+    void ButtonKeysClick(ui::Object* Sender);
     // What the audio window's binding buttons ask: the selected button gets the command that
     // window offers ("<<" with the operation Command), or loses its function (">>").
     void AddAudioFunction();

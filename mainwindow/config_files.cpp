@@ -26,26 +26,6 @@ std::wstring& CurrentConfigName = ConfigurationFiles.CurrentConfigName;
 
 namespace {
 
-// The whole content of a file; nothing when it cannot be read. A configuration is small: a
-// file beyond a few megabytes is no configuration.
-std::optional<std::string> ReadWholeFile(const std::wstring& path)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::optional<std::string> bytes;
-    LARGE_INTEGER size{};
-    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart <= 16 * 1024 * 1024) {
-        std::string data(static_cast<std::size_t>(size.QuadPart), '\0');
-        DWORD read = 0;
-        if (data.empty() || (ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr) &&
-                             read == data.size()))
-            bytes = std::move(data);
-    }
-    CloseHandle(file);
-    return bytes;
-}
-
 bool FileExists(const std::wstring& path)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -65,7 +45,7 @@ TConfigFiles::TSource TConfigFiles::Open(const std::wstring& Path) const
 {
     TSource source;
     if (!FileExists(Path)) return source;
-    std::optional<std::string> bytes = ReadWholeFile(Path);
+    std::optional<std::string> bytes = ReadFileWhole(Path, 16 * 1024 * 1024);
     if (!bytes) {
         source.Status = TOpenStatus::Unreadable;
         return source;

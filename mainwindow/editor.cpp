@@ -308,7 +308,7 @@ void TForm1::KeyNameChange(ui::Object*)
     if (selected == NoNode) return;
     ButtonAdd.SetEnabled(!lower.empty() && IsButtonNode(ConfigTree.Text(selected)) && !ConfigTree.HasChildren(selected));
     if (Visible() && KeyName.Enabled()) KeyName.SetSelection(caret, 0);
-    if (KeyName.Enabled() && !lower.empty() && OnKeyStringChanged) OnKeyStringChanged(lower);
+    if (KeyName.Enabled() && !lower.empty() && FormKeys) FormKeys->KeyStringChanged(lower);
     UpdateAddRemoveButtons(this);
 }
 

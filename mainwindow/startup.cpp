@@ -198,6 +198,8 @@ void TForm1::FormActivate(ui::Object*)
 void TForm1::FormClose(ui::Object*, ui::CloseAction&)
 {
     SetEnabled(false);
+    // an edited hot-key page is kept when the program ends with the window open
+    if (FormKeys && FormKeys->Visible()) FormKeys->SaveChangedPage();
     if (ReceiverPresent && Main) Main->StopReceiver();
     SaveLanguage(CurrentLanguage);
     SaveCOMPort(this);

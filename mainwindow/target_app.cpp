@@ -233,7 +233,7 @@ void TForm1::SkinsSecondPress()
 
 // ---- the window list ----
 
-void TForm1::DockSideWindow(ui::Form& Side)
+void TForm1::DockSideWindow(ui::Form& Side, bool AtTop)
 {
     for (ui::Form* other : ShowingSideWindows())
         if (other != &Side) other->Close();
@@ -247,7 +247,7 @@ void TForm1::DockSideWindow(ui::Form& Side)
     const int right = ui::ToLogical(desktop.right);
     const int both = Width() + Side.Width();
     if (Left() + both > right) SetLeft(right < both + 1 ? 1 : right - (both + 1));
-    Side.SetBounds(Left() + Width(), Top() + Height() / 2 - Side.Height() / 2, Side.Width(), Side.Height());
+    Side.SetBounds(Left() + Width(), AtTop ? Top() : Top() + Height() / 2 - Side.Height() / 2, Side.Width(), Side.Height());
     Side.Show();
 }
 

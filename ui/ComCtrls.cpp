@@ -330,10 +330,79 @@ void ProgressBar::SetPosition(int position)
 
 // ---- StringGrid ----
 
-StringGrid::StringGrid(WinControl& parent)
+// The edit over a grid's cell: its keys go to the grid's key events first; Enter keeps the
+// text, Escape drops it, and losing the focus keeps it.
+class GridEditor : public Edit {
+public:
+    GridEditor(WinControl& parent, StringGrid& grid) : Edit(parent), grid_(grid)
+    {
+        SetVisible(false);
+        SetTabStop(false);
+    }
+
+protected:
+    LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled) override
+    {
+        switch (msg) {
+        case WM_GETDLGCODE:
+            handled = true;
+            return CallDefault(msg, wp, lp) | DLGC_WANTALLKEYS;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYUP: {
+            const bool down = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
+            const KeyEvent& event = down ? grid_.OnKeyDown : grid_.OnKeyUp;
+            WORD key = static_cast<WORD>(wp);
+            if (event) event(&grid_, key, CurrentShiftState());
+            if (key == 0) {
+                handled = true;
+                return 0;
+            }
+            if (down && (key == VK_RETURN || key == VK_ESCAPE)) {
+                grid_.HideEditor(key == VK_RETURN);
+                grid_.SetFocus();
+                handled = true;
+                return 0;
+            }
+            if (key != wp) {
+                handled = true;
+                return CallDefault(msg, key, lp);
+            }
+            return 0;
+        }
+        case WM_CHAR: {
+            wchar_t ch = static_cast<wchar_t>(wp);
+            if (ch == L'\r' || ch == 27) {  // handled as keys
+                handled = true;
+                return 0;
+            }
+            if (grid_.OnKeyPress) grid_.OnKeyPress(&grid_, ch);
+            if (ch == 0) {
+                handled = true;
+                return 0;
+            }
+            if (ch != static_cast<wchar_t>(wp)) {
+                handled = true;
+                return CallDefault(msg, ch, lp);
+            }
+            return 0;
+        }
+        case WM_KILLFOCUS:
+            grid_.EditorLeft(reinterpret_cast<HWND>(wp));
+            return 0;
+        }
+        return Edit::ControlProc(msg, wp, lp, handled);
+    }
+
+private:
+    StringGrid& grid_;
+};
+
+StringGrid::StringGrid(WinControl& parent) : parentControl_(parent)
 {
-    CreateHandle(WC_LISTVIEWW, L"", WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                 LVS_NOSORTHEADER, WS_EX_CLIENTEDGE, &parent);
+    CreateHandle(WC_LISTVIEWW, L"", WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | LVS_REPORT | LVS_SINGLESEL |
+                 LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, WS_EX_CLIENTEDGE, &parent);
     ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     color_ = clWindow;
     parentColor_ = false;
@@ -342,17 +411,28 @@ StringGrid::StringGrid(WinControl& parent)
     Rebuild();
 }
 
+StringGrid::~StringGrid() = default;
+
 void StringGrid::SetColCount(int count)
 {
     cols_ = std::max(count, 1);
+    col_ = std::min(col_, cols_ - 1);
     for (auto& row : cells_) row.resize(static_cast<size_t>(cols_));
     Rebuild();
 }
 
 void StringGrid::SetRowCount(int count)
 {
-    cells_.resize(static_cast<size_t>(std::max(count, 1)), std::vector<std::wstring>(static_cast<size_t>(cols_)));
-    Rebuild();
+    count = std::max(count, 1);
+    if (EditorShowing() && editRow_ >= count) HideEditor(false);
+    while (RowCount() > count) {
+        ListView_DeleteItem(hwnd_, RowCount() - 2);
+        cells_.pop_back();
+    }
+    while (RowCount() < count) {
+        cells_.emplace_back(static_cast<size_t>(cols_));
+        InsertItem(RowCount() - 1);
+    }
 }
 
 void StringGrid::SetDefaultColWidth(int width)
@@ -396,6 +476,106 @@ void StringGrid::SetRow(int row)
     }
 }
 
+void StringGrid::SetCol(int col)
+{
+    if (col < 0 || col >= cols_ || col == col_) return;
+    if (EditorShowing()) HideEditor(true);
+    col_ = col;
+    RedrawRow(Row());
+}
+
+void StringGrid::RedrawRow(int row)
+{
+    if (row >= 1) ListView_RedrawItems(hwnd_, row - 1, row - 1);
+}
+
+bool StringGrid::CellAt(POINT p, int& col, int& row) const
+{
+    LVHITTESTINFO hit{};
+    hit.pt = p;
+    if (ListView_SubItemHitTest(hwnd_, &hit) < 0 || hit.iItem < 0) return false;
+    row = hit.iItem + 1;
+    col = hit.iSubItem;
+    if (col < 0 || col >= cols_) {
+        // some list views report the first column for a point beyond the last one
+        RECT r{};
+        col = 0;
+        for (int c = cols_ - 1; c >= 0; --c)
+            if (ListView_GetSubItemRect(hwnd_, hit.iItem, c, LVIR_BOUNDS, &r) && p.x >= r.left) {
+                col = c;
+                break;
+            }
+    }
+    return true;
+}
+
+Edit* StringGrid::InplaceEditor() const { return editor_.get(); }
+
+bool StringGrid::EditorShowing() const { return editor_ && IsWindowVisible(editor_->Handle()); }
+
+void StringGrid::ShowEditor() { ShowEditor(Cell(col_, Row())); }
+
+void StringGrid::ShowEditor(const std::wstring& text)
+{
+    const int row = Row();
+    if (!editing_ || row < 1) return;
+    bool canEdit = true;
+    if (OnCanEdit) OnCanEdit(this, col_, row, canEdit);
+    if (!canEdit) return;
+    if (!editor_) editor_ = std::make_unique<GridEditor>(parentControl_, *this);
+    ListView_EnsureVisible(hwnd_, row - 1, FALSE);
+    RECT cell{};
+    if (col_ == 0) {
+        // the first column's bounds are the whole row's
+        ListView_GetSubItemRect(hwnd_, row - 1, 0, LVIR_LABEL, &cell);
+    } else {
+        ListView_GetSubItemRect(hwnd_, row - 1, col_, LVIR_BOUNDS, &cell);
+    }
+    MapWindowPoints(hwnd_, GetParent(hwnd_), reinterpret_cast<POINT*>(&cell), 2);
+    editCol_ = col_;
+    editRow_ = row;
+    SetWindowTextW(editor_->Handle(), text.c_str());
+    SetWindowPos(editor_->Handle(), HWND_TOP, cell.left, cell.top - 1, cell.right - cell.left + 1,
+                 cell.bottom - cell.top + 3, SWP_SHOWWINDOW);
+    editor_->SetFocus();
+    const int length = static_cast<int>(text.size());
+    // a typed first character continues; a cell opened for editing is selected whole
+    if (text == Cell(col_, row))
+        editor_->SetSelection(0, length);
+    else
+        editor_->SetSelection(length, 0);
+}
+
+void StringGrid::HideEditor(bool keep)
+{
+    if (!EditorShowing()) return;
+    std::wstring text = editor_->Text();
+    ShowWindow(editor_->Handle(), SW_HIDE);
+    if (!keep) return;
+    if (OnSetEditText) OnSetEditText(this, editCol_, editRow_, text);
+    if (text != Cell(editCol_, editRow_)) SetCell(editCol_, editRow_, text);
+}
+
+void StringGrid::EditorLeft(HWND to)
+{
+    HideEditor(true);
+    if (to != hwnd_) Fire(OnExit, this);
+}
+
+void StringGrid::InsertItem(int row)
+{
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = row - 1;
+    std::wstring t = cells_[static_cast<size_t>(row)][0];
+    item.pszText = t.data();
+    ListView_InsertItem(hwnd_, &item);
+    for (int c = 1; c < cols_; ++c) {
+        std::wstring v = cells_[static_cast<size_t>(row)][static_cast<size_t>(c)];
+        ListView_SetItemText(hwnd_, row - 1, c, v.data());
+    }
+}
+
 void StringGrid::Rebuild()
 {
     ListView_DeleteAllItems(hwnd_);
@@ -409,18 +589,51 @@ void StringGrid::Rebuild()
         col.pszText = t.data();
         ListView_InsertColumn(hwnd_, c, &col);
     }
-    for (int r = 1; r < RowCount(); ++r) {
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = r - 1;
-        std::wstring t = cells_[static_cast<size_t>(r)][0];
-        item.pszText = t.data();
-        ListView_InsertItem(hwnd_, &item);
-        for (int c = 1; c < cols_; ++c) {
-            std::wstring v = cells_[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            ListView_SetItemText(hwnd_, r - 1, c, v.data());
+    for (int r = 1; r < RowCount(); ++r) InsertItem(r);
+}
+
+LRESULT StringGrid::ControlProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled)
+{
+    switch (msg) {
+    case WM_KILLFOCUS:
+        if (editor_ && reinterpret_cast<HWND>(wp) == editor_->Handle()) return 0;
+        break;
+    case WM_SETFOCUS:
+        if (editor_ && reinterpret_cast<HWND>(wp) == editor_->Handle()) return 0;
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (EditorShowing()) HideEditor(true);
+        pressRow_ = Row();
+        pressCol_ = col_;
+        break;
+    case WM_GETDLGCODE:
+        // keys for the cells, Enter included; Tab still moves on
+        handled = true;
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (lp && reinterpret_cast<MSG*>(lp)->wParam == VK_RETURN ? DLGC_WANTALLKEYS : 0);
+    default:
+        break;
+    }
+    LRESULT result = Control::ControlProc(msg, wp, lp, handled);
+    if (handled) return result;
+    if (msg == WM_KEYDOWN) {
+        if (wp == VK_LEFT || wp == VK_RIGHT) {
+            SetCol(col_ + (wp == VK_LEFT ? -1 : 1));
+            handled = true;
+            return 0;
+        }
+        if (editing_ && (wp == VK_F2 || wp == VK_RETURN) && Row() >= 1) {
+            ShowEditor();
+            handled = true;
+            return 0;
         }
     }
+    if (msg == WM_CHAR && editing_ && wp >= 32 && Row() >= 1) {
+        ShowEditor(std::wstring(1, static_cast<wchar_t>(wp)));
+        handled = true;
+        return 0;
+    }
+    return result;
 }
 
 bool StringGrid::HandleNotify(NMHDR* header, LRESULT& result)
@@ -431,9 +644,49 @@ bool StringGrid::HandleNotify(NMHDR* header, LRESULT& result)
         result = 0;
         return true;
     }
-    if (header->code == NM_CLICK) {
-        Fire(OnClick, this);
+    if (header->code == NM_CLICK || header->code == NM_DBLCLK) {
+        const DWORD pos = GetMessagePos();
+        POINT p{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+        ScreenToClient(hwnd_, &p);
+        int col = 0, row = 0;
+        if (CellAt(p, col, row)) {
+            if (row != Row()) SetRow(row);
+            if (col != col_) {
+                col_ = col;
+                RedrawRow(row);
+            }
+            if (header->code == NM_CLICK && editing_ && row == pressRow_ && col == pressCol_) ShowEditor();
+        }
+        Fire(header->code == NM_CLICK ? OnClick : OnDblClick, this);
         return true;
+    }
+    if (header->code == NM_CUSTOMDRAW) {
+        auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
+        switch (cd->nmcd.dwDrawStage) {
+        case CDDS_PREPAINT:
+            result = CDRF_NOTIFYITEMDRAW;
+            return true;
+        case CDDS_ITEMPREPAINT:
+            result = CDRF_NOTIFYSUBITEMDRAW;
+            return true;
+        case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+            const bool current = static_cast<int>(cd->nmcd.dwItemSpec) + 1 == Row();
+            // the row's selection is drawn as the current cell only
+            cd->nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED | CDIS_FOCUS);
+            if (current && cd->iSubItem == col_) {
+                cd->clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+                cd->clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
+            } else {
+                cd->clrText = GetSysColor(COLOR_WINDOWTEXT);
+                cd->clrTextBk = current ? RGB(225, 235, 250) : GetSysColor(COLOR_WINDOW);
+            }
+            result = CDRF_NEWFONT;
+            return true;
+        }
+        default:
+            result = CDRF_DODEFAULT;
+            return true;
+        }
     }
     return false;
 }

@@ -111,13 +111,23 @@ private:
     int position_ = 0;
 };
 
+class GridEditor;
+
 // A grid of text cells; row 0 is the fixed header row. Cells are kept by the grid and shown in
-// a report list.
+// a report list. The current cell is the selected row's cell in the current column (a click
+// or Left/Right chooses it); it is drawn highlighted.
+// With editing on, an edit opens over the current cell when a character is typed (the edit
+// starts with it), on F2 or Enter, or on a click into the cell that is already current. The
+// edit's keys reach the grid's OnKeyDown/OnKeyPress/OnKeyUp first. Enter or leaving the edit
+// keeps its text (through OnSetEditText), Escape drops it. OnExit fires when the focus leaves
+// the grid and its edit both.
 class StringGrid : public Control {
 public:
     explicit StringGrid(WinControl& parent);
+    ~StringGrid() override;
     void SetColCount(int count);
     int ColCount() const { return cols_; }
+    // Rows are added or removed at the end; the others and the selected row stay.
     void SetRowCount(int count);
     int RowCount() const { return static_cast<int>(cells_.size()); }
     void SetDefaultColWidth(int width);
@@ -127,14 +137,45 @@ public:
     // The selected row (1.. for the rows below the header), 0 when none is selected.
     int Row() const;
     void SetRow(int row);
+    int Col() const { return col_; }
+    void SetCol(int col);
+    void SetEditing(bool editing) { editing_ = editing; }
+    bool Editing() const { return editing_; }
+    // Opens the edit over the current cell with Text (the cell's own text when none is given).
+    void ShowEditor();
+    void ShowEditor(const std::wstring& text);
+    // Closes the edit; Keep stores its text in the cell first.
+    void HideEditor(bool keep);
+    bool EditorShowing() const;
+    // The edit over the current cell, nullptr before editing was first used.
+    Edit* InplaceEditor() const;
+    // Whether a cell may be edited in place now (all of them when unassigned).
+    std::function<void(Object* Sender, int Col, int Row, bool& CanEdit)> OnCanEdit;
+    // A cell's edit is about to be kept with Text; the handler may change it.
+    std::function<void(Object* Sender, int Col, int Row, std::wstring& Text)> OnSetEditText;
     NotifyEvent OnSelectCell;
     bool HandleNotify(NMHDR* header, LRESULT& result) override;
 
+protected:
+    LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled) override;
+
 private:
+    friend class GridEditor;
     void Rebuild();
+    void InsertItem(int row);
+    void RedrawRow(int row);
+    // The cell under a point of the grid's client area: false when there is none.
+    bool CellAt(POINT p, int& col, int& row) const;
+    void EditorLeft(HWND to);
+    WinControl& parentControl_;
     int cols_ = 5;
+    int col_ = 0;
     int colWidth_ = 64;
     int rowHeight_ = 18;
+    bool editing_ = false;
+    int pressRow_ = 0, pressCol_ = 0;
+    int editCol_ = 0, editRow_ = 0;
+    std::unique_ptr<GridEditor> editor_;
     std::vector<std::vector<std::wstring>> cells_;
 };
 

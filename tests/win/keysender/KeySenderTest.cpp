@@ -39,21 +39,25 @@ std::wstring TraceOfSend(const testbed::ProbeWindow& probe, const std::wstring& 
     return after;
 }
 
-// Puts the windows into this Z order, the first on top (below any topmost window).
+// Puts the windows into this Z order, the first on top (below any topmost window). A probe that
+// is still starting may come forward on its own: each settles first, and the order is set again
+// until the system shows it.
 void StackInOrder(const std::vector<HWND>& windows)
 {
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        SetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    // Settled when the system's Z order shows them so and each window's thread answers.
+    for (HWND w : windows) ASSERT_TRUE(testbed::WaitUntilSettled(w));
+    const auto stack = [&] {
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+            SetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    };
+    stack();
     ASSERT_TRUE(testbed::PumpUntil(
         [&] {
             std::vector<HWND> stacked;
             for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
                 if (std::find(windows.begin(), windows.end(), w) != windows.end()) stacked.push_back(w);
-            DWORD_PTR answer = 0;
-            for (HWND w : windows)
-                if (!SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer)) return false;
-            return stacked == windows;
+            if (stacked == windows) return true;
+            stack();
+            return false;
         },
         3000));
 }

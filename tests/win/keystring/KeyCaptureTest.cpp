@@ -1,46 +1,8 @@
 // The key-string editor captures real key presses into the focused KeyName in hot-key mode.
 #include "tests/win/configtree/MainWindowFixture.h"
+#include "tests/win/support/KeyInput.h"
 
 namespace {
-
-void Keys(std::initializer_list<std::pair<WORD, bool>> strokes)  // (key, down)
-{
-    std::vector<INPUT> in;
-    for (const auto& [vk, down] : strokes) {
-        INPUT i{};
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = vk;
-        i.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-        in.push_back(i);
-    }
-    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-}
-
-void Press(WORD vk) { Keys({{vk, true}, {vk, false}}); }
-
-bool SetClipboardText(const std::wstring& text)
-{
-    if (!OpenClipboard(nullptr)) return false;
-    EmptyClipboard();
-    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    memcpy(GlobalLock(mem), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(mem);
-    const bool ok = SetClipboardData(CF_UNICODETEXT, mem) != nullptr;
-    CloseClipboard();
-    return ok;
-}
-
-std::wstring ClipboardText()
-{
-    std::wstring text;
-    if (!OpenClipboard(nullptr)) return text;
-    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-        text = static_cast<const wchar_t*>(GlobalLock(h));
-        GlobalUnlock(h);
-    }
-    CloseClipboard();
-    return text;
-}
 
 class KeyCapture : public MainWindow {
 public:
