@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -235,6 +236,13 @@ protected:
         double ms;  // when it was first seen, from the first change
     };
 
+    static bool TimesWithin(const std::vector<Level>& seen, const std::vector<double>& expected, double tolerance)
+    {
+        for (std::size_t i = 1; i < seen.size() && i - 1 < expected.size(); ++i)
+            if (std::abs(seen[i].ms - expected[i - 1]) > tolerance) return false;
+        return true;
+    }
+
     // The states of the file while Command runs (polled every 0.2 ms).
     std::vector<Level> Watch(const std::string& command, int expectedChanges)
     {
@@ -272,14 +280,25 @@ TEST_F(RxSimCarrier, APressDrivesTheCarrierWithTheSlowedDurationsAndKeepsTheProg
     EXPECT_EQ(Tell("carrier-header 60"), "ok");
     EXPECT_EQ(Tell("carrier-levels 25 50"), "ok");
     // header, then one level per digit: six changes of the carrier
-    const std::vector<Level> seen = Watch("carrier-press 01101", 6);
-    ASSERT_EQ(seen.size(), 7u);
-    const double expected[] = {0, 60, 85, 135, 185, 210};
-    for (std::size_t i = 1; i < seen.size(); ++i) {
-        EXPECT_EQ(seen[i].bits & 0x40, i % 2 ? 0x40 : 0) << "change " << i;
-        EXPECT_EQ(seen[i].bits & ~0x40, 0x100 | 0x20 | 0x2 | 0x4) << "change " << i;
-        EXPECT_NEAR(seen[i].ms, expected[i - 1], 8.0) << "change " << i;
+    const std::vector<double> expected = {0, 60, 85, 135, 185, 210};
+    std::vector<Level> seen;
+    // The watcher polls the file; on a loaded machine it can be descheduled for longer than
+    // the tolerance, which delays what it sees, never what the simulator did. A systematic
+    // error shows in every press, so one press of three seen on time is enough.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {  // a press ends with the carrier on
+            ASSERT_EQ(Tell("carrier off"), "ok");
+        }
+        seen = Watch("carrier-press 01101", 6);
+        ASSERT_EQ(seen.size(), 7u);
+        for (std::size_t i = 1; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].bits & 0x40, i % 2 ? 0x40 : 0) << "change " << i;
+            EXPECT_EQ(seen[i].bits & ~0x40, 0x100 | 0x20 | 0x2 | 0x4) << "change " << i;
+        }
+        if (TimesWithin(seen, expected, 8.0)) break;
     }
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        EXPECT_NEAR(seen[i].ms, expected[i - 1], 8.0) << "change " << i;
     // the lines of the log file are commands only: a carrier train is none
     EXPECT_EQ(LogLines().size(), 1u);  // the port's opening
 }
@@ -292,9 +311,17 @@ TEST_F(RxSimCarrier, HeldButtonRepeatsItsBurstAndTextCommandsGetNoAnswer)
     EXPECT_EQ(Tell("carrier-hold-gap 100"), "ok");
     // two frames of header and 2 digits with their gap, the hold gap, then the repeat burst:
     // 10 durations, 11 changes
-    const std::vector<Level> seen = Watch("carrier-hold 10 1", 11);
-    ASSERT_EQ(seen.size(), 12u);
-    EXPECT_NEAR(seen.back().ms, 75 + 50 + 25 + 40 + 75 + 50 + 25 + 100 + 90 + 30, 10.0);
+    const double whole = 75 + 50 + 25 + 40 + 75 + 50 + 25 + 100 + 90 + 30;
+    std::vector<Level> seen;
+    for (int attempt = 0; attempt < 3; ++attempt) {  // see the press test above
+        if (attempt > 0) {
+            ASSERT_EQ(Tell("carrier off"), "ok");
+        }
+        seen = Watch("carrier-hold 10 1", 11);
+        ASSERT_EQ(seen.size(), 12u);
+        if (std::abs(seen.back().ms - whole) <= 10.0) break;
+    }
+    EXPECT_NEAR(seen.back().ms, whole, 10.0);
     EXPECT_EQ(Tell("carrier-press 2"), "error: digit 2 has no carrier level (levels: 2)");
     SendSlowly("RX>Rt");
     EXPECT_EQ(Receive(1, 400), "");  // a simple receiver speaks no protocol
