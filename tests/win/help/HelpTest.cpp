@@ -238,6 +238,7 @@ TEST_F(Help, EveryHelpButtonAndF1AskForTheTopicOfTheirWindow)
         {&FormOptions->ButtonHelp, FormOptions, HelpTopicOptions},
         {&FormAudio->ButtonHelp, FormAudio, HelpTopicAudio},
         {&FormAllWindows->ButtonHelp, FormAllWindows, HelpTopicAllWindows},
+        {&FormKeys->ButtonHelp, FormKeys, HelpTopicKeys},
         {&Main->ButtonHelp, Main, HelpTopicLearn},
     };
     for (const Click& c : clicks) {
