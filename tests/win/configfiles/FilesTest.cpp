@@ -180,6 +180,45 @@ TEST_F(ConfigFiles, AFileOfAnUnknownRemoteIsReportedAndKept)
     EXPECT_TRUE(CaptureArmed);
 }
 
+// The configuration in use, replaced behind the program's back: by garbage, which loading again
+// reports and leaves alone, the tree in memory unchanged; then by a folder, over which a save
+// says it cannot write.
+TEST_F(ConfigFiles, TheFileInUseReplacedByGarbageOrAFolderIsReportedAndKept)
+{
+    FillConfiguration();
+    Write(Path(L"Player.vuz"), WriteConfigText(Form1->ConfigTree, Type));
+    LoadThroughDialog(L"Player");
+    const auto rows = Rows();
+
+    const std::string garbage("\xff\x00\x98garbage\r\n\t\t\tdeep\r\n\x01", 22);
+    Write(Path(L"Player.vuz"), garbage);
+    {
+        testbed::BoxAnswerer box(L"Error", IDOK);
+        LoadThroughDialog(L"Player");
+        ASSERT_TRUE(box.Wait());
+        EXPECT_EQ(box.Text.rfind(L"Error in file: Player.vuz", 0), 0u) << box.Text;
+    }
+    EXPECT_EQ(Bytes(Path(L"Player.vuz")), garbage);
+    EXPECT_EQ(Rows(), rows);
+
+    std::filesystem::remove(Path(L"Player.vuz"));
+    std::filesystem::create_directory(Path(L"Player.vuz"));
+    {
+        testbed::BoxAnswerer failure(L"Error", IDOK);
+        WhenShown dialog(L"Save Configuration", [&](HWND) {
+            SetTextOf(SaveConfig->Edit1.Handle(), L"Player");
+            PostClick(SaveConfig->Button1.Handle());
+        });
+        Form1->ButtonSave.Click();
+        ASSERT_TRUE(dialog.Wait());
+        ASSERT_TRUE(failure.Wait());
+        EXPECT_NE(failure.Text.find(L"Player"), std::wstring::npos) << failure.Text;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(Path(L"Player.vuz")));
+    EXPECT_EQ(Rows(), rows);
+    std::filesystem::remove(Path(L"Player.vuz"));
+}
+
 TEST_F(ConfigFiles, ADamagedLineIsReportedAndSavingOverThatFileAsksFirst)
 {
     const std::string bytes = "[Notepad][]\r\n\t1. POWER\r\n\t\t\t<Command>[MouseUp]\r\n\t2. MUTE\r\n"

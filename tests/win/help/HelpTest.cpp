@@ -237,6 +237,7 @@ TEST_F(Help, EveryHelpButtonAndF1AskForTheTopicOfTheirWindow)
         {&Form1->ButtonKeyHelp, Form1, HelpTopicSendKey},
         {&FormOptions->ButtonHelp, FormOptions, HelpTopicOptions},
         {&FormAudio->ButtonHelp, FormAudio, HelpTopicAudio},
+        {&FormKeys->ButtonHelp, FormKeys, HelpTopicKeys},
         {&FormAllWindows->ButtonHelp, FormAllWindows, HelpTopicAllWindows},
         {&FormKeys->ButtonHelp, FormKeys, HelpTopicKeys},
         {&Main->ButtonHelp, Main, HelpTopicLearn},

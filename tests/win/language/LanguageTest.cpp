@@ -116,6 +116,16 @@ std::vector<TextRow> AllTexts()
         {"TFormSave caption", CaptionOf(*FormSave), L"Data save", L"Запис на данни"},
 
         {"TFormKeys caption", CaptionOf(*FormKeys), L"Keys", L"Клавишни комбинации"},
+        {"TFormKeys.Button4", CaptionOf(FormKeys->Button4), L"Remove", L"Изтрий"},
+        {"TFormKeys.Button3", CaptionOf(FormKeys->Button3), L"Add", L"Добави"},
+        {"TFormKeys.Button1", CaptionOf(FormKeys->Button1), L"Close", L"Затвори"},
+        {"TFormKeys.ButtonHelp", CaptionOf(FormKeys->ButtonHelp), L"Help", L"Помощ"},
+        {"TFormKeys.HotKeysEnable", CaptionOf(FormKeys->HotKeysEnable), L"Hot Keys enabled", L"Разрешени клавишни комбинации"},
+        {"TFormKeys.Form1Connect", CaptionOf(FormKeys->Form1Connect), L"Sens with \"Send key(s)\" field", L"Свързан с поле \"Клавиш\""},
+        {"TFormKeys.Form1Connect hint", HintOf(FormKeys->Form1Connect), L"(hidden)",
+         L"ВНИМАНИЕ: При включване на тази функция\r\nвсяка промяна в поле \"Клавиш\" се отразява\r\nи в текущото поле на \"Клавишни комбинации\""},
+        {"TFormKeys command title", [] { return FormKeys->Keys.Cell(TFormKeys::CommandCol, 0); }, L"Command", L"Команда"},
+        {"TFormKeys hot key title", [] { return FormKeys->Keys.Cell(TFormKeys::HotKeyCol, 0); }, L"Hot Key", L"Бърз клавиш"},
         {"TFormAllWindows caption", CaptionOf(*FormAllWindows), L"All Windows", L"Всички прозорци"},
 
         {"TFormAudio caption", CaptionOf(*FormAudio), L"Audio commands", L"Звук команди"},

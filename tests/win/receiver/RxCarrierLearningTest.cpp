@@ -30,7 +30,7 @@ TEST_F(ReceiverSide, LearningRunsOnCarrierTrainsFromTheSignalLengthTestToARememb
     const char* code = "0110100110";
     const std::wstring digits = L"0110100110";
     const int burstMs = 2 * (headerMs + 5 * 40 + 5 * 100) + gapMs;
-    Main->Timer1.SetInterval(static_cast<UINT>(burstMs + 400));  // the burst timer at the same scale
+    Main->Timer1.SetInterval(static_cast<UINT>(burstMs + 900));  // the burst timer at the same scale, with room for a late line change
     learntest::OpenLearnWindow();
     Main->ButtonStartLearnClick(&Main->ButtonStartLearn);
     ASSERT_EQ(ReceiverMode, rmLengthTest);

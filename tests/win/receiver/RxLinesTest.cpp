@@ -275,19 +275,21 @@ TEST_F(ReceiverAtWork, ErrorBurstsAndMisbehavingTextNeitherCrashNorHangNorLoseTh
     EXPECT_TRUE(ReceiverPresent);
 }
 
-// The private memory of this process, in bytes.
+// The process's commit charge, its private memory (Wine leaves PrivateUsage at 0 and fills
+// only this).
 std::size_t PrivateBytes()
 {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
+    PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-    return counters.PrivateUsage;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PagefileUsage;
 }
 
 TEST_F(ReceiverAtWork, AFloodOfNoiseLeavesTheWindowAnsweringTheMemoryBoundedAndTheNextCodeRecognised)
 {
     // While the port floods, another thread keeps asking the main window for an answer.
     const std::size_t before = PrivateBytes();
+    ASSERT_GT(before, 0u);
     std::atomic<bool> flooding{true}, probed{false};
     std::atomic<int> asked{0}, unanswered{0};
     std::atomic<std::size_t> peak{before};

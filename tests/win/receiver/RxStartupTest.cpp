@@ -242,6 +242,40 @@ TEST_F(ReceiverSide, ARestartWhoseInitialisationFailsFindsTheReceiverAgainOnItsO
                                        std::to_string(sim->Log().size()));
 }
 
+// The receiver pulled out mid-session: its pseudo-terminal goes away under the open port. The
+// port notes the failure and the program goes on; plugged in again, "Clear All" finds the stop
+// unanswered on the old device, reopens the port and initialises the receiver afresh.
+TEST_F(ReceiverSide, AReceiverThatDisappearsMidSessionWorksAgainAfterClearAll)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    CreateForms();
+    ASSERT_TRUE(ReceiverPresent);
+    sim.reset();
+    // the event watcher meets the gone device and notes it in the line-error word
+    EXPECT_TRUE(testbed::PumpUntil([&] { return (Main->AfComPort.ReadLineErrors() & CE_IOE) != 0; }, 5000));
+    EXPECT_TRUE(Main->AfComPort.Active());
+    EXPECT_TRUE(Main->Enabled());
+
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    const std::size_t before = sim->Log().size();
+    Main->Button3Click(&Main->Button3);
+    // the port reopened: the new receiver's first command is the restart, its last the start
+    const Kinds kinds = sim->Kinds(before);
+    ASSERT_GE(kinds.size(), 3u);
+    EXPECT_EQ(kinds.front(), "restart");
+    EXPECT_EQ(kinds.back(), "start");
+    EXPECT_TRUE(ReceiverPresent);
+    EXPECT_EQ(Form2->Label1.Caption(), L"START Receiver");
+    EXPECT_EQ(sim->Tell("status"), "ok open=1 started=1 T=32 model=TQX1.0 commands=" + std::to_string(sim->Log().size()));
+    EXPECT_TRUE(Main->Enabled());
+    // and its codes reach the main window again
+    ReceiverMode = rmNormal;
+    codes.clear();
+    ASSERT_EQ(sim->Tell("press 0110100101101001"), "ok");
+    ASSERT_TRUE(testbed::PumpUntil([&] { return !codes.empty(); }, 3000));
+    EXPECT_EQ(codes.front(), (HandedCode{L"0110100101101001", false}));
+}
+
 // A parameter command that goes unanswered inside a restart is followed by a restart of the
 // receiver; the receiver, already known, identifies itself during that wait and is started at
 // once, before the parameter is sent again and the initialisation starts it once more.
