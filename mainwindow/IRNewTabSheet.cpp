@@ -31,6 +31,7 @@ void TFormNewTab::FormActivate(ui::Object*)
     Label1.SetCaption(InLanguage({L"New page", L"Име на новата страница"}, lang));
     Button1.SetCaption(InLanguage({L"Yes", L"Да"}, lang));
     Button2.SetCaption(InLanguage({L"Cancel", L"Откажи"}, lang));
+    if (!Visible()) return;
     Edit1.SetFocus();
     Edit1.SelectAll();
 }

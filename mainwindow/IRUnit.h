@@ -23,6 +23,7 @@
 #include "receiver/MainWindowLink.h"
 #include "receiver/ProgramState.h"
 #include "serial/AfPortRadioGroup.h"
+#include "ui/BalloonHint.h"
 #include "ui/ComCtrls.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
@@ -188,8 +189,6 @@ public:
     void Button5Click(ui::Object* Sender);
     void BitBtn3Click(ui::Object* Sender);
     void KeyNameMouseDown(ui::Object* Sender, int Button, UINT Shift, int X, int Y);
-    // The balloon hint at KeyName with a readable key text, shown for the given time.
-    std::function<void(const std::wstring& Text, int Milliseconds)> OnShowKeyHint;
     // Whether a program is chosen for the configuration (the "Application" button names one).
     bool ProgramChosen() const;
     // Hooks of the side windows: the audio commands window fills in its mixer line and last
@@ -293,6 +292,8 @@ public:
     ui::CheckBox HotKeysEnable{*this, L"Hot Keys enabled"};
     ui::Button ButtonKeys{*this, L"Keys"};
     ui::Button ButtonKeyHelp{*this, L"Help"};
+    // The balloon at KeyName that shows a captured key in words.
+    ui::BalloonHint KeyHint;
     ui::ComboBox MessName{*this, ui::ComboStyle::DropDownList};
     ui::SpinEdit MessWParam{*this};
     ui::SpinEdit MessLParam{*this};

@@ -49,6 +49,7 @@ std::vector<ui::Control*> TForm1::EditorControls()
 
 void TForm1::TreeViewClick(ui::Object*)
 {
+    KeyHint.CancelHint();
     UpdateAddRemoveButtons(this);
     TFunctionRecord scratch;
     DecodeNodeText(ConfigTree.Text(ConfigTree.Selected()), scratch);
@@ -225,6 +226,7 @@ bool TForm1::EnableEditorControls(ui::Object*)
 
 void TForm1::RadioGroup1Click(ui::Object*)
 {
+    KeyHint.CancelHint();
     ButtonAdd.SetEnabled(true);
     if ((RadioGroup1.ItemIndex() == 1 && CommandName.ItemIndex() == 0) ||
         (RadioGroup1.ItemIndex() == 2 && KeyName.Text().empty()))

@@ -35,28 +35,6 @@ TModifiers HeldModifiers(UINT Shift)
     return {(Shift & ui::ssShift) != 0, (Shift & ui::ssCtrl) != 0, (Shift & ui::ssAlt) != 0};
 }
 
-// The bracket met walking from character Pos (counted from 1) down to the start: "[", "]" or 0.
-wchar_t BracketBefore(const std::wstring& text, std::size_t pos)
-{
-    for (std::size_t i = std::min(pos, text.size()); i > 0; --i)
-        if (text[i - 1] == L'[' || text[i - 1] == L']') return text[i - 1];
-    return 0;
-}
-
-wchar_t BracketAfter(const std::wstring& text, std::size_t pos)
-{
-    for (std::size_t i = pos; i < text.size(); ++i)
-        if (text[i] == L'[' || text[i] == L']') return text[i];
-    return 0;
-}
-
-int Depth(const std::wstring& text)
-{
-    int depth = 0;
-    for (wchar_t ch : text) depth += ch == L'[' ? 1 : ch == L']' ? -1 : 0;
-    return depth;
-}
-
 }  // namespace
 
 void TForm1::InsertKeyText(const std::wstring& Text)
@@ -96,12 +74,7 @@ void TForm1::KeyNameKeyDown(ui::Object*, WORD& Key, UINT Shift)
     const std::size_t caret = static_cast<std::size_t>(std::max(KeyName.SelStart(), 0));
     const TModifiers held = HeldModifiers(Shift);
     const bool plain = !held.Shift && !held.Control && !held.Alt;
-    if (key == 219 && plain && ((!text.empty() && text.back() == L'[') || Depth(text) > 0 || BracketBefore(text, caret) == L'['))
-        return;
-    if (key == 221 && plain &&
-        (caret == 0 || text[caret - 1] == L'[' || Depth(text) < 1 || BracketAfter(text, caret) == L']' ||
-         BracketBefore(text, caret) != L'['))
-        return;
+    if ((key == 219 || key == 221) && plain && BracketRefused(text, caret, key == 219 ? L'[' : L']')) return;
     if (key == VK_MENU || key == VK_CONTROL) return;  // written on release when pressed alone
     if (KeyCaptureToggle) {
         KeyCaptureToggle = false;  // a held key repeats: every second repetition is written
@@ -110,7 +83,7 @@ void TForm1::KeyNameKeyDown(ui::Object*, WORD& Key, UINT Shift)
     KeyCaptureToggle = true;
     std::optional<TCapturedKey> name = CapturedKeyName(static_cast<std::uint8_t>(key));
     if (!name) return;
-    if (name->Named && BracketBefore(text, caret) == L'[') {
+    if (name->Named && BracketBeforeCaret(text, caret) == L'[') {
         ShowSpecialKeyError();
         KeyCaptureToggle = false;
         return;
@@ -140,7 +113,7 @@ void TForm1::KeyNameKeyUp(ui::Object*, WORD& Key, UINT Shift)
         if (!composed.Written.empty()) {
             const std::wstring text = KeyName.Text();
             if ((key == VK_CONTROL || key == VK_MENU) &&
-                BracketBefore(text, static_cast<std::size_t>(std::max(KeyName.SelStart(), 0))) == L'[') {
+                BracketBeforeCaret(text, static_cast<std::size_t>(std::max(KeyName.SelStart(), 0))) == L'[') {
                 ShowSpecialKeyError();
                 KeyCaptureToggle = false;
                 return;
@@ -159,8 +132,22 @@ void TForm1::KeyNameKeyPress(ui::Object*, wchar_t& Key)
         Key = 0;
         return;
     }
-    // Typing mode: Backspace deletes a named key whole (Shift: one symbol); a capital letter is
-    // typed as Shift with the letter.
+    // Typing mode: a bracket only where it opens or closes a named key; Backspace deletes a
+    // named key whole (Shift: one symbol); a capital letter is typed as Shift with the letter.
+    if (Key == L'[' || Key == L']') {
+        // judged on the text as it will be: a selection gives way to the bracket
+        std::wstring text = KeyName.Text();
+        const std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(std::max(KeyName.SelStart(), 0)), text.size());
+        text.erase(start, static_cast<std::size_t>(std::max(KeyName.SelLength(), 0)));
+        if (BracketRefused(text, start, Key)) {
+            Key = 0;
+            return;
+        }
+        ShowKeyHint(Key == L'[' ? InLanguage({L"Beginning of special key", L"Начало на спрециален клавиш"}, CurrentLanguage)
+                                : InLanguage({L"End of special key", L"Край на спрециален клавиш"}, CurrentLanguage),
+                    1000);
+        return;
+    }
     if (Key == VK_BACK) {
         DeleteKeyStringPart(GetKeyState(VK_SHIFT) < 0);
         Key = 0;
@@ -168,7 +155,7 @@ void TForm1::KeyNameKeyPress(ui::Object*, wchar_t& Key)
     }
     if (Key >= L'A' && Key <= L'Z') {
         const std::wstring text = KeyName.Text();
-        if (BracketBefore(text, static_cast<std::size_t>(std::max(KeyName.SelStart(), 0))) == L'[') {
+        if (BracketBeforeCaret(text, static_cast<std::size_t>(std::max(KeyName.SelStart(), 0))) == L'[') {
             ShowSpecialKeyError();
         } else {
             const wchar_t lower = static_cast<wchar_t>(Key + 32);
@@ -181,12 +168,12 @@ void TForm1::KeyNameKeyPress(ui::Object*, wchar_t& Key)
 
 void TForm1::ShowKeyHint(const std::wstring& Text, int Milliseconds)
 {
-    // The balloon hint at KeyName shows the readable form here once the class library has one.
-    if (OnShowKeyHint) OnShowKeyHint(Text, Milliseconds);
+    if (!Text.empty() && Visible()) KeyHint.ActivateHint(KeyName, Text, L"", Milliseconds);
 }
 
 void TForm1::Button5Click(ui::Object*)
 {
+    KeyHint.CancelHint();
     KeyName.SetText(L"");
     if (Visible() && KeyName.Enabled()) KeyName.SetFocus();
 }
@@ -203,6 +190,7 @@ void TForm1::DeleteKeyStringPart(bool OneSymbol)
 void TForm1::BitBtn3Click(ui::Object*)
 {
     if (!KeyName.Enabled()) return;
+    KeyHint.CancelHint();
     DeleteKeyStringPart(GetKeyState(VK_SHIFT) < 0);
 }
 

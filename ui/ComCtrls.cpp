@@ -344,9 +344,13 @@ protected:
     LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled) override
     {
         switch (msg) {
-        case WM_GETDLGCODE:
+        case WM_GETDLGCODE: {
+            // Enter and Escape end the edit; Tab still moves on
             handled = true;
-            return CallDefault(msg, wp, lp) | DLGC_WANTALLKEYS;
+            const MSG* m = reinterpret_cast<const MSG*>(lp);
+            const bool ends = m && m->message == WM_KEYDOWN && (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE);
+            return CallDefault(msg, wp, lp) | (ends ? DLGC_WANTALLKEYS : 0);
+        }
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
         case WM_KEYUP:

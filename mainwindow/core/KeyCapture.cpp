@@ -1,5 +1,7 @@
 #include "mainwindow/core/KeyCapture.h"
 
+#include <algorithm>
+
 #include "common/core/KV_Keys.h"
 #include "mainwindow/core/KeyString.h"
 
@@ -183,4 +185,31 @@ TKeyEdit DeleteKeyText(std::wstring_view Text, std::size_t SelStart, std::size_t
         return Erase(Text, before, to);
     }
     return Erase(Text, start - 1, start);
+}
+
+wchar_t BracketBeforeCaret(std::wstring_view Text, std::size_t Caret)
+{
+    for (std::size_t i = std::min(Caret, Text.size()); i > 0; --i)
+        if (Text[i - 1] == L'[' || Text[i - 1] == L']') return Text[i - 1];
+    return 0;
+}
+
+wchar_t BracketAfterCaret(std::wstring_view Text, std::size_t Caret)
+{
+    for (std::size_t i = Caret; i < Text.size(); ++i)
+        if (Text[i] == L'[' || Text[i] == L']') return Text[i];
+    return 0;
+}
+
+bool BracketRefused(std::wstring_view Text, std::size_t Caret, wchar_t Bracket)
+{
+    Caret = std::min(Caret, Text.size());
+    int depth = 0;
+    for (wchar_t ch : Text) depth += ch == L'[' ? 1 : ch == L']' ? -1 : 0;
+    if (Bracket == L'[')
+        return (!Text.empty() && Text.back() == L'[') || depth > 0 || BracketBeforeCaret(Text, Caret) == L'[';
+    if (Bracket == L']')
+        return Caret == 0 || Text[Caret - 1] == L'[' || depth < 1 || BracketBeforeCaret(Text, Caret) != L'[' ||
+               BracketAfterCaret(Text, Caret) == L']';
+    return false;
 }

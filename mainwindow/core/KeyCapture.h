@@ -43,6 +43,15 @@ TComposed ComposeRelease(std::uint8_t VirtualKey, TModifiers Held);
 // before any group or name the cut left open, so that no brace or bracket is left unclosed.
 std::wstring KeyStringWithinLimit(std::wstring_view Keys);
 
+// The bracket met walking from the caret (characters before it) towards the start: "[", "]"
+// or 0 for none; and the one met walking from the caret towards the end.
+wchar_t BracketBeforeCaret(std::wstring_view Text, std::size_t Caret);
+wchar_t BracketAfterCaret(std::wstring_view Text, std::size_t Caret);
+// Whether a "[" or "]" put in at the caret (typed, or its key captured alone) would leave the
+// named keys unbalanced: "[" only outside every name and not after a "["; "]" only to close
+// the name the caret stands in, and not right after its "[".
+bool BracketRefused(std::wstring_view Text, std::size_t Caret, wchar_t Bracket);
+
 // The key string after a deletion, and where the caret goes.
 struct TKeyEdit {
     std::wstring Text;

@@ -69,6 +69,32 @@ TEST(KeyCapture, Releases)
     EXPECT_EQ(ComposeRelease(17, {true, true, true}).Written, L"^");     // all three: no group
 }
 
+TEST(KeyCapture, BracketsOnlyOpenAndCloseNamedKeys)
+{
+    struct Case {
+        const wchar_t* text;
+        std::size_t caret;
+        wchar_t bracket;
+        bool refused;
+    };
+    for (const Case& c : std::vector<Case>{
+             {L"", 0, L'[', false},
+             {L"a[f5]b", 6, L'[', false},
+             {L"a[", 2, L'[', true},        // right after a "["
+             {L"[f", 2, L'[', true},        // inside a name
+             {L"[f5]", 1, L'[', true},      // the bracket before the caret is "["
+             {L"[f", 2, L']', false},       // closes the open name
+             {L"", 0, L']', true},          // as the first character
+             {L"a", 1, L']', true},         // no name open
+             {L"[", 1, L']', true},         // right after the "["
+             {L"[f5]", 4, L']', true},      // the name is closed
+             {L"[f5]x[f", 2, L']', true},   // a "]" follows the caret
+             {L"[space", 3, L']', false},   // closes it early: "[sp]ace" is the user's to see
+         }) {
+        EXPECT_EQ(BracketRefused(c.text, c.caret, c.bracket), c.refused) << c.text << " " << c.caret << " " << char(c.bracket);
+    }
+}
+
 TEST(KeyCapture, TheLimitLeavesNoGroupOpen)
 {
     const std::wstring fits(MaxKeyStringLength, L'a');

@@ -239,6 +239,7 @@ TEST_F(Help, EveryHelpButtonAndF1AskForTheTopicOfTheirWindow)
         {&FormAudio->ButtonHelp, FormAudio, HelpTopicAudio},
         {&FormKeys->ButtonHelp, FormKeys, HelpTopicKeys},
         {&FormAllWindows->ButtonHelp, FormAllWindows, HelpTopicAllWindows},
+        {&FormKeys->ButtonHelp, FormKeys, HelpTopicKeys},
         {&Main->ButtonHelp, Main, HelpTopicLearn},
     };
     for (const Click& c : clicks) {

@@ -75,4 +75,22 @@ TEST_F(KeyCapture, TypingModeWritesCapitalsAsShiftAndDeletesNamedKeysWhole)
     EXPECT_EQ(Form1->KeyName.Text(), L"x");
 }
 
+TEST_F(KeyCapture, TheBalloonSaysWhatWasCapturedAndTypedBracketsOnlyEncloseANameKey)
+{
+    Keys({{VK_CONTROL, true}, {'C', true}, {'C', false}, {VK_CONTROL, false}});
+    EXPECT_TRUE(KeysAre(L"^{c}"));
+    EXPECT_TRUE(testbed::PumpUntil([] { return Form1->KeyHint.Active() && Form1->KeyHint.Text() == L"Control + c"; }));
+    Form1->TreeViewClick(Form1);  // another node: the balloon goes
+    EXPECT_FALSE(Form1->KeyHint.Active());
+
+    Form1->HotKeysEnable.SetChecked(false);
+    Form1->KeyName.SetText(L"");
+    // "]" first, a second "[", a "[" inside the name and a second "]" are all dropped
+    for (WORD vk : std::initializer_list<WORD>{VK_OEM_6, VK_OEM_4, VK_OEM_4, 'F', VK_OEM_4, '5', VK_OEM_6, VK_OEM_6, 'A'}) Press(vk);
+    EXPECT_TRUE(KeysAre(L"[f5]a"));
+    Press(VK_OEM_4);
+    EXPECT_TRUE(testbed::PumpUntil([] { return Form1->KeyHint.Text() == L"Beginning of special key"; }));
+    EXPECT_TRUE(KeysAre(L"[f5]a["));
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "mainwindow/IRNewName.h"
 #include "mainwindow/IROptions.h"
 #include "mainwindow/IRSaveConfig.h"
+#include "mainwindow/IRNewTabSheet.h"
 #include "mainwindow/IRUnit.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/P10_16.h"
@@ -181,6 +182,31 @@ std::vector<TextRow> AllTexts()
              {"TFormAllWindows.ButtonHelp", CaptionOf(w.ButtonHelp), L"Help", L"Помощ"},
          })
         rows.push_back(std::move(row));
+    // the hot-key window and its page-name dialog (which takes its texts as it shows)
+    TFormKeys& k = *FormKeys;
+    const auto dialog = [](const ui::Control& c) {
+        return [&c] {
+            FormNewTab->FormActivate(FormNewTab);
+            return c.Caption();
+        };
+    };
+    const TextRow hotKeyRows[] = {
+        {"TFormKeys.Button4", CaptionOf(k.Button4), L"Remove", L"Изтрий"},
+        {"TFormKeys.Button3", CaptionOf(k.Button3), L"Add", L"Добави"},
+        {"TFormKeys.Button1", CaptionOf(k.Button1), L"Close", L"Затвори"},
+        {"TFormKeys.ButtonHelp", CaptionOf(k.ButtonHelp), L"Help", L"Помощ"},
+        {"TFormKeys.HotKeysEnable", CaptionOf(k.HotKeysEnable), L"Hot Keys enabled", L"Разрешени клавишни комбинации"},
+        {"TFormKeys.Form1Connect", CaptionOf(k.Form1Connect), L"Sens with \"Send key(s)\" field", L"Свързан с поле \"Клавиш\""},
+        {"TFormKeys.Form1Connect hint", HintOf(k.Form1Connect), L"(hidden)",
+         L"ВНИМАНИЕ: При включване на тази функция\r\nвсяка промяна в поле \"Клавиш\" се отразява\r\nи в текущото поле на \"Клавишни комбинации\""},
+        {"TFormKeys command title", [&k] { return k.Keys.Cell(TFormKeys::CommandCol, 0); }, L"Command", L"Команда"},
+        {"TFormKeys hot key title", [&k] { return k.Keys.Cell(TFormKeys::HotKeyCol, 0); }, L"Hot Key", L"Бърз клавиш"},
+        {"TFormNewTab caption", dialog(*FormNewTab), L"New", L"Нова"},
+        {"TFormNewTab.Label1", dialog(FormNewTab->Label1), L"New page", L"Име на новата страница"},
+        {"TFormNewTab.Button1", dialog(FormNewTab->Button1), L"Yes", L"Да"},
+        {"TFormNewTab.Button2", dialog(FormNewTab->Button2), L"Cancel", L"Откажи"},
+    };
+    rows.insert(rows.end(), std::begin(hotKeyRows), std::end(hotKeyRows));
     const wchar_t* items[][2] = {{L"Group Key", L"Групов ключ"}, {L"Command", L"Команда"}, {L"Send key(s)", L"Клавиш"}, {L"Win message", L"Съобщение"}};
     for (int i = 0; i < 4; ++i)
         rows.push_back({"RadioGroup1 item", [&f, i] { return f.RadioGroup1.ItemButton(i)->Caption(); }, items[i][0], items[i][1]});
@@ -198,6 +224,7 @@ protected:
         if (!Main) Main = new TMain();
         if (!FormSave) FormSave = new TFormSave();
         if (!FormKeys) FormKeys = new TFormKeys();
+        if (!FormNewTab) FormNewTab = new TFormNewTab();
         if (!FormAudio) FormAudio = new TFormAudio();
         if (!FormAllWindows) FormAllWindows = new TFormAllWindows();
         if (!FormNewName) FormNewName = new TFormNewName();
