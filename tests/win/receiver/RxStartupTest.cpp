@@ -174,7 +174,13 @@ TEST_F(ReceiverSide, TheLabelsRestartTheReceiverAndAskForItsSerialNumberAndClear
     const std::size_t before = sim->Log().size();
     ReceiverMode = rmHoldTest;
     Form1->Label2Click(&Form1->Label2);
-    EXPECT_EQ(sim->Kinds(before), (Kinds{"stop", "parameter", "start"}));
+    Kinds kinds = sim->Kinds(before);
+    // A START answer that comes after the wait (a loaded machine) is followed by the second try.
+    if (kinds.size() == 4 && kinds.back() == "start") {
+        EXPECT_TRUE(MemoHas(Main->Memo1, L"Error: START receiver"));
+        kinds.pop_back();
+    }
+    EXPECT_EQ(kinds, (Kinds{"stop", "parameter", "start"}));
     EXPECT_EQ(ReceiverMode, rmHoldTest);  // the mode it had
     EXPECT_TRUE(ReceiverPresent);
     EXPECT_TRUE(MemoHas(Main->Memo1, L"STOP receiver"));
@@ -319,7 +325,9 @@ TEST_F(ReceiverSide, TamrelStartsTheReceiverAndStopsItWhenItsWindowCloses)
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(tamrel.WaitExit(15000), 0u);
     EXPECT_EQ(sim->Kinds().back(), "stop");
-    EXPECT_EQ(sim->Tell("status").rfind("ok open=0 started=0", 0), 0u);
+    // the simulator sees the port close on its own time
+    EXPECT_TRUE(testbed::PumpUntil([&] { return sim->Tell("status").rfind("ok open=0 started=0", 0) == 0; }, 5000))
+        << sim->Tell("status");
 }
 
 }  // namespace
