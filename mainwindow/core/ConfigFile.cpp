@@ -141,12 +141,13 @@ bool IsConfigFileIn(std::wstring_view Path, std::wstring_view Folder)
         for (wchar_t& ch : t)
             if (ch == L'/')
                 ch = L'\\';
-        while (t.size() > 1 && t.back() == L'\\')
-            t.pop_back();
         return t;
     };
+    // The folder may end in a separator; the path may not (it would name no file).
     const std::wstring path = normal(Path);
-    const std::wstring folder = normal(Folder);
+    std::wstring folder = normal(Folder);
+    while (folder.size() > 1 && folder.back() == L'\\')
+        folder.pop_back();
     if (folder.empty() || path.size() <= folder.size() + 1 || !path.starts_with(folder) ||
         path[folder.size()] != L'\\')
         return false;

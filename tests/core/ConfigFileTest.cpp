@@ -177,6 +177,7 @@ TEST(ConfigNames, OnlyConfigurationFilesOfTheFolderLoadAtStart)
         {folder + L"\\TV:a.vuz", false},
         {folder + L"\\con.vuz", false},
         {folder + L"\\COM1.vuz", false},
+        {folder + L"\\TV.vuz\\", false},
     };
     for (const auto& [path, ok] : cases) EXPECT_EQ(IsConfigFileIn(path, folder), ok) << path;
     EXPECT_EQ(ConfigNameOf(folder + L"\\ACME  RC-5-player.vuz"), L"ACME  RC-5-player");
