@@ -4,8 +4,8 @@ function(tamrel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
 endfunction()
 
-# A GoogleTest program from every .cpp of a folder.
-function(tamrel_gtest name folder)
+# A GoogleTest program from every .cpp of a folder (none when the folder has no source).
+function(tamrel_gtest_program name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -14,9 +14,22 @@ function(tamrel_gtest name folder)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   tamrel_warnings(${name})
+endfunction()
+
+# Its tests, one CTest test each, with the properties given after PROPERTIES (and an optional
+# TEST_FILTER that picks some of them).
+function(tamrel_gtest_discover name)
   gtest_discover_tests(${name}
+    ${ARGN}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT 120 LABELS ${name} ${TAMREL_GTEST_PROPERTIES})
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# A GoogleTest program and its tests, with the properties in TAMREL_GTEST_PROPERTIES.
+function(tamrel_gtest name folder)
+  tamrel_gtest_program(${name} ${folder} ${ARGN})
+  if(TARGET ${name})
+    tamrel_gtest_discover(${name} PROPERTIES TIMEOUT 120 LABELS ${name} ${TAMREL_GTEST_PROPERTIES})
+  endif()
 endfunction()

@@ -69,25 +69,79 @@ target_link_libraries(tamrel_test_support PUBLIC tamrel_ui GTest::gtest)
 tamrel_warnings(tamrel_test_support)
 # The native tree's programs (the receiver simulator) that the tests start on the unix side.
 set(TAMREL_NATIVE_DIR ${CMAKE_SOURCE_DIR}/build/native CACHE PATH "native build tree of this source tree")
-target_compile_definitions(tamrel_test_support PUBLIC TAMREL_BIN_DIR="${CMAKE_BINARY_DIR}/bin" TAMREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+target_compile_definitions(tamrel_test_support PUBLIC TAMREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   TAMREL_NATIVE_BIN_DIR="${TAMREL_NATIVE_DIR}/bin")
 # The test programs run the common controls that Tamrel's manifest asks for (version 6), as
 # the program does.
 file(WRITE ${CMAKE_BINARY_DIR}/test_manifest.rc.tmp
   "#include <winuser.h>\nCREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"${CMAKE_SOURCE_DIR}/mainwindow/entry/Tamrel.manifest\"\n")
 file(COPY_FILE ${CMAKE_BINARY_DIR}/test_manifest.rc.tmp ${CMAKE_BINARY_DIR}/test_manifest.rc ONLY_IF_DIFFERENT)
-# Windows tests share one desktop, one registry and the COM port links: one at a time.
-set(TAMREL_GTEST_PROPERTIES RESOURCE_LOCK winebed)
+# The Windows tests of one test bed share its desktop, registry and COM port links, so they run
+# one at a time; the beds run side by side, each from its own copy of the programs (wine-run).
+# Each entry is "bed,test program[,filter of its tests]"; a test program named nowhere runs in
+# the bed "main". The split follows the programs' running times.
+set(TAMREL_TEST_BEDS
+  "receiver-side,receiver_tests,ReceiverSide.*"
+  "receiver,receiver_tests,-ReceiverSide.*"
+  "capture,capture_tests" "capture,startup_tests" "capture,language_tests" "capture,help_tests"
+  "files,target_tests" "files,uninstaller_tests" "files,configfiles_tests" "files,remotefiles_tests")
+set(TAMREL_BED_NAMES main)
+foreach(entry ${TAMREL_TEST_BEDS})
+  string(REPLACE "," ";" fields "${entry}")
+  list(GET fields 0 bed)
+  list(APPEND TAMREL_BED_NAMES ${bed})
+endforeach()
+list(REMOVE_DUPLICATES TAMREL_BED_NAMES)
+# tools/test.sh brings every bed up before the tests start
+string(REPLACE ";" "\n" bed_lines "${TAMREL_BED_NAMES}")
+file(WRITE ${CMAKE_BINARY_DIR}/test-beds.tmp "${bed_lines}\n")
+file(COPY_FILE ${CMAKE_BINARY_DIR}/test-beds.tmp ${CMAKE_BINARY_DIR}/test-beds.txt ONLY_IF_DIFFERENT)
+
+# The tests of a test program, in the beds the table gives it. ARGN: an environment variable
+# the tests need (NAME=VALUE).
+function(tamrel_bed_tests name)
+  set(found FALSE)
+  foreach(entry ${TAMREL_TEST_BEDS} "main,${name}")
+    string(REPLACE "," ";" fields "${entry}")
+    list(GET fields 0 bed)
+    list(GET fields 1 program)
+    if(NOT program STREQUAL name OR (found AND bed STREQUAL "main"))
+      continue()
+    endif()
+    set(found TRUE)
+    set(filter)
+    list(LENGTH fields count)
+    if(count GREATER 2)
+      list(GET fields 2 pattern)
+      set(filter TEST_FILTER ${pattern})
+    endif()
+    set(environment ${ARGN})
+    if(NOT bed STREQUAL "main")
+      # main is the bed wine-run takes when none is named
+      if(environment)
+        message(FATAL_ERROR "${name}: a test program with an environment of its own runs in the bed main")
+      endif()
+      set(environment "TAMREL_BED=${CMAKE_BINARY_DIR}/winebed/${bed}")
+    endif()
+    if(environment)
+      set(environment ENVIRONMENT ${environment})
+    endif()
+    tamrel_gtest_discover(${name} ${filter}
+      PROPERTIES TIMEOUT 120 LABELS ${name} RESOURCE_LOCK winebed-${bed} ${environment})
+  endforeach()
+endfunction()
+
 file(GLOB win_test_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*)
 foreach(dir ${win_test_dirs})
   if(IS_DIRECTORY ${dir} AND NOT dir MATCHES "/(support|screen|audiodevice)$")
     get_filename_component(group ${dir} NAME)
-    tamrel_gtest(${group}_tests ${dir} tamrel_test_support tamrel_app ondrel_app)
+    tamrel_gtest_program(${group}_tests ${dir} tamrel_test_support tamrel_app ondrel_app)
     if(TARGET ${group}_tests)
       target_link_options(${group}_tests PRIVATE ${TAMREL_WIN_LINK})
       if(group STREQUAL "ui")
         target_sources(${group}_tests PRIVATE ${CMAKE_BINARY_DIR}/test_manifest.rc)
       endif()
+      tamrel_bed_tests(${group}_tests)
     endif()
   endif()
 endforeach()
@@ -96,13 +150,11 @@ endforeach()
 # HOME of the tests' own.
 set(TAMREL_AUDIO_HOME ${CMAKE_BINARY_DIR}/audio-home)
 file(WRITE ${TAMREL_AUDIO_HOME}/.asoundrc "pcm.!default { type null }\n")
-set(TAMREL_GTEST_PROPERTIES_SAVED ${TAMREL_GTEST_PROPERTIES})
-set(TAMREL_GTEST_PROPERTIES RESOURCE_LOCK winebed ENVIRONMENT TAMREL_WINE_AUDIO=${TAMREL_AUDIO_HOME})
-tamrel_gtest(audiodevice_tests ${CMAKE_SOURCE_DIR}/tests/win/audiodevice tamrel_test_support tamrel_app)
+tamrel_gtest_program(audiodevice_tests ${CMAKE_SOURCE_DIR}/tests/win/audiodevice tamrel_test_support tamrel_app)
 if(TARGET audiodevice_tests)
   target_link_options(audiodevice_tests PRIVATE ${TAMREL_WIN_LINK})
+  tamrel_bed_tests(audiodevice_tests TAMREL_WINE_AUDIO=${TAMREL_AUDIO_HOME})
 endif()
-set(TAMREL_GTEST_PROPERTIES ${TAMREL_GTEST_PROPERTIES_SAVED})
 
 # The screen checks need test beds of their own with a smaller screen.
 file(GLOB screen_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/screen/*.cpp)

@@ -38,7 +38,7 @@ std::wstring TConfigFiles::Caption() const { return std::wstring(MainWindowTitle
 
 std::wstring TConfigFiles::PathOf(const std::wstring& Folder, const std::wstring& Name)
 {
-    return Folder + L"\\" + Name + std::wstring(ConfigFileExt);
+    return ConfigPathIn(Folder, Name);
 }
 
 TConfigFiles::TSource TConfigFiles::Open(const std::wstring& Path) const

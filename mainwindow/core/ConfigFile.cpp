@@ -127,7 +127,12 @@ TConfigNameError CheckConfigName(std::wstring_view Name)
     return TConfigNameError::None;
 }
 
-std::wstring ConfigNameOf(std::wstring_view Path) { return RemoveFileExt(FileNamePart(Path)); }
+std::wstring ConfigNameOf(std::wstring_view Path) { return RemoveFileExt(NameWithoutFolder(Path)); }
+
+std::wstring ConfigPathIn(std::wstring_view Folder, std::wstring_view Name)
+{
+    return std::wstring(Folder) + L"\\" + std::wstring(Name) + std::wstring(ConfigFileExt);
+}
 
 bool IsConfigFileIn(std::wstring_view Path, std::wstring_view Folder)
 {
@@ -136,16 +141,18 @@ bool IsConfigFileIn(std::wstring_view Path, std::wstring_view Folder)
         for (wchar_t& ch : t)
             if (ch == L'/')
                 ch = L'\\';
-        while (t.size() > 1 && t.back() == L'\\')
-            t.pop_back();
         return t;
     };
+    // The folder may end in a separator; the path may not (it would name no file).
     const std::wstring path = normal(Path);
-    const std::wstring folder = normal(Folder);
+    std::wstring folder = normal(Folder);
+    while (folder.size() > 1 && folder.back() == L'\\')
+        folder.pop_back();
     if (folder.empty() || path.size() <= folder.size() + 1 || !path.starts_with(folder) ||
         path[folder.size()] != L'\\')
         return false;
+    // One file of the folder by that name: not a stream of another file ("a:b.vuz"), not a
+    // device ("con.vuz"), no further element.
     const std::wstring name = path.substr(folder.size() + 1);
-    return name.find(L'\\') == std::wstring::npos && name.ends_with(ConfigFileExt) &&
-           name.size() > ConfigFileExt.size();
+    return FitsFileName(name) && name.ends_with(ConfigFileExt) && name.size() > ConfigFileExt.size();
 }

@@ -63,6 +63,10 @@ TConfigNameError CheckConfigName(std::wstring_view Name);
 // The configuration name of a file: its name without folder and extension.
 std::wstring ConfigNameOf(std::wstring_view Path);
 
+// The file of a configuration name in a folder: Folder + "\" + Name + ".vuz".
+std::wstring ConfigPathIn(std::wstring_view Folder, std::wstring_view Name);
+
 // Whether Path is a ".vuz" file directly inside Folder (ASCII case ignored; "\" or "/"
-// separators; no "." or ".." element): the only files the program loads at start.
+// separators; no "." or ".." element; a name the folder can hold as one file, so no stream and
+// no device name): the only files the program loads at start.
 bool IsConfigFileIn(std::wstring_view Path, std::wstring_view Folder);

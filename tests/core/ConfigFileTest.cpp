@@ -173,9 +173,16 @@ TEST(ConfigNames, OnlyConfigurationFilesOfTheFolderLoadAtStart)
         {L"C:\\Windows\\system.ini", false},
         {L"C:\\Program Files\\Tamrel\\VIZidUvirX\\TV.vuz", false},
         {L"", false},
+        // a stream of another file, a device
+        {folder + L"\\TV:a.vuz", false},
+        {folder + L"\\con.vuz", false},
+        {folder + L"\\COM1.vuz", false},
+        {folder + L"\\TV.vuz\\", false},
     };
     for (const auto& [path, ok] : cases) EXPECT_EQ(IsConfigFileIn(path, folder), ok) << path;
     EXPECT_EQ(ConfigNameOf(folder + L"\\ACME  RC-5-player.vuz"), L"ACME  RC-5-player");
+    // a stored path with "/" names the configuration, not its folder
+    EXPECT_EQ(ConfigNameOf(L"C:/Program Files/Tamrel/VIZidUvir/TV.vuz"), L"TV");
 }
 
 }  // namespace

@@ -11,6 +11,13 @@
 #   bed.sh DIR screenshot FILE a PNG of the whole screen
 #   bed.sh DIR display         the bed's X display (started like "up" does when it has none)
 #   bed.sh DIR status          exit status 0 when the bed is up (its keep-alive runs)
+#   bed.sh DIR programs EXE    print where the bed's own copy of EXE is (see below)
+#
+# Programs: a bed runs the build's programs from copies of its own, DIR/programs/EXE and
+# DIR/programs/bin/ (the programs, help file and libraries of EXE's folder's bin/), so that the
+# files a test or a program writes beside a program (remote files, key pages, configurations)
+# stay in that bed, and beds can run side by side. The copies are hard links, renewed whenever
+# the build has replaced the program.
 #
 # The display: the caller's DISPLAY when the bed comes up with one (and TAMREL_XVFB is not
 # set), else an Xvfb of its own. Once up, a bed keeps that display while it answers, so a later
@@ -216,6 +223,32 @@ screenshot() {
     import -display "$DISPLAY" -window root "$file"
 }
 
+# DST becomes the same file as SRC: a hard link, or a copy where links are refused.
+same_file() {
+    local src=$1 dst=$2
+    [ "$src" -ef "$dst" ] && return 0
+    rm -f "$dst.tmp"
+    ln "$src" "$dst.tmp" 2>/dev/null || cp -p "$src" "$dst.tmp"
+    mv -f "$dst.tmp" "$dst"
+}
+
+programs() {
+    local exe=${1:?program}
+    local dir
+    dir=$(cd "$(dirname "$exe")" && pwd)
+    local own=$bed_dir/programs
+    exec 9> "$bed_dir/lock"
+    flock 9
+    mkdir -p "$own/bin"
+    same_file "$dir/$(basename "$exe")" "$own/$(basename "$exe")"
+    local f
+    for f in "$dir"/bin/*.exe "$dir"/bin/*.dll "$dir"/bin/*.chm; do
+        [ -f "$f" ] && same_file "$f" "$own/bin/$(basename "$f")"
+    done
+    flock -u 9
+    echo "$own/$(basename "$exe")"
+}
+
 cmd=${1:-}
 shift || true
 case "$cmd" in
@@ -227,5 +260,6 @@ case "$cmd" in
     screenshot) screenshot "$@" ;;
     display) display "$@" ;;
     status) alive "$bed_dir/keepalive.pid" ;;
+    programs) programs "$@" ;;
     *) echo "bed.sh: unknown command '$cmd'" >&2; exit 2 ;;
 esac

@@ -65,7 +65,7 @@ std::wstring WindowsHelpFolder()
     return std::wstring(windows) + L"\\Help\\";
 }
 
-std::wstring BuiltHelpFile() { return testbed::WindowsPath(TAMREL_BIN_DIR "/Tamrel.chm"); }
+std::wstring BuiltHelpFile() { return testbed::BinDir() + L"\\Tamrel.chm"; }
 
 std::wstring ClassOf(HWND hwnd)
 {

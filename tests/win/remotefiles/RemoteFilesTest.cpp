@@ -505,7 +505,7 @@ class RemoteFilesAtStart : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::path(testbed::WindowsPath(TAMREL_BIN_DIR "/VIZidUvir"));
+        folder = fs::path(testbed::BinDir() + L"\\VIZidUvir");
         // The program's own remote folder: what a user learned there (or the start command's
         // demo) waits aside and comes back after the test.
         kept = folder;

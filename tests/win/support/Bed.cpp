@@ -4,20 +4,11 @@
 #include <cstdlib>
 #include <sstream>
 
-#ifndef TAMREL_BIN_DIR
-#define TAMREL_BIN_DIR ""
-#endif
 #ifndef TAMREL_SOURCE_DIR
 #define TAMREL_SOURCE_DIR ""
 #endif
 
 namespace testbed {
-
-namespace {
-
-std::wstring Widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
-
-}  // namespace
 
 void ResetPorts()
 {
@@ -25,9 +16,16 @@ void ResetPorts()
                   " ports-reset");
 }
 
-std::wstring BinDir() { return Widen(TAMREL_BIN_DIR); }
+std::wstring BinDir()
+{
+    // The test programs sit beside the build's bin/ folder, in the build or in a bed's copy.
+    wchar_t path[MAX_PATH] = L"";
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring file(path, length < MAX_PATH ? length : 0);
+    return file.substr(0, file.find_last_of(L"\\/")) + L"\\bin";
+}
 
-std::wstring TamrelExe() { return WindowsPath(TAMREL_BIN_DIR "/Tamrel.exe"); }
+std::wstring TamrelExe() { return BinDir() + L"\\Tamrel.exe"; }
 
 Process::Process(const std::wstring& exe, const std::map<std::wstring, std::wstring>& env, const std::wstring& args)
 {

@@ -35,7 +35,7 @@ private:
     PROCESS_INFORMATION pi_{};
 };
 
-// Tamrel.exe of this build.
+// Tamrel.exe of this build, and the folder of the build's programs (a Windows path).
 std::wstring TamrelExe();
 std::wstring BinDir();
 

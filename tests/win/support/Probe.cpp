@@ -2,12 +2,10 @@
 
 #include <atomic>
 
+#include "tests/win/support/Bed.h"
 #include "tests/win/support/WinTest.h"
 #include "tools/probe/Utf8Text.h"
 
-#ifndef TAMREL_BIN_DIR
-#define TAMREL_BIN_DIR ""
-#endif
 
 namespace testbed {
 
@@ -22,7 +20,7 @@ bool IsKeyLine(const std::wstring& line)
 
 }  // namespace
 
-std::wstring ProbeExe() { return WindowsPath(TAMREL_BIN_DIR "/probe.exe"); }
+std::wstring ProbeExe() { return BinDir() + L"\\probe.exe"; }
 
 ProbeWindow::ProbeWindow(const std::wstring& title, const std::wstring& options) : title_(title)
 {
