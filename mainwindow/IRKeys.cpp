@@ -206,9 +206,9 @@ bool TFormKeys::NewPage()
 {
     if (!FormNewTab) return false;
     for (;;) {
-        FormNewTab->SetBounds(Left() + 10, Top() + 10, FormNewTab->Width(), FormNewTab->Height());
-        if (FormNewTab->ShowModal() != ui::mrOk) return false;
-        const std::wstring name = FormNewTab->Edit1.Text();
+        const std::optional<std::wstring> asked = FormNewTab->AskPageName(Left() + 10, Top() + 10);
+        if (!asked) return false;
+        const std::wstring& name = *asked;
         const TPageNameError error = CheckPageName(name, PageNames());
         if (error == TPageNameError::Empty) return false;
         if (error == TPageNameError::Duplicate) {
@@ -379,9 +379,10 @@ void TFormKeys::KeysExit(ui::Object*)
 void TFormKeys::UseHotKey(int Row)
 {
     if (!Form1) return;
-    const std::wstring keys = RowHotKey(Row);
-    Form1->KeyName.SetText(keys);
-    Form1->KeyName.SetSelection(static_cast<int>(Form1->KeyName.Text().size()), 0);
+    // copying the row's own hot key back into it is no edit
+    const bool changed = changed_;
+    Form1->ShowKeyString(RowHotKey(Row));
+    changed_ = changed;
 }
 
 void TFormKeys::KeysClick(ui::Object*)
@@ -389,10 +390,7 @@ void TFormKeys::KeysClick(ui::Object*)
     const int row = Keys.Row();
     if (row < 1) return;
     KeysGridRow = row;
-    // copying the row's own hot key back into it is no edit
-    const bool changed = changed_;
     UseHotKey(row);
-    changed_ = changed;
 }
 
 void TFormKeys::KeysDblClick(ui::Object*)
@@ -401,11 +399,8 @@ void TFormKeys::KeysDblClick(ui::Object*)
     if (row < 1 || !Form1) return;
     KeysGridRow = row;
     Keys.HideEditor(true);
-    const bool changed = changed_;
     UseHotKey(row);
-    changed_ = changed;
-    Form1->TreeViewClick(this);
-    if (Form1->ButtonAdd.Enabled()) Form1->ButtonAddClick(this);
+    Form1->BindEditedFunction();
     Keys.SetFocus();
 }
 
@@ -413,17 +408,14 @@ void TFormKeys::ButtonAddClick(ui::Object*)
 {
     if (!Form1) return;
     Keys.HideEditor(true);
-    Form1->RadioGroup1.SetItemIndex(2);
-    const bool changed = changed_;
+    Form1->ChooseKeysOperation();
     UseHotKey(Keys.Row() >= 1 ? Keys.Row() : KeysGridRow);
-    changed_ = changed;
-    Form1->TreeViewClick(this);
-    if (Form1->ButtonAdd.Enabled()) Form1->ButtonAddClick(this);
+    Form1->BindEditedFunction();
 }
 
 void TFormKeys::Button5Click(ui::Object*)
 {
-    if (Form1 && Form1->ButtonRemove.Enabled()) Form1->ButtonRemove.Click();
+    if (Form1) Form1->RemoveSelectedFunction();
 }
 
 void TFormKeys::KeyStringChanged(const std::wstring& KeyString)

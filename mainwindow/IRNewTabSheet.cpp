@@ -24,6 +24,13 @@ TFormNewTab::TFormNewTab()
     Button2.OnClick = [this](ui::Object* s) { Button2Click(s); };
 }
 
+std::optional<std::wstring> TFormNewTab::AskPageName(int Left, int Top)
+{
+    SetBounds(Left, Top, Width(), Height());
+    if (ShowModal() != ui::mrOk) return std::nullopt;
+    return Edit1.Text();
+}
+
 void TFormNewTab::FormActivate(ui::Object*)
 {
     const uint8_t lang = CurrentLanguage == 1 ? 1 : 0;

@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+#include <string>
+
 #include "ui/Form.h"
 #include "ui/StdCtrls.h"
 
@@ -7,6 +10,9 @@
 class TFormNewTab : public ui::Form {
 public:
     TFormNewTab();
+    // Shows the dialog with its top left corner at (Left, Top) and returns the name typed, or
+    // nothing when the user cancelled.
+    std::optional<std::wstring> AskPageName(int Left, int Top);
     void FormActivate(ui::Object* Sender);
     void Button1Click(ui::Object* Sender);
     void Button2Click(ui::Object* Sender);

@@ -243,6 +243,12 @@ public:
     // window offers ("<<" with the operation Command), or loses its function (">>").
     void AddAudioFunction();
     void RemoveSelectedFunction();
+    // What the hot-key window asks of the editor: a key string shown in the key field, the
+    // caret at its end; the operation Keys chosen.
+    void ShowKeyString(const std::wstring& Keys);
+    void ChooseKeysOperation();
+    // The selected button gets the function the editor shows, when "<<" may add one.
+    void BindEditedFunction();
     void RadioGroup1Click(ui::Object* Sender);
     void TreeViewDblClick(ui::Object* Sender);
     void TreeViewKeyPress(ui::Object* Sender, wchar_t& Key);

@@ -364,11 +364,24 @@ void TForm1::BindEditor()
 void TForm1::AddAudioFunction()
 {
     RadioGroup1.SetItemIndex(1);
-    TreeViewClick(this);
-    if (ButtonAdd.Enabled()) ButtonAddClick(this);
+    BindEditedFunction();
 }
 
 void TForm1::RemoveSelectedFunction()
 {
     if (ButtonRemove.Enabled()) ButtonRemove.Click();
+}
+
+void TForm1::ShowKeyString(const std::wstring& Keys)
+{
+    KeyName.SetText(Keys);
+    KeyName.SetSelection(static_cast<int>(KeyName.Text().size()), 0);
+}
+
+void TForm1::ChooseKeysOperation() { RadioGroup1.SetItemIndex(2); }
+
+void TForm1::BindEditedFunction()
+{
+    TreeViewClick(this);
+    if (ButtonAdd.Enabled()) ButtonAddClick(this);
 }

@@ -306,6 +306,16 @@ TEST_F(HotKeyWindow, HotKeysAreCapturedIntoTheCellWhole)
     EXPECT_FALSE(FormKeys->Keys.EditorShowing());  // the hot key is captured, not typed
     FormKeys->ButtonAdd.Click();
     EXPECT_TRUE(Form1->ConfigTree.HasChildren(Node(L"1. POWER")));
+    // ">>" takes the function away again, and a double click on a row binds its hot key
+    FormKeys->Button5.Click();
+    EXPECT_FALSE(Form1->ConfigTree.HasChildren(Node(L"1. POWER")));
+    FormKeys->Keys.SetCell(TFormKeys::HotKeyCol, 2, L"y");
+    const POINT p = CellPoint(TFormKeys::HotKeyCol, 2);
+    testbed::ClickAt(p.x, p.y);
+    testbed::ClickAt(p.x, p.y);
+    EXPECT_TRUE(testbed::PumpUntil([] { return Form1->ConfigTree.HasChildren(Node(L"1. POWER")); }));
+    EXPECT_EQ(Form1->ConfigTree.Text(Form1->ConfigTree.FirstChild(Node(L"1. POWER"))), L"<SendKey>[y]");
+    EXPECT_FALSE(FormKeys->PageChanged());  // showing a row's hot key is no edit
 }
 
 }  // namespace
