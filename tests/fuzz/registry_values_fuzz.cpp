@@ -9,32 +9,12 @@
 // the command-line words (UTF-16 each).
 #include <algorithm>
 
+#include "FuzzPaths.h"
 #include "FuzzSupport.h"
 #include "common/core/AsciiText.h"
 #include "common/core/KV_File.h"
 #include "receiver/core/Options.h"
 #include "uninstaller/core/UninstallCore.h"
-
-namespace {
-
-// A path's elements, ASCII case and separators ignored, empty elements dropped.
-std::vector<std::wstring> Elements(std::wstring_view path)
-{
-    std::vector<std::wstring> elements;
-    std::wstring e;
-    for (wchar_t c : path) {
-        if (c == L'\\' || c == L'/') {
-            if (!e.empty()) elements.push_back(AsciiLower(e));
-            e.clear();
-        } else {
-            e += c;
-        }
-    }
-    if (!e.empty()) elements.push_back(AsciiLower(e));
-    return elements;
-}
-
-}  // namespace
 
 FUZZ_TARGET
 {
@@ -63,7 +43,7 @@ FUZZ_TARGET
         FUZZ_CHECK(IsDeletableTreePath(folder));
         FUZZ_CHECK(folder.size() + std::wstring_view(L"TQY_Driver").size() <= MaxOndrelPath);
         // The Windows folder lies neither in it nor is it.
-        const std::vector<std::wstring> f = Elements(folder), w = Elements(windows);
+        const std::vector<std::wstring> f = PathElements(folder), w = PathElements(windows);
         FUZZ_CHECK(w.empty() || w.size() < f.size() || !std::equal(f.begin(), f.end(), w.begin()));
     }
 

@@ -5,31 +5,12 @@
 // that configuration.
 //
 // Input: the remote folder, the stored path, a name as typed in the save dialog (UTF-16 each).
+#include <algorithm>
+
+#include "FuzzPaths.h"
 #include "FuzzSupport.h"
-#include "common/core/AsciiText.h"
 #include "common/core/KV_File.h"
 #include "mainwindow/core/ConfigFile.h"
-
-namespace {
-
-// A path's elements, ASCII case and separators ignored, empty elements dropped.
-std::vector<std::wstring> Elements(std::wstring_view path)
-{
-    std::vector<std::wstring> elements;
-    std::wstring e;
-    for (wchar_t c : path) {
-        if (c == L'\\' || c == L'/') {
-            if (!e.empty()) elements.push_back(AsciiLower(e));
-            e.clear();
-        } else {
-            e += c;
-        }
-    }
-    if (!e.empty()) elements.push_back(AsciiLower(e));
-    return elements;
-}
-
-}  // namespace
 
 FUZZ_TARGET
 {
@@ -42,13 +23,13 @@ FUZZ_TARGET
         const std::wstring config = ConfigNameOf(path);
         FUZZ_CHECK(!config.empty());
         FUZZ_CHECK(FitsFileName(config + std::wstring(ConfigFileExt)));
-        const std::vector<std::wstring> f = Elements(folder), p = Elements(path);
+        const std::vector<std::wstring> f = PathElements(folder), p = PathElements(path);
         FUZZ_CHECK(!f.empty() && p.size() == f.size() + 1 && std::equal(f.begin(), f.end(), p.begin()));
-        FUZZ_CHECK(Elements(ConfigPathIn(folder, config)) == p);
+        FUZZ_CHECK(PathElements(ConfigPathIn(folder, config)) == p);
     }
 
     // The remote folder as the program makes it: a folder path without a separator at its end.
-    const bool programFolder = !Elements(folder).empty() && folder.back() != L'\\' && folder.back() != L'/';
+    const bool programFolder = !PathElements(folder).empty() && folder.back() != L'\\' && folder.back() != L'/';
     if (programFolder && CheckConfigName(name) == TConfigNameError::None && FitsFileName(name)) {
         const std::wstring saved = ConfigPathIn(folder, name);
         FUZZ_CHECK(IsConfigFileIn(saved, folder));
