@@ -5,7 +5,6 @@
 #include "common/core/Texts.h"
 #include "mainwindow/IRSaveConfig.h"
 #include "mainwindow/config_files.h"
-#include "mainwindow/core/HelpTopics.h"
 #include "receiver/ProgramState.h"
 
 TFormLoadConfig* FormLoadConfig = nullptr;
@@ -29,17 +28,8 @@ constexpr TLoadConfigTexts LoadConfigTexts[2] = {
 TFormLoadConfig::TFormLoadConfig()
 {
     SetCaption(L"Load configuration");
-    SetHelp(HelpTopicConfigurations, HelpFileName);
-    SetBorderStyle(ui::BorderStyle::Dialog);
-    SetClientSize(265, 232);
-    SetPosition(ui::Position::MainFormCenter);
-    ConfigName.SetBounds(8, 8, 249, 185);
-    Button1.SetBounds(20, 200, 75, 25);
-    ButtonDelete.SetBounds(101, 200, 75, 25);
-    Button2.SetBounds(182, 200, 75, 25);
-    CancelButton = &Button2;
+    LayOutConfigDialog(*this, ConfigName, 8, {&Button1, &ButtonDelete, &Button2});
     ApplyLanguage();
-    InstallAdjustMsgBoxHandler(*this, CurrentLanguage);
 
     OnActivate = [this](ui::Object* s) { FormActivate(s); };
     Button1.OnClick = [this](ui::Object* s) { Button1Click(s); };

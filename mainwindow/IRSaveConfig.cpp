@@ -51,6 +51,26 @@ std::wstring TConfigNameList::SelectedName() const
     return i >= 0 ? Item(i) : std::wstring();
 }
 
+void LayOutConfigDialog(ui::Form& Dialog, TConfigNameList& List, int ListTop,
+                        std::initializer_list<ui::Button*> Buttons)
+{
+    constexpr int margin = 8, width = 249, listHeight = 185, gap = 7;
+    constexpr int buttonWidth = 75, buttonHeight = 25, buttonStep = 81;
+    const int buttonTop = ListTop + listHeight + gap;
+    Dialog.SetHelp(HelpTopicConfigurations, HelpFileName);
+    Dialog.SetBorderStyle(ui::BorderStyle::Dialog);
+    Dialog.SetClientSize(margin + width + margin, buttonTop + buttonHeight + gap);
+    Dialog.SetPosition(ui::Position::MainFormCenter);
+    List.SetBounds(margin, ListTop, width, listHeight);
+    int left = margin + width - buttonWidth - buttonStep * static_cast<int>(Buttons.size() - 1);
+    for (ui::Button* button : Buttons) {
+        button->SetBounds(left, buttonTop, buttonWidth, buttonHeight);
+        left += buttonStep;
+    }
+    Dialog.CancelButton = *(Buttons.end() - 1);
+    InstallAdjustMsgBoxHandler(Dialog, CurrentLanguage);
+}
+
 bool IsUsableConfigName(const std::wstring& Name)
 {
     // the configuration's own characters, then what the system makes of a file name
@@ -61,20 +81,12 @@ bool IsUsableConfigName(const std::wstring& Name)
 TSaveConfig::TSaveConfig()
 {
     SetCaption(L"Save Configuration");
-    SetHelp(HelpTopicConfigurations, HelpFileName);
-    SetBorderStyle(ui::BorderStyle::Dialog);
-    SetClientSize(265, 276);
-    SetPosition(ui::Position::MainFormCenter);
+    LayOutConfigDialog(*this, ConfigName, 52, {&Button1, &Button2});
     Label1.SetBounds(8, 8, 249, 13);
     Edit1.SetBounds(8, 24, 249, 21);
     Edit1.SetMaxLength(static_cast<int>(255 - ConfigFileExt.size()));
-    ConfigName.SetBounds(8, 52, 249, 185);
-    Button1.SetBounds(101, 244, 75, 25);
-    Button2.SetBounds(182, 244, 75, 25);
     DefaultButton = &Button1;
-    CancelButton = &Button2;
     ApplyLanguage();
-    InstallAdjustMsgBoxHandler(*this, CurrentLanguage);
 
     OnShow = [this](ui::Object* s) { FormShow(s); };
     OnActivate = [this](ui::Object* s) { FormActivate(s); };

@@ -1,5 +1,6 @@
 // The save dialog of a configuration: the name to save as, the configurations already there.
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ public:
     // The selected line; empty when none is.
     std::wstring SelectedName() const;
 };
+
+// The frame the save and the load dialog share: a dialog box with the configurations' help
+// topic, centred over the main window, whose message boxes speak the program's language; List
+// ListTop from its top and, under the list, Buttons in one row ending at the right edge, the
+// last of them the dialog's Cancel.
+void LayOutConfigDialog(ui::Form& Dialog, TConfigNameList& List, int ListTop,
+                        std::initializer_list<ui::Button*> Buttons);
 
 class TSaveConfig : public ui::Form {
 public:
