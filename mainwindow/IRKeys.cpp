@@ -25,10 +25,26 @@ constexpr int KeysColWidth = 109;
 // Posted by the first activation: the pages load once the activation is over, since loading
 // may ask a page name in a modal dialog, and a dialog run inside the activation gets no input.
 constexpr UINT WM_LOADPAGES = WM_USER + 1100;
+// Posted when the grid loses the focus: the page is saved once the message that moved the focus
+// is handled. A click on a tab or a button moves the focus first and then saves itself, and a
+// hidden window loses the focus too: an edit whose save failed is not tried again from here, so
+// that one action brings one message.
+constexpr UINT WM_SAVEAFTEREXIT = WM_USER + 1101;
 // A page is a short list typed by hand: a larger file is not a page.
 constexpr std::size_t MaxPageBytes = 4 * 1024 * 1024;
 
 uint8_t Lang() { return CurrentLanguage == 1 ? 1 : 0; }
+
+// A page's file as the window reads it. A NUL byte is in no text file, and a cell could not hold
+// it: such a file is no page, and the rest of its line would be lost if it were written back.
+// A missing file is an empty page; nothing when the file cannot be read or is no page.
+std::optional<std::vector<THotKeyEntry>> ReadPageFile(const std::wstring& File)
+{
+    if (GetFileAttributesW(File.c_str()) == INVALID_FILE_ATTRIBUTES) return std::vector<THotKeyEntry>{};
+    const std::optional<std::string> bytes = ReadFileWhole(File, MaxPageBytes);
+    if (!bytes || bytes->find('\0') != std::string::npos) return std::nullopt;
+    return ReadHotKeyPage(*bytes);
+}
 
 TModifiers HeldModifiers(UINT Shift)
 {
@@ -56,6 +72,10 @@ TFormKeys::TFormKeys()
     Timer1.SetOnTimer([this](ui::Object* s) { Timer1Timer(s); });
 
     OnShow = [this](ui::Object*) { ApplyLanguage(); };
+    SetMessageHandler(WM_SAVEAFTEREXIT, [this](ui::Message&) {
+        if (!saveFailed_) SaveChangedPage();
+        return true;
+    });
     SetMessageHandler(WM_LOADPAGES, [this](ui::Message&) {
         loadPosted_ = false;
         LoadPagesOnce();
@@ -63,6 +83,8 @@ TFormKeys::TFormKeys()
     });
     OnActivate = [this](ui::Object* s) { FormActivate(s); };
     OnClose = [this](ui::Object* s, ui::CloseAction& a) { FormClose(s, a); };
+    // a page whose edit could not be written is not left
+    PageControl1.OnChanging = [this](ui::Object*, bool& allow) { allow = SaveChangedPage(); };
     PageControl1.OnChange = [this](ui::Object* s) { PageControl1Change(s); };
     Keys.OnClick = [this](ui::Object* s) { KeysClick(s); };
     Keys.OnDblClick = [this](ui::Object* s) { KeysDblClick(s); };
@@ -71,7 +93,9 @@ TFormKeys::TFormKeys()
     Keys.OnKeyUp = [this](ui::Object* s, WORD& k, UINT sh) { KeysKeyUp(s, k, sh); };
     Keys.OnKeyPress = [this](ui::Object* s, wchar_t& k) { KeysKeyPress(s, k); };
     // with capture on, the hot key column takes keys, not typing
-    Keys.OnCanEdit = [this](ui::Object*, int c, int, bool& can) { can = !(c == HotKeyCol && HotKeysEnable.Checked()); };
+    Keys.OnCanEdit = [this](ui::Object*, int c, int, bool& can) {
+        can = !unreadable_ && !(c == HotKeyCol && HotKeysEnable.Checked());
+    };
     Keys.OnSetEditText = [this](ui::Object* s, int c, int r, std::wstring& t) { KeysSetEditText(s, c, r, t); };
     Button1.OnClick = [this](ui::Object* s) { Button1Click(s); };
     Button3.OnClick = [this](ui::Object* s) { Button3Click(s); };
@@ -126,35 +150,40 @@ std::vector<THotKeyEntry> TFormKeys::Entries() const
 
 bool TFormKeys::SavePage()
 {
-    if (CurrentKeysPage.empty()) return true;
+    if (CurrentKeysPage.empty() || unreadable_) return true;
     Keys.HideEditor(true);
     const std::wstring folder = GetKeysFolder();
     CreateDirectoryW(folder.c_str(), nullptr);  // an existing folder is no error
     const std::wstring file = PageFileName(CurrentKeysPage);
-    if (!WriteFileWhole(file, WriteHotKeyPage(Entries()))) {
-        ShowMessageBox(Handle(), CurrentLanguage,
-                       InLanguage({L"The page could not be saved:", L"Страницата не може да бъде записана:"}, Lang()) +
-                           L"\r\n" + file,
-                       mkError, MB_OK);
-        return false;
+    const bool written = WriteFileWhole(file, WriteHotKeyPage(Entries()));
+    // set before the message shows: its loop handles the save posted when the grid lost the
+    // focus to it
+    saveFailed_ = !written;
+    if (written) {
+        changed_ = false;
+        return true;
     }
-    changed_ = false;
-    return true;
+    ShowMessageBox(Handle(), CurrentLanguage,
+                   InLanguage({L"The page could not be saved:", L"Страницата не може да бъде записана:"}, Lang()) + L"\r\n" + file,
+                   mkError, MB_OK);
+    return false;
 }
 
-void TFormKeys::SaveChangedPage()
+bool TFormKeys::SaveChangedPage()
 {
     Keys.HideEditor(true);
-    if (changed_) SavePage();
+    return !changed_ || SavePage();
 }
 
 void TFormKeys::LoadPage()
 {
     ClearGrid();
     changed_ = false;
-    // a missing or unreadable file gives an empty page
-    const std::optional<std::string> bytes = ReadFileWhole(PageFileName(CurrentKeysPage), MaxPageBytes);
-    const std::vector<THotKeyEntry> entries = bytes ? ReadHotKeyPage(*bytes) : std::vector<THotKeyEntry>{};
+    saveFailed_ = false;
+    const std::wstring file = PageFileName(CurrentKeysPage);
+    const std::optional<std::vector<THotKeyEntry>> read = ReadPageFile(file);
+    unreadable_ = !read;
+    const std::vector<THotKeyEntry> entries = read.value_or(std::vector<THotKeyEntry>{});
     Keys.SetRowCount(static_cast<int>(entries.size()) + 2);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const int row = static_cast<int>(i) + 1;
@@ -164,6 +193,11 @@ void TFormKeys::LoadPage()
     Keys.SetRow(KeysGridRow >= 1 && KeysGridRow < Keys.RowCount() ? KeysGridRow : 1);
     Keys.SetCol(CommandCol);
     KeysGridRow = Keys.Row();
+    if (unreadable_)
+        ShowMessageBox(Handle(), CurrentLanguage,
+                       InLanguage({L"The page could not be read:", L"Страницата не може да бъде прочетена:"}, Lang()) +
+                           L"\r\n" + file,
+                       mkError, MB_OK);
 }
 
 void TFormKeys::AddPage(const std::wstring& Name)
@@ -196,15 +230,21 @@ bool TFormKeys::LoadPages()
         const std::wstring name = RemoveFileExt(file);
         // a name this program could not have written (a folder named so, a device) is left alone
         if (CheckPageName(name, PageNames()) != TPageNameError::None) continue;
-        AddPage(name);
+        PageControl1.AddPage(name);
     }
     if (PageControl1.PageCount() == 0) return NewPage();
+    // only the page shown is read: a file that cannot be is reported when its page is chosen
+    PageControl1.SetActivePageIndex(0);
+    CurrentKeysPage = PageControl1.Page(0).Caption();
+    KeysGridRow = 0;
+    LoadPage();
     return true;
 }
 
 bool TFormKeys::NewPage()
 {
-    if (!FormNewTab) return false;
+    // the page shown keeps an edit it could not write: it stays shown
+    if (!FormNewTab || !SaveChangedPage()) return false;
     for (;;) {
         const std::optional<std::wstring> asked = FormNewTab->AskPageName(Left() + 10, Top() + 10);
         if (!asked) return false;
@@ -282,14 +322,7 @@ void TFormKeys::LoadPagesOnce()
         Form1Connect.SetChecked(open && reg.ReadBool(L"SensWhitSendKeys").value_or(false));
     }
     ApplyLanguage();
-    if (!LoadPages()) {
-        Timer1.SetEnabled(true);
-        return;
-    }
-    PageControl1.SetActivePageIndex(0);
-    CurrentKeysPage = PageControl1.Page(0).Caption();
-    KeysGridRow = 0;
-    LoadPage();
+    if (!LoadPages()) Timer1.SetEnabled(true);
 }
 
 void TFormKeys::Timer1Timer(ui::Object*)
@@ -355,9 +388,10 @@ void TFormKeys::KeepEmptyLastRow()
 
 void TFormKeys::SetCellEdited(int Col, int Row, const std::wstring& Text)
 {
-    if (Row < 1 || Keys.Cell(Col, Row) == Text) return;
+    if (Row < 1 || unreadable_ || Keys.Cell(Col, Row) == Text) return;
     Keys.SetCell(Col, Row, Text);
     changed_ = true;
+    saveFailed_ = false;
     KeepEmptyLastRow();
 }
 
@@ -365,7 +399,10 @@ void TFormKeys::KeysSetEditText(ui::Object*, int Col, int Row, std::wstring& Tex
 {
     // a comma (typed or pasted) would split the command when the page is read again
     Text = Col == CommandCol ? KeptCommandText(Text) : KeyStringWithinLimit(Text);
-    if (Text != Keys.Cell(Col, Row)) changed_ = true;
+    if (Text != Keys.Cell(Col, Row)) {
+        changed_ = true;
+        saveFailed_ = false;
+    }
     Keys.SetCell(Col, Row, Text);
     KeepEmptyLastRow();
 }
@@ -373,16 +410,17 @@ void TFormKeys::KeysSetEditText(ui::Object*, int Col, int Row, std::wstring& Tex
 void TFormKeys::KeysExit(ui::Object*)
 {
     KeysGridRow = Keys.Row();
-    SaveChangedPage();
+    if (changed_) PostMessageW(Handle(), WM_SAVEAFTEREXIT, 0, 0);
 }
 
 void TFormKeys::UseHotKey(int Row)
 {
     if (!Form1) return;
     // copying the row's own hot key back into it is no edit
-    const bool changed = changed_;
+    const bool changed = changed_, failed = saveFailed_;
     Form1->ShowKeyString(RowHotKey(Row));
     changed_ = changed;
+    saveFailed_ = failed;
 }
 
 void TFormKeys::KeysClick(ui::Object*)

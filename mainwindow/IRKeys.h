@@ -28,12 +28,16 @@ public:
     // Writes the grid to the current page's file (temporary file, then replace); false, after
     // telling the user, when it cannot be written.
     bool SavePage();
-    // Writes the current page when it was edited since it was loaded or last written.
-    void SaveChangedPage();
+    // Writes the current page when it was edited since it was loaded or last written; false,
+    // after telling the user, when that edit could not be written (it stays in the grid).
+    bool SaveChangedPage();
+    // Fills the grid from the current page's file: a missing file is an empty page; a file that
+    // cannot be read or holds what no page holds is reported and left alone: its page shows
+    // empty, takes no edit and is never written over.
     void LoadPage();
     void AddPage(const std::wstring& Name);
-    // All pages from the page files; false when there are none and the user gave no name for
-    // a new one.
+    // All pages from the page files, the first one shown; false when there are none and the
+    // user gave no name for a new one.
     bool LoadPages();
     // Asks a name and adds a page of that name, asking again while the name cannot be used.
     bool NewPage();
@@ -41,6 +45,8 @@ public:
     std::vector<THotKeyEntry> Entries() const;
     const std::wstring& CurrentPage() const { return CurrentKeysPage; }
     bool PageChanged() const { return changed_; }
+    // The current page's file could not be read: the page is kept from edits and saves.
+    bool PageUnreadable() const { return unreadable_; }
     // The main window's key string changed: copied into the current row's hot key while the
     // window shows and is connected to that field.
     void KeyStringChanged(const std::wstring& Keys);
@@ -92,6 +98,8 @@ private:
     std::wstring CurrentKeysPage;  // the page shown; empty until the pages are loaded
     int KeysGridRow = 0;           // the grid row to go back to when a page is loaded
     bool changed_ = false;         // the page was edited since it was loaded or written
+    bool unreadable_ = false;      // the page's file could not be read
+    bool saveFailed_ = false;      // the last save failed and the page was not edited since
     bool settingsRead_ = false;
     bool loadPosted_ = false;
 };

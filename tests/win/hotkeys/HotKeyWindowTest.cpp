@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "common/KV_File.h"
@@ -91,6 +92,69 @@ private:
     std::thread thread_;
 };
 
+// Answers every error box on a thread of its own, keeping their texts, and cancels the page-name
+// dialog if it shows: a test sees what one action of the user brought up.
+class Boxes {
+public:
+    Boxes() : thread_([this] { Run(); }) {}
+    ~Boxes() { Stop(); }
+    // Pumps until a box came and went, then until nothing more is queued (a save posted for
+    // later would bring its own box meanwhile). The texts of every box, in order.
+    std::vector<std::wstring> AfterAction()
+    {
+        testbed::PumpUntil([&] { return answered_ >= 1 && !Showing(); });
+        testbed::WaitUntilIdle();
+        testbed::PumpUntil([&] { return !Showing(); });
+        Stop();
+        return texts_;
+    }
+    int NamesAsked() const { return namesAsked_; }
+
+private:
+    static HWND Showing()
+    {
+        for (HWND h = FindWindowExW(nullptr, nullptr, L"#32770", L"Error"); h; h = FindWindowExW(nullptr, h, L"#32770", L"Error"))
+            if (IsWindowVisible(h)) return h;
+        return nullptr;
+    }
+    static void WaitGone(HWND window)
+    {
+        for (int i = 0; i < 500 && IsWindow(window) && IsWindowVisible(window); ++i) Sleep(10);
+    }
+    void Run()
+    {
+        while (!stop_) {
+            HWND named = FindWindowW(nullptr, L"New");
+            if (named && IsWindowVisible(named)) {
+                ++namesAsked_;
+                PostMessageW(named, WM_CLOSE, 0, 0);
+                WaitGone(named);
+            }
+            HWND box = Showing();
+            if (!box) {
+                Sleep(10);
+                continue;
+            }
+            Sleep(100);  // the owner's adjustment first
+            HWND text = GetDlgItem(box, 0xFFFF);
+            texts_.push_back(text ? testbed::WindowText(text) : L"");
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            WaitGone(box);
+            ++answered_;
+        }
+    }
+    void Stop()
+    {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    std::atomic<bool> stop_{false};
+    std::atomic<int> answered_{0};
+    std::atomic<int> namesAsked_{0};
+    std::vector<std::wstring> texts_;  // read once the thread has ended
+    std::thread thread_;
+};
+
 class HotKeyWindow : public MainWindow {
 public:
     void SetUp() override
@@ -153,6 +217,19 @@ public:
     static bool FileIs(const std::wstring& page, const std::string& bytes)
     {
         return testbed::PumpUntil([&] { return testbed::FileBytes(PagePath(page)) == bytes; });
+    }
+    static void ClickTab(int index)
+    {
+        RECT r{};
+        TabCtrl_GetItemRect(FormKeys->PageControl1.Handle(), index, &r);
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(FormKeys->PageControl1.Handle(), &p);
+        testbed::ClickAt(p.x, p.y);
+    }
+    static void Show()
+    {
+        if (!FormKeys->Visible()) Form1->ButtonKeys.Click();
+        ASSERT_TRUE(testbed::PumpUntil([] { return FormKeys->Visible(); }));
     }
     static void CloseByFrame()
     {
@@ -316,6 +393,142 @@ TEST_F(HotKeyWindow, HotKeysAreCapturedIntoTheCellWhole)
     EXPECT_TRUE(testbed::PumpUntil([] { return Form1->ConfigTree.HasChildren(Node(L"1. POWER")); }));
     EXPECT_EQ(Form1->ConfigTree.Text(Form1->ConfigTree.FirstChild(Node(L"1. POWER"))), L"<SendKey>[y]");
     EXPECT_FALSE(FormKeys->PageChanged());  // showing a row's hot key is no edit
+}
+
+// A full disk, a folder the user may not write in, a file another program holds: whichever step
+// of the write fails, on whichever way the page is left, the user is told, the file on disk
+// stays as it was, and the edit stays in the grid, still to be saved.
+TEST_F(HotKeyWindow, ASaveThatFailsIsReportedAndKeepsTheOldFileAndTheEdit)
+{
+    const std::string old = "copy,^{c}\r\npaste,^{v}\r\n";
+    WritePage(L"Mine", old);
+    WritePage(L"Other", "");
+    Reopen();
+    ASSERT_EQ(FormKeys->CurrentPage(), L"Mine");
+
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+        bool hides;
+    };
+    const Way ways[] = {
+        {"the other page's tab", [] { ClickTab(1); }, false},
+        {"Close", [] { FormKeys->Button1.Click(); }, true},
+        {"the frame", [] { PostMessageW(FormKeys->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }, true},
+        {"the main window's button", [] { Form1->ButtonKeys.Click(); }, true},
+        {"a new page", [] { FormKeys->Button3.Click(); }, false},
+        {"the main window taking the focus", [] { SetForegroundWindow(Form1->Handle()); }, false},
+    };
+    const TWriteStep steps[] = {TWriteStep::TempFile, TWriteStep::Create, TWriteStep::Write,
+                                TWriteStep::Flush,    TWriteStep::Close,  TWriteStep::Replace};
+    FormKeys->HotKeysEnable.SetChecked(true);
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Way& way = ways[i % std::size(ways)];
+        SCOPED_TRACE(std::string(way.name) + ", step " + std::to_string(static_cast<int>(steps[i])));
+        Show();
+        SetForegroundWindow(FormKeys->Handle());
+        // the edits alternate: a command typed (the cell editor has the focus) and a hot key
+        // captured (the grid has it)
+        const char letter = static_cast<char>('a' + i);
+        const int col = i % 2 == 0 ? TFormKeys::CommandCol : TFormKeys::HotKeyCol;
+        ClickCell(col, 2);
+        Type(std::string(1, letter));
+        const std::wstring text(1, static_cast<wchar_t>(letter));
+        if (col == TFormKeys::CommandCol)
+            ASSERT_TRUE(testbed::PumpUntil([&] { return FormKeys->Keys.EditorShowing() && FormKeys->Keys.InplaceEditor()->Text() == text; }));
+        else
+            ASSERT_TRUE(CellIs(col, 2, text));
+
+        Boxes boxes;
+        FailFileWritesAt(steps[i]);
+        way.leave();
+        const std::vector<std::wstring> texts = boxes.AfterAction();
+        FailFileWritesAt(TWriteStep::None);
+        // one message, however many steps of the program tried to save
+        EXPECT_EQ(texts, std::vector<std::wstring>{L"The page could not be saved:\r\n" + PagePath(L"Mine")});
+        EXPECT_EQ(boxes.NamesAsked(), 0);
+        EXPECT_EQ(testbed::FileBytes(PagePath(L"Mine")), old);
+        EXPECT_EQ(FormKeys->Visible(), !way.hides);
+        EXPECT_EQ(FormKeys->CurrentPage(), L"Mine");
+        EXPECT_EQ(FormKeys->PageControl1.ActivePageIndex(), 0);
+        EXPECT_EQ(FormKeys->Keys.Cell(col, 2), text);
+        EXPECT_TRUE(FormKeys->PageChanged());
+    }
+    // the next save that works writes the last edit
+    Show();
+    FormKeys->Button1.Click();
+    EXPECT_TRUE(FileIs(L"Mine", "copy,^{c}\r\ne,f\r\n")) << testbed::FileBytes(PagePath(L"Mine"));
+    EXPECT_FALSE(FormKeys->PageChanged());
+}
+
+// Page files replaced behind the window's back: garbage, or a folder of the page's name, is
+// reported when its page is read, shows as an empty page that takes no edit, and stays on disk
+// as it was; over a folder that replaced the page shown, a save says it cannot write.
+TEST_F(HotKeyWindow, APageReplacedByGarbageOrAFolderIsReportedAndKept)
+{
+    WritePage(L"Mine", "copy,^{c}\r\n");
+    WritePage(L"Other", "paste,^{v}\r\n");
+    Reopen();
+    ASSERT_EQ(FormKeys->CurrentPage(), L"Mine");
+    FormKeys->HotKeysEnable.SetChecked(true);
+
+    const std::string garbage("\xff\x00\x98garbage\r\n,x\r\n\x01", 18);
+    WritePage(L"Other", garbage);
+    const std::filesystem::path other(PagePath(L"Other"));
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "garbage");
+        if (folder) {
+            std::filesystem::remove(other);
+            std::filesystem::create_directory(other);
+        }
+        {
+            Boxes boxes;
+            SetForegroundWindow(FormKeys->Handle());
+            ClickTab(1);
+            EXPECT_EQ(boxes.AfterAction(), std::vector<std::wstring>{L"The page could not be read:\r\n" + PagePath(L"Other")});
+        }
+        EXPECT_EQ(FormKeys->CurrentPage(), L"Other");
+        EXPECT_TRUE(FormKeys->PageUnreadable());
+        EXPECT_EQ(FormKeys->Keys.RowCount(), 2);
+        // neither typing nor the hot-key capture edits it
+        ClickCell(TFormKeys::CommandCol, 1);
+        Type("z");
+        ClickCell(TFormKeys::HotKeyCol, 1);
+        Press('Q');
+        EXPECT_TRUE(testbed::WaitUntilIdle());
+        EXPECT_FALSE(FormKeys->Keys.EditorShowing());
+        EXPECT_EQ(FormKeys->Keys.Cell(TFormKeys::CommandCol, 1), L"");
+        EXPECT_EQ(FormKeys->Keys.Cell(TFormKeys::HotKeyCol, 1), L"");
+        EXPECT_FALSE(FormKeys->PageChanged());
+        // leaving it and closing write nothing over it
+        ClickTab(0);
+        ASSERT_TRUE(testbed::PumpUntil([] { return FormKeys->CurrentPage() == L"Mine"; }));
+        EXPECT_FALSE(FormKeys->PageUnreadable());
+        FormKeys->Button1.Click();
+        if (folder)
+            EXPECT_TRUE(std::filesystem::is_directory(other));
+        else
+            EXPECT_EQ(testbed::FileBytes(PagePath(L"Other")), garbage);
+        Show();
+    }
+
+    // the page shown, edited, and its file replaced by a folder: the save cannot write
+    const std::filesystem::path mine(PagePath(L"Mine"));
+    SetForegroundWindow(FormKeys->Handle());
+    ClickCell(TFormKeys::CommandCol, 1);
+    Type("x");
+    ASSERT_TRUE(testbed::PumpUntil([] { return FormKeys->Keys.EditorShowing(); }));
+    std::filesystem::remove(mine);
+    std::filesystem::create_directory(mine);
+    {
+        Boxes boxes;
+        FormKeys->Button1.Click();
+        EXPECT_EQ(boxes.AfterAction(), std::vector<std::wstring>{L"The page could not be saved:\r\n" + PagePath(L"Mine")});
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(mine));
+    EXPECT_TRUE(FormKeys->PageChanged());
+    std::filesystem::remove(mine);
+    std::filesystem::remove(other);
 }
 
 }  // namespace
