@@ -129,7 +129,9 @@ TEST_F(KeySender, PartOfATitleReachesEveryMatchingWindowInZOrder)
     ASSERT_EQ(AsciiLower(windows.front().Title).find(L"notes"), std::wstring::npos);
 
     Send(L"notes", L"x");
-    for (auto* p : {&alpha, &beta, &gamma, &own, &other}) p->WaitQuiet();
+    // each matching window gets the key; then the others have had the time to get one too
+    for (auto* p : {&alpha, &beta, &gamma}) p->WaitForKeyTrace(L"KEYDOWN 88 CHAR 120 KEYUP 88");
+    for (auto* p : {&own, &other}) p->WaitQuiet();
     EXPECT_EQ(Matched(), (std::vector<HWND>{beta.Handle(), alpha.Handle(), gamma.Handle()}));
     for (auto* p : {&alpha, &beta, &gamma}) EXPECT_EQ(p->KeyTrace(), L"KEYDOWN 88 CHAR 120 KEYUP 88") << p->Title();
     EXPECT_EQ(own.KeyTrace(), L"");    // Tamrel's own windows never match by part of the title
@@ -137,13 +139,14 @@ TEST_F(KeySender, PartOfATitleReachesEveryMatchingWindowInZOrder)
 
     // An exact title sends once, to that window only, and leaves no list behind.
     Send(L"Beta notes", L"y");
-    for (auto* p : {&alpha, &beta, &gamma}) p->WaitQuiet();
+    beta.WaitForKeyTrace(L"KEYDOWN 88 CHAR 120 KEYUP 88 KEYDOWN 89 CHAR 121 KEYUP 89");
+    for (auto* p : {&alpha, &gamma}) p->WaitQuiet();
     EXPECT_TRUE(Matched().empty());
     EXPECT_EQ(beta.KeyTrace(), L"KEYDOWN 88 CHAR 120 KEYUP 88 KEYDOWN 89 CHAR 121 KEYUP 89");
     EXPECT_EQ(alpha.KeyTrace(), L"KEYDOWN 88 CHAR 120 KEYUP 88");
     // Case and the own-name rule do not apply to a whole title.
     Send(L"TAMREL NOTES", L"z");
-    own.WaitQuiet();
+    own.WaitForKeyTrace(L"KEYDOWN 90 CHAR 122 KEYUP 90");
     EXPECT_EQ(own.KeyTrace(), L"KEYDOWN 90 CHAR 122 KEYUP 90");
 }
 

@@ -81,6 +81,11 @@ bool ProbeLog::WaitForLine(const std::wstring& prefix, int timeoutMs) const
     return PumpUntil([&] { return !LinesStartingWith(prefix).empty(); }, timeoutMs);
 }
 
+bool ProbeLog::WaitForKeyTrace(const std::wstring& trace, int timeoutMs) const
+{
+    return PumpUntil([&] { return KeyTrace() == trace; }, timeoutMs);
+}
+
 void ProbeLog::WaitQuiet(int quietMs, int timeoutMs) const
 {
     DWORD start = GetTickCount();

@@ -29,6 +29,8 @@ public:
     bool WaitForLine(const std::wstring& prefix, int timeoutMs = 5000) const;
     // Waits until the keyboard log has not grown for quietMs.
     void WaitQuiet(int quietMs = 300, int timeoutMs = 5000) const;
+    // Waits until the keyboard lines are Trace (as KeyTrace gives them).
+    bool WaitForKeyTrace(const std::wstring& trace, int timeoutMs = 5000) const;
 
 protected:
     std::wstring log_;
