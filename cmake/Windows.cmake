@@ -78,10 +78,13 @@ file(WRITE ${CMAKE_BINARY_DIR}/test_manifest.rc.tmp
 file(COPY_FILE ${CMAKE_BINARY_DIR}/test_manifest.rc.tmp ${CMAKE_BINARY_DIR}/test_manifest.rc ONLY_IF_DIFFERENT)
 # The Windows tests of one test bed share its desktop, registry and COM port links, so they run
 # one at a time; the beds run side by side, each from its own copy of the programs (wine-run).
-# Each entry is "bed,test program[,filter of its tests]"; a test program named nowhere runs in
-# the bed "main". The split follows the programs' running times.
+# Each entry is "bed,test program[,filter of its tests[,processors]]"; a test program named
+# nowhere runs in the bed "main". The split follows the programs' running times. Processors: how
+# many of CTest's parallel slots the tests take while they run, for a test that times a signal
+# over the bed's modem emulation through many presses and needs a machine that is not loaded.
 set(TAMREL_TEST_BEDS
-  "receiver-side,receiver_tests,ReceiverSide.*"
+  "receiver-side,receiver_tests,ReceiverSide.*-ReceiverSide.LearningRunsOnCarrierTrains*"
+  "receiver-side,receiver_tests,ReceiverSide.LearningRunsOnCarrierTrains*,4"
   "receiver,receiver_tests,-ReceiverSide.*"
   "capture,capture_tests" "capture,startup_tests" "capture,language_tests" "capture,help_tests"
   "files,target_tests" "files,uninstaller_tests" "files,configfiles_tests" "files,remotefiles_tests")
@@ -110,10 +113,15 @@ function(tamrel_bed_tests name)
     endif()
     set(found TRUE)
     set(filter)
+    set(processors)
     list(LENGTH fields count)
     if(count GREATER 2)
       list(GET fields 2 pattern)
       set(filter TEST_FILTER ${pattern})
+    endif()
+    if(count GREATER 3)
+      list(GET fields 3 slots)
+      set(processors PROCESSORS ${slots})
     endif()
     set(environment ${ARGN})
     if(NOT bed STREQUAL "main")
@@ -127,7 +135,7 @@ function(tamrel_bed_tests name)
       set(environment ENVIRONMENT ${environment})
     endif()
     tamrel_gtest_discover(${name} ${filter}
-      PROPERTIES TIMEOUT 120 LABELS ${name} RESOURCE_LOCK winebed-${bed} ${environment})
+      PROPERTIES TIMEOUT 120 LABELS ${name} RESOURCE_LOCK winebed-${bed} ${processors} ${environment})
   endforeach()
 endfunction()
 

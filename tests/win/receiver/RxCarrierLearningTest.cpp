@@ -25,11 +25,11 @@ TEST_F(ReceiverSide, LearningRunsOnCarrierTrainsFromTheSignalLengthTestToARememb
     // that the hold test sees a remote that repeats its whole frames (no special repeat code).
     // Every level has room for the bed's timing on either side.
     const int headerMs = 200, gapMs = 350;
-    for (const char* c : {"carrier-header 200", "carrier-levels 40 100", "carrier-gap 350", "carrier-frames 2"})
+    for (const char* c : {"carrier-header 200", "carrier-levels 60 130", "carrier-gap 350", "carrier-frames 2"})
         ASSERT_EQ(sim->Tell(c), "ok");
     const char* code = "0110100110";
     const std::wstring digits = L"0110100110";
-    const int burstMs = 2 * (headerMs + 5 * 40 + 5 * 100) + gapMs;
+    const int burstMs = 2 * (headerMs + 5 * 60 + 5 * 130) + gapMs;
     Main->Timer1.SetInterval(static_cast<UINT>(burstMs + 900));  // the burst timer at the same scale, with room for a late line change
     learntest::OpenLearnWindow();
     Main->ButtonStartLearnClick(&Main->ButtonStartLearn);
