@@ -103,10 +103,15 @@ start_display() {
         echo "$DISPLAY" > "$bed_dir/display"
         return 0
     fi
+    # Beds come up side by side: one at a time picks a free display number and waits for its
+    # Xvfb, so two beds never take the same number (the losing Xvfb would end, but the socket of
+    # the other could make it look started).
+    exec 8> "${TMPDIR:-/tmp}/tamrel-winebed-display.lock"
+    flock 8
     local n
     for n in $(seq 90 189); do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb 9>&- ":$n" -screen 0 "$screen" -nolisten tcp -noreset > "$bed_dir/xvfb.log" 2>&1 < /dev/null &
+        Xvfb 8>&- 9>&- ":$n" -screen 0 "$screen" -nolisten tcp -noreset > "$bed_dir/xvfb.log" 2>&1 < /dev/null &
         local pid=$!
         local i
         for i in $(seq 1 100); do
@@ -118,9 +123,13 @@ start_display() {
             echo "$pid" > "$bed_dir/xvfb.pid"
             echo ":$n" > "$bed_dir/display"
             echo "$screen" > "$bed_dir/screen"
+            flock -u 8
+            exec 8>&-
             return 0
         fi
     done
+    flock -u 8
+    exec 8>&-
     echo "bed.sh: could not start Xvfb" >&2
     return 1
 }
