@@ -142,7 +142,7 @@ void TSaveConfig::Button1Click(ui::Object*)
         Edit1.SetFocus();
         return;
     }
-    SaveConfigPath = TConfigFiles::PathOf(Folder, name);
+    SaveConfigPath = ConfigPathIn(Folder, name);
     SetModalResult(ui::mrOk);
 }
 

@@ -36,11 +36,6 @@ bool FileExists(const std::wstring& path)
 
 std::wstring TConfigFiles::Caption() const { return std::wstring(MainWindowTitle) + L"  [" + CurrentConfigName + L"]"; }
 
-std::wstring TConfigFiles::PathOf(const std::wstring& Folder, const std::wstring& Name)
-{
-    return ConfigPathIn(Folder, Name);
-}
-
 TConfigFiles::TSource TConfigFiles::Open(const std::wstring& Path) const
 {
     TSource source;
@@ -160,7 +155,7 @@ void TForm1::ButtonLoadClick(ui::Object*)
     FormLoadConfig->Folder = RemoteFolder();
     StartupInitDone = false;  // the load below switches the remote type
     const int result = FormLoadConfig->ShowModal();
-    const std::wstring path = TConfigFiles::PathOf(RemoteFolder(), LoadConfigName);
+    const std::wstring path = ConfigPathIn(RemoteFolder(), LoadConfigName);
     if (result == ui::mrAbort && !LoadConfigName.empty()) {
         if (!ConfigurationFiles.Delete(path))
             ShowMessageBox(Handle(), CurrentLanguage,

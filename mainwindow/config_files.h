@@ -20,8 +20,6 @@ public:
 
     // The main window's caption for the configuration in use: "Tamrel  [name]".
     std::wstring Caption() const;
-    // The file of a configuration name in a folder.
-    static std::wstring PathOf(const std::wstring& Folder, const std::wstring& Name);
 
     // A file to load, read whole: its bytes and the remote type its last line names.
     enum class TOpenStatus { Ok, Missing, Unreadable };
