@@ -18,6 +18,39 @@ void FillConfiguration()
                           {2, L"<SendKey>[^{s}[return]]"}});
 }
 
+// Load "name" through the load dialog (its line picked, then "Load").
+void LoadThroughDialog(const std::wstring& name)
+{
+    WhenShown dialog(L"Load configuration", [&](HWND) {
+        HWND list = FormLoadConfig->ConfigName.Handle();
+        const LRESULT line = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+        PostClick(FormLoadConfig->Button1.Handle());
+    });
+    Form1->ButtonLoad.Click();
+    ASSERT_TRUE(dialog.Wait());
+}
+
+// Save as "name" through the save dialog (the name typed, then "Save").
+void SaveThroughDialog(const std::wstring& name)
+{
+    WhenShown dialog(L"Save Configuration", [&](HWND) {
+        SetTextOf(SaveConfig->Edit1.Handle(), name);
+        PostClick(SaveConfig->Button1.Handle());
+    });
+    Form1->ButtonSave.Click();
+    ASSERT_TRUE(dialog.Wait());
+}
+
+// Loading the configuration of that name is refused with the error box for its file.
+void LoadIsReported(const std::wstring& name)
+{
+    testbed::BoxAnswerer box(L"Error", IDOK);
+    LoadThroughDialog(name);
+    ASSERT_TRUE(box.Wait());
+    EXPECT_EQ(box.Text.rfind(L"Error in file: " + name + L".vuz", 0), 0u) << box.Text;
+}
+
 TEST_F(ConfigFiles, SaveProposesAFilteredNameRefusesUnusableOnesAndWritesTheWholeFile)
 {
     FillConfiguration();
@@ -76,12 +109,7 @@ TEST_F(ConfigFiles, ADeclinedOverwriteKeepsTheFileAndTheCaption)
     Write(Path(L"Kept.vuz"), "[Old][]\r\n<Remoute Control Type> - ACME  RC-5\r\n");
     Form1->SetCaption(L"Tamrel");
     testbed::BoxAnswerer question(L"Warning", IDCANCEL);
-    WhenShown dialog(L"Save Configuration", [&](HWND) {
-        SetTextOf(SaveConfig->Edit1.Handle(), L"Kept");
-        PostClick(SaveConfig->Button1.Handle());
-    });
-    Form1->ButtonSave.Click();
-    ASSERT_TRUE(dialog.Wait());
+    ASSERT_NO_FATAL_FAILURE(SaveThroughDialog(L"Kept"));
     ASSERT_TRUE(question.Wait());
     EXPECT_EQ(question.Text, L"File exists!\r\nOverwrite?");
     EXPECT_EQ(Bytes(Path(L"Kept.vuz")), "[Old][]\r\n<Remoute Control Type> - ACME  RC-5\r\n");
@@ -123,18 +151,6 @@ TEST_F(ConfigFiles, SaveIsRefusedWithoutAWindowForTheConfiguration)
     EXPECT_TRUE(CaptureArmed);
 }
 
-// Load "name" through the load dialog (its line picked, then "Load").
-void LoadThroughDialog(const std::wstring& name)
-{
-    WhenShown dialog(L"Load configuration", [&](HWND) {
-        HWND list = FormLoadConfig->ConfigName.Handle();
-        const LRESULT line = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
-        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
-        PostClick(FormLoadConfig->Button1.Handle());
-    });
-    Form1->ButtonLoad.Click();
-    ASSERT_TRUE(dialog.Wait());
-}
 
 TEST_F(ConfigFiles, LoadReadsTheTreeAndSavingItAgainKeepsOneTypeLine)
 {
@@ -155,12 +171,7 @@ TEST_F(ConfigFiles, LoadReadsTheTreeAndSavingItAgainKeepsOneTypeLine)
     EXPECT_TRUE(CaptureArmed);
 
     // saved again under another name: the type line stays the only one
-    WhenShown dialog(L"Save Configuration", [&](HWND) {
-        SetTextOf(SaveConfig->Edit1.Handle(), L"Copy");
-        PostClick(SaveConfig->Button1.Handle());
-    });
-    Form1->ButtonSave.Click();
-    ASSERT_TRUE(dialog.Wait());
+    ASSERT_NO_FATAL_FAILURE(SaveThroughDialog(L"Copy"));
     EXPECT_EQ(Bytes(Path(L"Copy.vuz")), bytes);
 }
 
@@ -170,10 +181,7 @@ TEST_F(ConfigFiles, AFileOfAnUnknownRemoteIsReportedAndKept)
     const auto rows = Rows();
     const std::string bytes = "[Other][]\r\n\t1. X\r\n<Remoute Control Type> - GONE  RC\r\n";
     Write(Path(L"Gone.vuz"), bytes);
-    testbed::BoxAnswerer box(L"Error", IDOK);
-    LoadThroughDialog(L"Gone");
-    ASSERT_TRUE(box.Wait());
-    EXPECT_EQ(box.Text.rfind(L"Error in file: Gone.vuz", 0), 0u) << box.Text;
+    ASSERT_NO_FATAL_FAILURE(LoadIsReported(L"Gone"));
     EXPECT_EQ(Bytes(Path(L"Gone.vuz")), bytes);
     EXPECT_EQ(Rows(), rows);
     EXPECT_EQ(Form1->RmtCtrl.Text(), Type);
@@ -192,12 +200,7 @@ TEST_F(ConfigFiles, TheFileInUseReplacedByGarbageOrAFolderIsReportedAndKept)
 
     const std::string garbage("\xff\x00\x98garbage\r\n\t\t\tdeep\r\n\x01", 22);
     Write(Path(L"Player.vuz"), garbage);
-    {
-        testbed::BoxAnswerer box(L"Error", IDOK);
-        LoadThroughDialog(L"Player");
-        ASSERT_TRUE(box.Wait());
-        EXPECT_EQ(box.Text.rfind(L"Error in file: Player.vuz", 0), 0u) << box.Text;
-    }
+    ASSERT_NO_FATAL_FAILURE(LoadIsReported(L"Player"));
     EXPECT_EQ(Bytes(Path(L"Player.vuz")), garbage);
     EXPECT_EQ(Rows(), rows);
 
@@ -205,12 +208,7 @@ TEST_F(ConfigFiles, TheFileInUseReplacedByGarbageOrAFolderIsReportedAndKept)
     std::filesystem::create_directory(Path(L"Player.vuz"));
     {
         testbed::BoxAnswerer failure(L"Error", IDOK);
-        WhenShown dialog(L"Save Configuration", [&](HWND) {
-            SetTextOf(SaveConfig->Edit1.Handle(), L"Player");
-            PostClick(SaveConfig->Button1.Handle());
-        });
-        Form1->ButtonSave.Click();
-        ASSERT_TRUE(dialog.Wait());
+        ASSERT_NO_FATAL_FAILURE(SaveThroughDialog(L"Player"));
         ASSERT_TRUE(failure.Wait());
         EXPECT_NE(failure.Text.find(L"Player"), std::wstring::npos) << failure.Text;
     }
@@ -231,12 +229,7 @@ TEST_F(ConfigFiles, ADamagedLineIsReportedAndSavingOverThatFileAsksFirst)
     EXPECT_EQ(Rows(), (std::vector<std::pair<int, std::wstring>>{{0, L"[Notepad][]"}, {1, L"1. POWER"}}));
 
     testbed::BoxAnswerer question(L"Warning", IDCANCEL);
-    WhenShown dialog(L"Save Configuration", [&](HWND) {
-        SetTextOf(SaveConfig->Edit1.Handle(), L"Cut");
-        PostClick(SaveConfig->Button1.Handle());
-    });
-    Form1->ButtonSave.Click();
-    ASSERT_TRUE(dialog.Wait());
+    ASSERT_NO_FATAL_FAILURE(SaveThroughDialog(L"Cut"));
     ASSERT_TRUE(question.Wait());
     EXPECT_NE(question.Text.find(L"only in part"), std::wstring::npos) << question.Text;
     EXPECT_EQ(Bytes(Path(L"Cut.vuz")), bytes);
