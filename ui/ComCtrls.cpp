@@ -1,6 +1,7 @@
 #include "ui/ComCtrls.h"
 
 #include <algorithm>
+#include <climits>
 #include <cwchar>
 
 #include <windowsx.h>
@@ -212,6 +213,13 @@ int SpinEdit::CheckValue(int value) const
 
 void SpinEdit::SetValue(int value) { SetCaption(std::to_wstring(CheckValue(value))); }
 
+int SpinEdit::Stepped(int direction) const
+{
+    // computed wide: a step past the ends of int stops there instead of wrapping around
+    const long long next = static_cast<long long>(Value()) + static_cast<long long>(direction) * increment_;
+    return static_cast<int>(std::clamp<long long>(next, INT_MIN, INT_MAX));
+}
+
 int SpinEdit::Value() const
 {
     std::wstring t = Caption();
@@ -252,7 +260,7 @@ bool SpinEdit::HandleNotify(NMHDR* header, LRESULT& result)
 {
     if (header->hwndFrom == updown_ && header->code == UDN_DELTAPOS) {
         auto* nm = reinterpret_cast<NMUPDOWN*>(header);
-        if (!readOnly_) SetValue(Value() + (nm->iDelta < 0 ? increment_ : -increment_));
+        if (!readOnly_) SetValue(Stepped(nm->iDelta < 0 ? 1 : -1));
         result = 1;  // we keep the value ourselves
         return true;
     }
@@ -262,7 +270,7 @@ bool SpinEdit::HandleNotify(NMHDR* header, LRESULT& result)
 LRESULT SpinEdit::ControlProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled)
 {
     if (msg == WM_KEYDOWN && (wp == VK_UP || wp == VK_DOWN) && !readOnly_) {
-        SetValue(Value() + (wp == VK_UP ? increment_ : -increment_));
+        SetValue(Stepped(wp == VK_UP ? 1 : -1));
         handled = true;
         return 0;
     }

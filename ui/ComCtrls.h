@@ -76,6 +76,9 @@ protected:
     LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled) override;
 
 private:
+    // The value one increment up (Direction 1) or down (-1), held at the ends of int.
+    int Stepped(int Direction) const;
+
     HWND updown_ = nullptr;
     int min_ = 0, max_ = 0, increment_ = 1;
 };

@@ -1,6 +1,9 @@
 // The configuration editor through its controls: "<<" for every operation and its refusals,
 // ">>", the spin edits, the key-string check, the rename popup.
+#include <tuple>
+
 #include "tests/win/configfiles/ConfigFixture.h"
+#include "tests/win/support/KeyInput.h"
 
 namespace {
 
@@ -74,6 +77,32 @@ TEST_F(Editor, EachOperationAddsItsNodeOnceAndRemoveTakesItAway)
     EXPECT_FALSE(Form1->ButtonAdd.Enabled());
     Form1->ButtonRemove.Click();
     EXPECT_EQ(ChildTexts(L"2. MUTE"), (std::vector<std::wstring>{L"Lock Up"}));
+}
+
+// A step past the end of a message parameter's range stays at the end: up at the largest
+// value, then down, gives the value below it (a step that wrapped around would give another).
+TEST_F(Editor, ASpinStepAtTheEndOfTheRangeStaysThere)
+{
+    Pick(L"3. VOL+");
+    ui::SpinEdit& spin = Form1->MessWParam;
+    auto is = [&](const std::wstring& text) { return testbed::PumpUntil([&] { return spin.Text() == text; }); };
+    // the arrow keys in the edit
+    spin.SetFocus();
+    for (const auto& [start, first, second, after] :
+         {std::tuple{L"2147483647", VK_UP, VK_DOWN, L"2147483646"}, std::tuple{L"-2147483648", VK_DOWN, VK_UP, L"-2147483647"}}) {
+        spin.SetText(start);
+        Press(static_cast<WORD>(first));
+        Press(static_cast<WORD>(second));
+        EXPECT_TRUE(is(after)) << testing::PrintToString(spin.Text());
+    }
+    // the arrows beside it
+    const RECT r = testbed::WindowRect(spin.Handle());
+    const int height = r.bottom - r.top;
+    spin.SetText(L"2147483647");
+    testbed::ClickAt(r.right + 6, r.top + height / 4);
+    testbed::ClickAt(r.right + 6, r.bottom - height / 4);
+    EXPECT_TRUE(is(L"2147483646")) << testing::PrintToString(spin.Text());
+    EXPECT_EQ(Form1->RadioGroup1.ItemIndex(), 3);
 }
 
 TEST_F(Editor, GroupKeyBringsTheRemotesButtonsAndRemoveRestoresTheButton)
