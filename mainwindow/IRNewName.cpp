@@ -63,14 +63,16 @@ void TFormNewName::ApplyLanguage()
     if (Edit1.Text() == NewNamePrompt(CurrentLanguage == 0 ? 1 : 0)) Edit1.SetText(NewNamePrompt(CurrentLanguage));
 }
 
-void TFormNewName::FormShow(ui::Object*) { Edit1.SetFocus(); }
-
-void TFormNewName::FormActivate(ui::Object*)
+// The edit is filled once per showing: after a refused name the popup is active again with
+// what the user typed, to be corrected.
+void TFormNewName::FormShow(ui::Object*)
 {
     ApplyLanguage();
     if (CurrentLanguage <= 1) Edit1.SetText(NewNamePrompt(CurrentLanguage));
     ShowNodeName();
 }
+
+void TFormNewName::FormActivate(ui::Object*) { ApplyLanguage(); }
 
 void TFormNewName::ShowNodeName()
 {

@@ -194,17 +194,30 @@ TEST_F(Editor, RenamePopupNamesTheClickedNodeAndChecksTheName)
     EXPECT_EQ(prompt, L"Enter new name here");
     EXPECT_EQ(Form1->ConfigTree.Text(Form1->ConfigTree.Selected()), L"3. VOL+ [Радио]");
 
-    // a pasted bracket passes the typing filter: the name is refused when applied
-    std::wstring refusal;
+    // a pasted bracket passes the typing filter: the name is refused when applied, and the
+    // popup keeps it to be corrected
+    const std::vector<std::pair<std::wstring, std::wstring>> refused = {
+        {L"a]b", L"The character \"]\" cannot be used here."},
+    };
+    std::vector<std::wstring> refusals, kept;
     RenameThroughPopup(L"3. VOL+ [Радио]", [&](HWND edit) {
-        testbed::BoxAnswerer box(L"Error", IDOK);
-        SetTextOf(edit, L"a]b");
-        PostChars(edit, L"\r");
-        box.Wait();
-        refusal = box.Text;
+        for (const auto& [name, message] : refused) {
+            testbed::BoxAnswerer box(L"Error", IDOK);
+            SetTextOf(edit, name);
+            PostChars(edit, L"\r");
+            box.Wait();
+            refusals.push_back(box.Text);
+            WaitBoxGone(L"Error");
+            SendMessageW(edit, WM_NULL, 0, 0);  // the popup is past the box and active again
+            kept.push_back(TextOf(edit));
+        }
         PostChars(edit, L"\x1b");
     });
-    EXPECT_EQ(refusal, L"The character \"]\" cannot be used here.");
+    ASSERT_EQ(refusals.size(), refused.size());
+    for (std::size_t i = 0; i < refused.size(); ++i) {
+        EXPECT_EQ(refusals[i], refused[i].second);
+        EXPECT_EQ(kept[i], refused[i].first);
+    }
     EXPECT_EQ(Form1->ConfigTree.Text(Node(L"3. VOL+ [Радио]")), L"3. VOL+ [Радио]");
 
     // (another node: a second right click at the same place would be a double click)
