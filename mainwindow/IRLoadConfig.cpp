@@ -66,7 +66,6 @@ void TFormLoadConfig::GetSelectedName(std::wstring& Name)
 void TFormLoadConfig::Button1Click(ui::Object*)
 {
     GetSelectedName(LoadConfigName);
-    if (LoadConfigName.empty()) return;  // nothing to load: the dialog stays
     SetModalResult(ui::mrOk);
 }
 

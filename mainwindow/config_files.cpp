@@ -161,8 +161,9 @@ void TForm1::ButtonLoadClick(ui::Object*)
             ShowMessageBox(Handle(), CurrentLanguage,
                            InLanguage({L"Cannot delete file: " + LoadConfigName, L"Файлът не може да бъде изтрит: " + LoadConfigName}, CurrentLanguage),
                            mkError, MB_OK);
-    } else if (result == ui::mrOk && !LoadConfigName.empty()) {
-        LoadConfiguration(path);
+    } else if (result == ui::mrOk) {
+        // an empty line names no file: it loads as a missing one (no configuration named)
+        LoadConfiguration(LoadConfigName.empty() ? std::wstring() : path);
     }
     if (ProgramChosen()) {
         RadioGroup1.SetEnabled(true);

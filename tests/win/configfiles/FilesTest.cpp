@@ -235,6 +235,41 @@ TEST_F(ConfigFiles, ADamagedLineIsReportedAndSavingOverThatFileAsksFirst)
     EXPECT_EQ(Bytes(Path(L"Cut.vuz")), bytes);
 }
 
+// An empty line (the list of a folder without configurations, or no line picked) loads as a
+// missing file: the dialog closes and the caption names no configuration.
+TEST_F(ConfigFiles, LoadingAnEmptyLineClosesTheDialogAndNamesNoConfiguration)
+{
+    FillConfiguration();
+    const auto rows = Rows();
+    Form1->SetCaption(L"Tamrel  [Player]");
+    CurrentConfigName = L"Player";
+    int lines = -1;
+    std::wstring line = L"?";
+    bool stayed = false;
+    WhenShown dialog(L"Load configuration", [&](HWND window) {
+        HWND list = FormLoadConfig->ConfigName.Handle();
+        lines = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+        SendMessageW(list, LB_SETCURSEL, 0, 0);
+        wchar_t text[64] = {};
+        SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        line = text;
+        PostClick(FormLoadConfig->Button1.Handle());
+        for (const DWORD end = GetTickCount() + 5000; IsWindowVisible(window) && GetTickCount() < end;) Sleep(10);
+        // a dialog that stayed open is cancelled, so that the test goes on to say so
+        stayed = IsWindowVisible(window) != FALSE;
+        if (stayed) PostClick(FormLoadConfig->Button2.Handle());
+    });
+    Form1->ButtonLoad.Click();
+    ASSERT_TRUE(dialog.Wait());
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(line, L"");
+    EXPECT_FALSE(stayed);
+    EXPECT_EQ(Form1->Caption(), L"Tamrel");
+    EXPECT_TRUE(CurrentConfigName.empty());
+    EXPECT_EQ(Rows(), rows);  // the tree stays
+    EXPECT_TRUE(CaptureArmed);
+}
+
 TEST_F(ConfigFiles, DeleteAsksAndRemovesOnlyThatFile)
 {
     FillConfiguration();
