@@ -221,11 +221,14 @@ public:
     void ButtonSaveClick(ui::Object* Sender);
     void ButtonLoadClick(ui::Object* Sender);
     void Button4Click(ui::Object* Sender);
-    // Loads a configuration file; false when nothing was loaded (the file is missing, cannot
-    // be read, or names a remote type that is not among the remotes: reported, and kept).
-    bool LoadConfiguration(const std::wstring& FileName);
+    // Loads a configuration file. Nothing is loaded when the file is missing (the caption then
+    // names no configuration) or is refused: it cannot be read, or it names a remote type that
+    // is not among the remotes (reported, and the file kept).
+    enum class TConfigLoad : uint8_t { Loaded, Missing, Refused };
+    TConfigLoad LoadConfiguration(const std::wstring& FileName);
     // At start: the configuration of "FileName", when that names a configuration file of the
-    // remote folder.
+    // remote folder. One that is refused is reported once: "FileName" is cleared, so the
+    // following starts begin without a configuration; the file stays.
     void LoadStartConfiguration();
     std::wstring RemoteFolder() const;
     void HotKeysEnableClick(ui::Object* Sender);

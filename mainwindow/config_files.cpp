@@ -89,6 +89,12 @@ void TConfigFiles::ReadSetting(ui::Registry& Key) { ConfigFileName = Key.ReadStr
 
 void TConfigFiles::WriteSetting(ui::Registry& Key) const { Key.WriteString(L"FileName", ConfigFileName); }
 
+void TConfigFiles::ForgetFile(ui::Registry& Key)
+{
+    ConfigFileName.clear();
+    WriteSetting(Key);
+}
+
 bool TConfigFiles::StartFileIn(const std::wstring& Folder) const { return IsConfigFileIn(ConfigFileName, Folder); }
 
 std::wstring TForm1::RemoteFolder() const { return TMain::GetRemoteFolder(); }
@@ -181,7 +187,7 @@ void TForm1::Button4Click(ui::Object*)
     UpdateEditorControls(this);
 }
 
-bool TForm1::LoadConfiguration(const std::wstring& FileName)
+TForm1::TConfigLoad TForm1::LoadConfiguration(const std::wstring& FileName)
 {
     const uint8_t lang = CurrentLanguage;
     const std::wstring shownName = NameWithoutFolder(FileName);
@@ -190,11 +196,11 @@ bool TForm1::LoadConfiguration(const std::wstring& FileName)
         CurrentConfigName.clear();
         SaveConfigPath.clear();
         SetCaption(MainWindowTitle);
-        return false;
+        return TConfigLoad::Missing;
     }
     if (source.Status == TConfigFiles::TOpenStatus::Unreadable) {
         ShowMessageBox(Handle(), lang, FileOpenErrorText(shownName, lang), mkError, MB_OK);
-        return false;
+        return TConfigLoad::Refused;
     }
     // The file belongs to one remote type; one that is not among the remotes loads nothing,
     // and the file stays where it is.
@@ -203,7 +209,7 @@ bool TForm1::LoadConfiguration(const std::wstring& FileName)
         if (!source.RemoteType.empty() && SameTextAscii(RmtCtrl.Item(i), source.RemoteType)) item = i;
     if (item < 0) {
         ShowMessageBox(Handle(), lang, FileTypeErrorText(shownName, lang), mkError, MB_OK);
-        return false;
+        return TConfigLoad::Refused;
     }
     RmtCtrl.SetItemIndex(item);
     if (!StartupInitDone) RmtCtrlChange(this);
@@ -220,7 +226,7 @@ bool TForm1::LoadConfiguration(const std::wstring& FileName)
     ShowConfigCaption();
     EnableEditorControls(this);
     if (badLine != 0) ShowMessageBox(Handle(), lang, FileLineErrorText(shownName, badLine, lang), mkError, MB_OK);
-    return true;
+    return TConfigLoad::Loaded;
 }
 
 void TForm1::LoadStartConfiguration()
@@ -231,5 +237,9 @@ void TForm1::LoadStartConfiguration()
         SetCaption(MainWindowTitle);
         return;
     }
-    LoadConfiguration(ConfigFileName);
+    if (LoadConfiguration(ConfigFileName) != TConfigLoad::Refused) return;
+    // Reported once: every later start (the receiver's reload of this one, an autostart)
+    // begins without it, and the file stays for the user to mend or delete.
+    ui::Registry reg;
+    if (reg.OpenKey(ConfigKey, true)) ConfigurationFiles.ForgetFile(reg);
 }

@@ -46,6 +46,8 @@ public:
     // The setting "FileName" under an open key.
     void ReadSetting(ui::Registry& Key);
     void WriteSetting(ui::Registry& Key) const;
+    // No configuration file in use any more, and "FileName" written so (the file stays).
+    void ForgetFile(ui::Registry& Key);
     // Whether "FileName" names a configuration file directly in Folder: the only file that
     // is loaded at start ("FileName" is outside input).
     bool StartFileIn(const std::wstring& Folder) const;

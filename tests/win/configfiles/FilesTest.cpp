@@ -18,6 +18,38 @@ void FillConfiguration()
                           {2, L"<SendKey>[^{s}[return]]"}});
 }
 
+// Answers the error boxes that show until it is stopped, on a thread of its own, and counts
+// them: whether a call of the test's thread showed one.
+class ErrorBoxes {
+public:
+    ErrorBoxes()
+        : thread_([this] {
+              while (!stop_) {
+                  HWND box = FindWindowW(L"#32770", L"Error");
+                  if (box && IsWindowVisible(box)) {
+                      PostMessageW(box, WM_COMMAND, IDOK, 0);
+                      ++count_;
+                      for (const DWORD end = GetTickCount() + 5000; IsWindow(box) && GetTickCount() < end;) Sleep(10);
+                  }
+                  Sleep(10);
+              }
+          })
+    {
+    }
+    ~ErrorBoxes() { Stop(); }
+    int Stop()
+    {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        return count_;
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> count_{0};
+    std::thread thread_;
+};
+
 // Load "name" through the load dialog (its line picked, then "Load").
 void LoadThroughDialog(const std::wstring& name)
 {
@@ -312,6 +344,34 @@ TEST_F(ConfigFiles, AtStartOnlyAConfigurationOfTheRemoteFolderIsLoaded)
     EXPECT_EQ(Rows(), (std::vector<std::pair<int, std::wstring>>{
                           {0, L"[Notepad][]"}, {1, L"1. POWER"}, {0, L"<Remoute Control Type> - ACME  RC-5"}}));
     EXPECT_EQ(Form1->Caption(), L"Tamrel  [Start]");
+}
+
+// A configuration refused at start is reported once: "FileName" no longer names it, so the
+// receiver's reload of the same start and every later start begin without it; the file stays.
+TEST_F(ConfigFiles, AConfigurationRefusedAtStartIsReportedOnceAndKept)
+{
+    const std::string bytes = "[Other][]\r\n\t1. X\r\n<Remoute Control Type> - GONE  RC\r\n";
+    Write(Path(L"Gone.vuz"), bytes);
+    testbed::RegSetString(HKEY_CURRENT_USER, L"\\Software\\Quillon\\VORazuru", L"FileName", Path(L"Gone.vuz"));
+    const auto bare = Rows();
+    {
+        testbed::BoxAnswerer box(L"Error", IDOK);
+        Form1->LoadSettings(4);  // "FileName" read and its configuration loaded, as at start
+        ASSERT_TRUE(box.Wait());
+        EXPECT_EQ(box.Text.rfind(L"Error in file: Gone.vuz", 0), 0u) << box.Text;
+    }
+    EXPECT_EQ(testbed::RegGetString(HKEY_CURRENT_USER, L"\\Software\\Quillon\\VORazuru", L"FileName"), L"");
+    EXPECT_TRUE(ConfigFileName.empty());
+    EXPECT_EQ(Bytes(Path(L"Gone.vuz")), bytes);
+    EXPECT_EQ(Rows(), bare);
+    // the reload after a receiver answered, and a later start: nothing more to report (a box
+    // would show inside the call, which returns only once it was answered)
+    ErrorBoxes later;
+    Form1->LoadSettings(4);
+    Form1->LoadSettings(4);
+    EXPECT_EQ(later.Stop(), 0);
+    EXPECT_TRUE(ConfigFileName.empty());
+    EXPECT_EQ(Rows(), bare);
 }
 
 TEST_F(ConfigFiles, DialogsSpeakBulgarian)

@@ -217,6 +217,50 @@ TEST_F(Startup, ClosingStoresLanguagePortAndSettings)
     EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"DifferentImp"), 3u);
 }
 
+// The configuration of "FileName" names a remote that is not there: the first start says so,
+// keeps the file and starts without it; the next start (as the autostart starts it) shows no
+// report again.
+TEST_F(Startup, AConfigurationRefusedAtStartIsReportedOnceAndKept)
+{
+    TwoFreePorts();
+    const std::wstring exe = testbed::TamrelExe();
+    const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\')) + L"\\VIZidUvir";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring file = folder + L"\\Refused-test.vuz";
+    const std::string bytes = "[Other][]\r\n\t1. X\r\n<Remoute Control Type> - GONE  RC\r\n";
+    {
+        HANDLE f = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(f);
+    }
+    testbed::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"FileName", file);
+    {
+        testbed::BoxAnswerer box(L"Error", IDOK);
+        testbed::Process tamrel(exe);
+        ASSERT_TRUE(box.Wait());
+        EXPECT_EQ(box.Text.rfind(L"Error in file: Refused-test.vuz", 0), 0u) << box.Text;
+        HWND main = tamrel.WaitVisibleMainWindow();
+        ASSERT_TRUE(main);
+        EXPECT_EQ(testbed::RegGetString(HKEY_CURRENT_USER, kConfigKey, L"FileName"), L"");
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        ASSERT_EQ(tamrel.WaitExit(10000), 0u);
+    }
+    EXPECT_EQ(testbed::RegGetString(HKEY_CURRENT_USER, kConfigKey, L"FileName"), L"");
+    {
+        // a box during the start would keep the main window from showing until answered
+        testbed::Process tamrel(exe);
+        HWND main = tamrel.WaitVisibleMainWindow();
+        ASSERT_TRUE(main);
+        EXPECT_EQ(tamrel.Window(L"Error", L"#32770"), nullptr);
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        ASSERT_EQ(tamrel.WaitExit(10000), 0u);
+    }
+    EXPECT_EQ(testbed::FileBytes(file), bytes);
+    DeleteFileW(file.c_str());
+}
+
 TEST_F(Startup, AStoredLanguageThatIsNoLanguageReadsAsEnglish)
 {
     TwoFreePorts();
