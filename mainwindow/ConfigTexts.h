@@ -7,11 +7,12 @@
 #include "mainwindow/core/ConfigEdit.h"
 #include "mainwindow/core/ConfigFile.h"
 
-// A text the editor refuses: the character that may not stand there, or (BadChar 0) a text
-// that passes the length of a node.
-std::wstring EditorRefusalText(wchar_t BadChar, std::uint8_t Language);
+// A text the editor refuses: the character that may not stand there (a bracket, a line break,
+// or one the configuration file's code page lacks), or (BadChar 0) a text that passes the
+// length of a node.
+std::wstring EditorRefusalText(char32_t BadChar, std::uint8_t Language);
 // A window title or a program path that a node cannot store, with the character that stops it.
-std::wstring UnstorableTitleText(const std::wstring& Title, wchar_t BadChar, std::uint8_t Language);
+std::wstring UnstorableTitleText(const std::wstring& Title, char32_t BadChar, std::uint8_t Language);
 // Why "<<" refused its input.
 std::wstring AddRefusalText(const TAddition& Refusal, std::uint8_t Language);
 // A configuration name that cannot be a file name.
@@ -23,4 +24,8 @@ std::wstring FileLineErrorText(const std::wstring& Name, std::size_t Line, std::
 std::wstring FileOpenErrorText(const std::wstring& Name, std::uint8_t Language);
 std::wstring FileWriteErrorText(const std::wstring& Name, std::uint8_t Language);
 std::wstring PartialOverwriteText(const std::wstring& Name, std::uint8_t Language);
-std::wstring UnstorableNodeText(const std::wstring& Text, std::uint8_t Language);
+// A node the file cannot store (UnstorableNode): Char the character the code page lacks, or 0
+// for a text of the wrong shape.
+std::wstring UnstorableNodeText(const std::wstring& Text, char32_t Char, std::uint8_t Language);
+// A row of a hot-key page (from 1) holding a character the page file's code page lacks.
+std::wstring UnstorablePageRowText(std::size_t Row, char32_t Char, std::uint8_t Language);

@@ -98,8 +98,9 @@ bool TFormAllWindows::UseSelectedTitle()
     if (AllWindows.Count() == 0 || !Form1) return false;
     const int index = AllWindows.ItemIndex();
     const std::wstring title = AllWindows.Item(index < 0 ? 0 : index);
-    // A bracket in the title would shift the fields of the node that stores it.
-    if (const wchar_t bad = FieldBreakingChar(title)) {
+    // A bracket in the title would shift the fields of the node that stores it, and a character
+    // the configuration file cannot hold would come back as another.
+    if (const char32_t bad = FieldBreakingChar(title)) {
         ShowMessageBox(Handle(), CurrentLanguage, UnstorableTitleText(title, bad, CurrentLanguage),
                        mkError, MB_OK);
         return false;

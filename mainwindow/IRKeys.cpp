@@ -9,6 +9,7 @@
 #include "common/KV_Func.h"
 #include "common/core/ProgramNames.h"
 #include "common/core/Texts.h"
+#include "mainwindow/ConfigTexts.h"
 #include "mainwindow/IRNewTabSheet.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/HelpTopics.h"
@@ -155,7 +156,12 @@ bool TFormKeys::SavePage()
     const std::wstring folder = GetKeysFolder();
     CreateDirectoryW(folder.c_str(), nullptr);  // an existing folder is no error
     const std::wstring file = PageFileName(CurrentKeysPage);
-    const bool written = WriteFileWhole(file, WriteHotKeyPage(Entries()));
+    const std::vector<THotKeyEntry> entries = Entries();
+    // a cell with a character the file cannot hold is not written at all: it would come back
+    // as another character
+    const std::optional<TUnstorableEntry> unstorable = UnstorableHotKeyEntry(entries);
+    const std::optional<std::string> bytes = WriteHotKeyPage(entries);
+    const bool written = !unstorable && bytes && WriteFileWhole(file, *bytes);
     // set before the message shows: its loop handles the save posted when the grid lost the
     // focus to it
     saveFailed_ = !written;
@@ -163,9 +169,10 @@ bool TFormKeys::SavePage()
         changed_ = false;
         return true;
     }
-    ShowMessageBox(Handle(), CurrentLanguage,
-                   InLanguage({L"The page could not be saved:", L"Страницата не може да бъде записана:"}, Lang()) + L"\r\n" + file,
-                   mkError, MB_OK);
+    const std::wstring text =
+        unstorable ? UnstorablePageRowText(unstorable->Index + 1, unstorable->Char, Lang())
+                   : InLanguage({L"The page could not be saved:", L"Страницата не може да бъде записана:"}, Lang()) + L"\r\n" + file;
+    ShowMessageBox(Handle(), CurrentLanguage, text, mkError, MB_OK);
     return false;
 }
 

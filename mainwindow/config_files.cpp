@@ -71,7 +71,8 @@ TConfigFiles::TOverwrite TConfigFiles::Overwrites(const std::wstring& Path) cons
 
 bool TConfigFiles::Save(const std::wstring& Path, const TConfigTree& Tree, std::wstring_view RemoteType)
 {
-    if (!WriteFileWhole(Path, WriteConfigText(Tree, RemoteType))) return false;
+    const std::optional<std::string> bytes = WriteConfigText(Tree, RemoteType);
+    if (!bytes || !WriteFileWhole(Path, *bytes)) return false;
     partialFrom_.clear();
     ConfigFileName = Path;
     CurrentConfigName = ConfigNameOf(Path);
@@ -119,8 +120,9 @@ void TForm1::ButtonSaveClick(ui::Object*)
                        mkError, MB_OK);
         return;
     }
-    if (const TNodeId bad = UnstorableNode(ConfigTree); bad != NoNode) {
-        ShowMessageBox(Handle(), lang, UnstorableNodeText(ConfigTree.Text(bad), lang), mkError, MB_OK);
+    // a text that would read back otherwise, or come back with another character, is not saved
+    if (const TUnstorableNode bad = UnstorableNode(ConfigTree); bad.Node != NoNode) {
+        ShowMessageBox(Handle(), lang, UnstorableNodeText(ConfigTree.Text(bad.Node), bad.Char, lang), mkError, MB_OK);
         return;
     }
     if (!SaveConfig) return;

@@ -38,7 +38,8 @@ public:
     enum class TOverwrite { Nothing, File, PartlyLoadedFile };
     TOverwrite Overwrites(const std::wstring& Path) const;
     // Writes the tree as Path (a temporary file, then the replace) and makes it the
-    // configuration in use; false, with nothing changed, when it could not be written.
+    // configuration in use; false, with nothing changed, when it could not be written or holds
+    // a text the file cannot store (UnstorableNode, which the caller reports first).
     bool Save(const std::wstring& Path, const TConfigTree& Tree, std::wstring_view RemoteType);
     // Deletes Path; false when the file is still there afterwards.
     bool Delete(const std::wstring& Path);

@@ -1,5 +1,8 @@
 #include "mainwindow/ConfigTexts.h"
 
+#include <cwchar>
+
+#include "common/core/Cp1251.h"
 #include "common/core/Texts.h"
 #include "mainwindow/IRUnit.h"
 
@@ -7,26 +10,38 @@ namespace {
 
 std::wstring Quoted(const std::wstring& s) { return L"\"" + s + L"\""; }
 
-std::wstring CharName(wchar_t ch)
+bool InCodePage(char32_t ch) { return FirstCharNotInCp1251(CodePointText(ch)) == 0; }
+
+// A character as a message names it: the control characters by name, the others quoted; one
+// the code page lacks also by its number, since it may be invisible or drawn alike another.
+std::wstring CharName(char32_t ch)
 {
     switch (ch) {
-    case L'\t': return L"TAB";
-    case L'\r': return L"CR";
-    case L'\n': return L"LF";
-    default: return Quoted(std::wstring(1, ch));
+    case U'\t': return L"TAB";
+    case U'\r': return L"CR";
+    case U'\n': return L"LF";
+    default: break;
     }
+    if (InCodePage(ch)) return Quoted(CodePointText(ch));
+    wchar_t number[16] = {};
+    std::swprintf(number, std::size(number), L" (U+%04X)", static_cast<unsigned>(ch));
+    return Quoted(CodePointText(ch)) + number;
 }
 
 }  // namespace
 
-std::wstring EditorRefusalText(wchar_t BadChar, std::uint8_t Language)
+std::wstring EditorRefusalText(char32_t BadChar, std::uint8_t Language)
 {
     if (BadChar == 0)
         return InLanguage({L"The text is too long (at most 255 characters in a node).", L"Текстът е твърде дълъг (до 255 символа в един ред)."}, Language);
+    if (!InCodePage(BadChar))
+        return InLanguage({L"The character " + CharName(BadChar) + L" cannot be stored: a configuration file holds only the characters of the code page Windows-1251.",
+                           L"Символът " + CharName(BadChar) + L" не може да бъде записан: файлът на конфигурацията съдържа само символите на кодовата таблица Windows-1251."},
+                          Language);
     return InLanguage({(L"The character " + CharName(BadChar) + L" cannot be used here."), (L"Символът " + CharName(BadChar) + L" не може да се използва тук.")}, Language);
 }
 
-std::wstring UnstorableTitleText(const std::wstring& Title, wchar_t BadChar, std::uint8_t Language)
+std::wstring UnstorableTitleText(const std::wstring& Title, char32_t BadChar, std::uint8_t Language)
 {
     return Quoted(Title) + L"\r\n\r\n" + EditorRefusalText(BadChar, Language);
 }
@@ -80,7 +95,23 @@ std::wstring PartialOverwriteText(const std::wstring& Name, std::uint8_t Languag
                      L".\r\nOverwrite the whole file with it?", L"Конфигурацията е заредена само частично от " + Name + L".\r\nПрезапис на целия файл с нея?"}, Language);
 }
 
-std::wstring UnstorableNodeText(const std::wstring& Text, std::uint8_t Language)
+std::wstring UnstorableNodeText(const std::wstring& Text, char32_t Char, std::uint8_t Language)
 {
+    if (Char != 0)
+        return InLanguage({L"This node cannot be saved: the character " + CharName(Char) +
+                               L" is not in the code page of configuration files (Windows-1251).\r\nThe file was not written.\r\n\r\n" + Text,
+                           L"Този ред не може да бъде записан: символът " + CharName(Char) +
+                               L" не е в кодовата таблица на файловете на конфигурация (Windows-1251).\r\nФайлът не е записан.\r\n\r\n" + Text},
+                          Language);
     return InLanguage({(L"This node cannot be saved (an empty text, a line break or a leading blank):\r\n" + Text), (L"Този ред не може да бъде записан (празен текст, нов ред или интервал в началото):\r\n" + Text)}, Language);
+}
+
+std::wstring UnstorablePageRowText(std::size_t Row, char32_t Char, std::uint8_t Language)
+{
+    const std::wstring row = std::to_wstring(Row);
+    return InLanguage({L"Row " + row + L" of the page cannot be saved: the character " + CharName(Char) +
+                           L" is not in the code page of hot-key pages (Windows-1251).\r\nThe page was not saved.",
+                       L"Ред " + row + L" на страницата не може да бъде записан: символът " + CharName(Char) +
+                           L" не е в кодовата таблица на страниците (Windows-1251).\r\nСтраницата не е записана."},
+                      Language);
 }

@@ -262,7 +262,7 @@ void TForm1::WinNameComboExit(ui::Object*)
     std::vector<std::wstring> items = WinNameCombo.Items();
     const std::wstring text = WinNameCombo.Text();
     // A typed title that the root cannot hold was not taken while it was typed: say why.
-    if (const wchar_t bad = FieldBreakingChar(text)) {
+    if (const char32_t bad = FieldBreakingChar(text)) {
         ShowMessageBox(Handle(), CurrentLanguage, UnstorableTitleText(text, bad, CurrentLanguage), mkWarning, MB_OK);
         return;
     }

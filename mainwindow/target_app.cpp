@@ -88,8 +88,9 @@ void TForm1::RunApplicationClick(ui::Object*)
         return;
     }
     const std::wstring path = OpenDialog.FileName;
-    // The root stores the path between brackets: one that would shift its fields is refused.
-    if (const wchar_t bad = FieldBreakingChar(path)) {
+    // The root stores the path between brackets: one that would shift its fields, or that the
+    // configuration file could not store as it is, is refused here, where it is chosen.
+    if (const char32_t bad = FieldBreakingChar(path)) {
         ShowMessageBox(Handle(), CurrentLanguage, UnstorableTitleText(path, bad, CurrentLanguage), mkError, MB_OK);
         CaptureArmed = true;
         return;
@@ -110,7 +111,7 @@ void TForm1::RunApplicationClick(ui::Object*)
     RunApplication.SetCaption(NameWithoutFolder(path));
     Delay(Seconds(ProgramOptions.StartWindows));
     const std::vector<std::wstring> after = program.WindowTitles();
-    const wchar_t badTitle = FieldBreakingChar(title);
+    const char32_t badTitle = FieldBreakingChar(title);
     if (IsForeignTitle(title)) AskWindowToClose(window);
     if (!IsForeignTitle(title) || badTitle) title.clear();
     WinNameCombo.SetText(title);

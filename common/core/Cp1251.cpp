@@ -14,6 +14,26 @@ constexpr char16_t kHigh[64] = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
 
+// The byte of a character; false when the code page has none for it.
+bool Encode(wchar_t ch, char& byte)
+{
+    const char32_t c = static_cast<char32_t>(ch);
+    if (c < 0x80) {
+        byte = static_cast<char>(c);
+        return true;
+    }
+    if (c >= 0x0410 && c <= 0x044F) {
+        byte = static_cast<char>(0xC0 + (c - 0x0410));
+        return true;
+    }
+    for (int i = 0; i < 64; ++i)
+        if (static_cast<char32_t>(kHigh[i]) == c) {
+            byte = static_cast<char>(0x80 + i);
+            return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 wchar_t Cp1251ToChar(unsigned char byte)
@@ -25,11 +45,8 @@ wchar_t Cp1251ToChar(unsigned char byte)
 
 char CharToCp1251(wchar_t ch)
 {
-    if (ch < 0x80) return static_cast<char>(ch);
-    if (ch >= 0x0410 && ch <= 0x044F) return static_cast<char>(0xC0 + (ch - 0x0410));
-    for (int i = 0; i < 64; ++i)
-        if (kHigh[i] == static_cast<char16_t>(ch)) return static_cast<char>(0x80 + i);
-    return '?';
+    char byte = '?';
+    return Encode(ch, byte) ? byte : '?';
 }
 
 std::wstring FromCp1251(std::string_view bytes)
@@ -46,4 +63,40 @@ std::string ToCp1251(std::wstring_view text)
     out.reserve(text.size());
     for (wchar_t ch : text) out.push_back(CharToCp1251(ch));
     return out;
+}
+
+std::optional<std::string> ToCp1251Exact(std::wstring_view text)
+{
+    std::string out(text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!Encode(text[i], out[i])) return std::nullopt;
+    return out;
+}
+
+char32_t FirstCharNotInCp1251(std::wstring_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char byte = 0;
+        if (Encode(text[i], byte)) continue;
+        const char32_t unit = static_cast<char32_t>(text[i]);
+        if constexpr (sizeof(wchar_t) == 2) {
+            if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size()) {
+                const char32_t low = static_cast<char32_t>(text[i + 1]);
+                if (low >= 0xDC00 && low <= 0xDFFF) return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            }
+        }
+        return unit;
+    }
+    return 0;
+}
+
+std::wstring CodePointText(char32_t ch)
+{
+    if constexpr (sizeof(wchar_t) == 2) {
+        if (ch >= 0x10000 && ch <= 0x10FFFF) {
+            const char32_t v = ch - 0x10000;
+            return {static_cast<wchar_t>(0xD800 + (v >> 10)), static_cast<wchar_t>(0xDC00 + (v & 0x3FF))};
+        }
+    }
+    return std::wstring(1, static_cast<wchar_t>(ch));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/core/Cp1251.h"
 #include "mainwindow/core/NodeText.h"
 
 namespace {
@@ -10,13 +11,16 @@ namespace {
 constexpr std::wstring_view GroupSeparator = L" - ";
 constexpr std::wstring_view GroupPart = L" - [Group Key][";
 
-wchar_t FirstOf(std::wstring_view text, std::wstring_view set)
+// The first character of text that is in set or that the file's code page lacks; 0 when none.
+char32_t FirstUnstorable(std::wstring_view text, std::wstring_view set)
 {
     const std::size_t at = text.find_first_of(set);
-    return at == std::wstring_view::npos ? 0 : text[at];
+    const std::wstring_view before = at == std::wstring_view::npos ? text : text.substr(0, at);
+    if (const char32_t lacking = FirstCharNotInCp1251(before)) return lacking;
+    return at == std::wstring_view::npos ? 0 : static_cast<char32_t>(text[at]);
 }
 
-TAddition Refuse(TAddRefusal why, wchar_t ch = 0) { return {TAddOutcome::Refused, {}, why, ch}; }
+TAddition Refuse(TAddRefusal why, char32_t ch = 0) { return {TAddOutcome::Refused, {}, why, ch}; }
 
 TAddition Produce(TAddOutcome outcome, std::wstring text)
 {
@@ -27,7 +31,7 @@ TAddition Produce(TAddOutcome outcome, std::wstring text)
 
 }  // namespace
 
-wchar_t FieldBreakingChar(std::wstring_view Text) { return FirstOf(Text, L"[]<>\t\r\n"); }
+char32_t FieldBreakingChar(std::wstring_view Text) { return FirstUnstorable(Text, L"[]<>\t\r\n"); }
 
 TAddition EncodeAddition(const TAddInput& in)
 {
@@ -38,7 +42,7 @@ TAddition EncodeAddition(const TAddInput& in)
         if (in.NodeText.find(GroupSeparator) != std::wstring::npos)
             return Refuse(TAddRefusal::SeparatorInButton);
         for (const std::wstring* field : {&in.Window, &in.AppPath})
-            if (const wchar_t ch = FieldBreakingChar(*field))
+            if (const char32_t ch = FieldBreakingChar(*field))
                 return Refuse(TAddRefusal::BadCharInField, ch);
         return Produce(TAddOutcome::MakeGroupKey, GroupKeyText(in.NodeText, in.Window, in.AppPath));
     }
@@ -48,7 +52,7 @@ TAddition EncodeAddition(const TAddInput& in)
                 return Refuse(TAddRefusal::AudioButtonNeeded);
             // A closing bracket would end the parameter early; "/" separates the parts.
             for (const std::wstring* part : {&in.AudioMixer, &in.AudioDestination, &in.AudioConnection})
-                if (const wchar_t ch = FirstOf(*part, L"]/\t\r\n"))
+                if (const char32_t ch = FirstUnstorable(*part, L"]/\t\r\n"))
                     return Refuse(TAddRefusal::BadCharInField, ch);
             return Produce(TAddOutcome::AddChild,
                            AudioCommandNodeText(in.AudioMixer, in.AudioDestination, in.AudioConnection,
@@ -60,8 +64,10 @@ TAddition EncodeAddition(const TAddInput& in)
     case 2:
         if (in.Keys.empty())
             return {};
-        if (FirstOf(in.Keys, L"\t\r\n") != 0)
+        if (in.Keys.find_first_of(L"\t\r\n") != std::wstring::npos)
             return Refuse(TAddRefusal::LineBreakInKeys);
+        if (const char32_t ch = FirstCharNotInCp1251(in.Keys))
+            return Refuse(TAddRefusal::BadCharInField, ch);
         return Produce(TAddOutcome::AddChild, SendKeyNodeText(in.Keys));
     case 3:
         if (in.Message.empty())
@@ -113,7 +119,7 @@ TRename RenameNode(std::wstring_view NodeText, std::wstring_view Name)
 {
     if (Name == NewNamePrompt(0) || Name == NewNamePrompt(1))
         return {};
-    if (const wchar_t ch = FirstOf(Name, L"[]<>{}\t\r\n"))
+    if (const char32_t ch = FirstUnstorable(Name, L"[]<>{}\t\r\n"))
         return {TRenameOutcome::Refused, {}, ch};
     std::wstring text;
     if (Name.empty())

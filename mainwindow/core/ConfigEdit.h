@@ -13,9 +13,11 @@ constexpr std::size_t MaxNodeTextLength = 255;
 // The longest user name the rename popup takes.
 constexpr std::size_t MaxUserNameLength = 100;
 
-// The first character of Text that a bracketed field of a node text may not hold ("[", "]",
-// "<", ">", TAB, CR, LF); 0 when there is none.
-wchar_t FieldBreakingChar(std::wstring_view Text);
+// The first character of Text that a bracketed field of a node text may not hold: "[", "]",
+// "<", ">", TAB, CR, LF, which would shift the fields or break the file's lines, and any
+// character the configuration file's code page lacks (it could not be stored as it is);
+// 0 when there is none.
+char32_t FieldBreakingChar(std::wstring_view Text);
 
 // The editor's input that "<<" encodes.
 struct TAddInput {
@@ -44,7 +46,8 @@ enum class TAddRefusal : std::uint8_t {
     None,
     AudioButtonNeeded,    // the audio window shows but none of its buttons was pressed
     SeparatorInButton,    // the button text holds " - ", which separates a group key
-    BadCharInField,       // a title, path or audio name holds a character of FieldBreakingChar
+    BadCharInField,       // a title, path, audio name or key string holds a character that
+                          // would shift its fields or that the file cannot store
     LineBreakInKeys,      // the key string holds a TAB, CR or LF
     TooLong,              // the node text would pass MaxNodeTextLength
 };
@@ -53,7 +56,7 @@ struct TAddition {
     TAddOutcome Outcome = TAddOutcome::Nothing;
     std::wstring Text;
     TAddRefusal Refusal = TAddRefusal::None;
-    wchar_t BadChar = 0;  // BadCharInField: the character
+    char32_t BadChar = 0;  // BadCharInField: the character
 };
 
 // TForm1.ButtonAddClick's encoding. The key string is checked by TForm1.ValidateKeyString
@@ -82,7 +85,7 @@ enum class TRenameOutcome : std::uint8_t {
 struct TRename {
     TRenameOutcome Outcome = TRenameOutcome::Unchanged;
     std::wstring Text;
-    wchar_t BadChar = 0;
+    char32_t BadChar = 0;
 };
 
 // Applying the popup's edit text to a node text: an empty name removes the user name, a prompt

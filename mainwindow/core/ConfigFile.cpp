@@ -28,6 +28,17 @@ std::vector<std::string_view> SplitLines(std::string_view bytes)
     return lines;
 }
 
+// Why a node text cannot be a line of the file: nothing when it can; 0 for its shape (empty,
+// a TAB, CR or LF, a leading blank); else the first character the code page lacks.
+std::optional<char32_t> UnstorableText(const std::wstring& text)
+{
+    if (text.empty() || text.find_first_of(L"\t\r\n") != std::wstring::npos || text.starts_with(L' '))
+        return char32_t{0};
+    if (const char32_t lacking = FirstCharNotInCp1251(text))
+        return lacking;
+    return std::nullopt;
+}
+
 std::wstring RemoteTypeOfLine(std::wstring line)
 {
     const std::size_t gt = line.rfind(L'>');
@@ -38,8 +49,9 @@ std::wstring RemoteTypeOfLine(std::wstring line)
 
 }  // namespace
 
-std::string WriteConfigText(const TConfigTree& Tree, std::wstring_view RemoteType)
+std::optional<std::string> WriteConfigText(const TConfigTree& Tree, std::wstring_view RemoteType)
 {
+    if (UnstorableNode(Tree).Node != NoNode) return std::nullopt;
     std::wstring text;
     for (TNodeId node = Tree.FirstNode(); node != NoNode; node = Tree.NextNode(node)) {
         text.append(static_cast<std::size_t>(Tree.Level(node)), L'\t');
@@ -47,19 +59,20 @@ std::string WriteConfigText(const TConfigTree& Tree, std::wstring_view RemoteTyp
         text += L"\r\n";
     }
     const std::wstring& last = Tree.Text(Tree.NodeAt(Tree.Count() - 1));
-    if (!last.starts_with(RemoteTypeTag))
-        text += RemoteTypeNodeText(RemoteType) + L"\r\n";
-    return ToCp1251(text);
+    if (!last.starts_with(RemoteTypeTag)) {
+        // the line becomes a node when the file is read: it is held to the same rule
+        const std::wstring line = RemoteTypeNodeText(RemoteType);
+        if (UnstorableText(line)) return std::nullopt;
+        text += line + L"\r\n";
+    }
+    return ToCp1251Exact(text);
 }
 
-TNodeId UnstorableNode(const TConfigTree& Tree)
+TUnstorableNode UnstorableNode(const TConfigTree& Tree)
 {
-    for (TNodeId node = Tree.FirstNode(); node != NoNode; node = Tree.NextNode(node)) {
-        const std::wstring& text = Tree.Text(node);
-        if (text.empty() || text.find_first_of(L"\t\r\n") != std::wstring::npos || text.starts_with(L' '))
-            return node;
-    }
-    return NoNode;
+    for (TNodeId node = Tree.FirstNode(); node != NoNode; node = Tree.NextNode(node))
+        if (const std::optional<char32_t> why = UnstorableText(Tree.Text(node))) return {node, *why};
+    return {};
 }
 
 std::wstring ConfigRemoteType(std::string_view Bytes)

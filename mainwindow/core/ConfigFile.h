@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,14 +13,21 @@
 
 inline constexpr std::wstring_view ConfigFileExt = L".vuz";
 
-// The file's bytes for a tree. The remote-type line is appended only when the tree's last node
-// is not already one (a tree loaded from a file keeps the type it was loaded with).
-std::string WriteConfigText(const TConfigTree& Tree, std::wstring_view RemoteType);
-
 // The first node text the file could not carry: a text with a TAB, CR or LF, or one that begins
 // with a blank (it would read back at another level), or an empty one (its line would be skipped
-// as empty and its children would move up). NoNode when every text is fine.
-TNodeId UnstorableNode(const TConfigTree& Tree);
+// as empty and its children would move up), or one with a character the code page lacks (it
+// would be stored as another). Node is NoNode when every text is fine.
+struct TUnstorableNode {
+    TNodeId Node = NoNode;
+    char32_t Char = 0;  // the character the code page lacks; 0 when the text's shape is the fault
+};
+TUnstorableNode UnstorableNode(const TConfigTree& Tree);
+
+// The file's bytes for a tree. The remote-type line is appended only when the tree's last node
+// is not already one (a tree loaded from a file keeps the type it was loaded with). Nothing
+// when a node (UnstorableNode) or the remote type cannot be stored as it is: no text is ever
+// written changed.
+std::optional<std::string> WriteConfigText(const TConfigTree& Tree, std::wstring_view RemoteType);
 
 struct TConfigRead {
     // 0 when every line was read; else the number (from 1) of the first line that could not be

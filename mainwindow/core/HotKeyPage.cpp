@@ -46,7 +46,15 @@ std::vector<THotKeyEntry> ReadHotKeyPage(std::string_view Bytes)
     return entries;
 }
 
-std::string WriteHotKeyPage(const std::vector<THotKeyEntry>& Entries)
+std::optional<TUnstorableEntry> UnstorableHotKeyEntry(const std::vector<THotKeyEntry>& Entries)
+{
+    for (std::size_t i = 0; i < Entries.size(); ++i)
+        for (const std::wstring* cell : {&Entries[i].Command, &Entries[i].HotKey})
+            if (const char32_t lacking = FirstCharNotInCp1251(*cell)) return TUnstorableEntry{i, lacking};
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteHotKeyPage(const std::vector<THotKeyEntry>& Entries)
 {
     std::wstring text;
     for (const THotKeyEntry& e : Entries) {
@@ -57,7 +65,7 @@ std::string WriteHotKeyPage(const std::vector<THotKeyEntry>& Entries)
         std::replace_if(key.begin(), key.end(), [](wchar_t ch) { return ch == L'\r' || ch == L'\n'; }, L' ');
         text += KeptCommandText(e.Command) + L"," + key + L"\r\n";
     }
-    return ToCp1251(text);
+    return ToCp1251Exact(text);
 }
 
 std::wstring KeptCommandText(std::wstring_view Command)

@@ -16,6 +16,7 @@ struct AddCase {
     TAddOutcome outcome;
     std::wstring text;
     TAddRefusal refusal = TAddRefusal::None;
+    char32_t badChar = 0;  // checked when not 0
 };
 
 TAddInput Input(int operation)
@@ -48,6 +49,13 @@ std::vector<AddCase> AddCases()
     for (const wchar_t* title : {L"A]B", L"A[B", L"A<B", L"A>B", L"A\tB", L"A\r\nB"})
         cases.push_back({"group key with a bracket or break in the title", with(0, [&](TAddInput& i) { i.Window = title; }),
                          TAddOutcome::Refused, L"", TAddRefusal::BadCharInField});
+    // the file's code page has no "é": the title would be stored as another one
+    cases.push_back({"group key with a character the code page lacks",
+                     with(0, [](TAddInput& i) { i.Window = L"Caf\u00E9 - \u00DCbersicht"; }), TAddOutcome::Refused, L"",
+                     TAddRefusal::BadCharInField, U'\u00E9'});
+    cases.push_back({"group key with a path the code page lacks a character of",
+                     with(0, [](TAddInput& i) { i.Window = L"\u041A\u0430\u0444\u0435"; i.AppPath = L"C:\\Apps\\caf\u00E9.exe"; }),
+                     TAddOutcome::Refused, L"", TAddRefusal::BadCharInField, U'\u00E9'});
     cases.push_back({"group key with a bracket in the path",
                      with(0, [](TAddInput& i) { i.Window = L"TV"; i.AppPath = L"C:\\[x]\\tv.exe"; }), TAddOutcome::Refused, L"",
                      TAddRefusal::BadCharInField});
@@ -73,11 +81,19 @@ std::vector<AddCase> AddCases()
                          i.AudioCommand = L"Mute";
                      }),
                      TAddOutcome::Refused, L"", TAddRefusal::BadCharInField});
+    cases.push_back({"audio name the code page lacks a character of", with(1, [](TAddInput& i) {
+                         i.AudioWindowShowing = true;
+                         i.AudioMixer = L"Lautsprecher (\u00DC)";
+                         i.AudioCommand = L"Mute";
+                     }),
+                     TAddOutcome::Refused, L"", TAddRefusal::BadCharInField, U'\u00DC'});
     cases.push_back({"key string", with(2, [](TAddInput& i) { i.Keys = L"^{s}[return]"; }), TAddOutcome::AddChild,
                      L"<SendKey>[^{s}[return]]"});
     cases.push_back({"empty key string", Input(2), TAddOutcome::Nothing, L""});
     cases.push_back({"key string with a line break", with(2, [](TAddInput& i) { i.Keys = L"a\r\nb"; }), TAddOutcome::Refused,
                      L"", TAddRefusal::LineBreakInKeys});
+    cases.push_back({"key string the code page lacks a character of", with(2, [](TAddInput& i) { i.Keys = L"caf\u00E9"; }),
+                     TAddOutcome::Refused, L"", TAddRefusal::BadCharInField, U'\u00E9'});
     cases.push_back({"key string too long", with(2, [](TAddInput& i) { i.Keys = std::wstring(245, L'a'); }),
                      TAddOutcome::Refused, L"", TAddRefusal::TooLong});
     cases.push_back({"window message", with(3, [](TAddInput& i) { i.Message = L"WM_COMMAND"; i.WParam = 40001; i.LParam = -1; }),
@@ -96,6 +112,9 @@ TEST(ConfigEditor, EncodesEachOperation)
         EXPECT_EQ(a.Outcome, c.outcome) << c.name;
         EXPECT_EQ(a.Text, c.text) << c.name;
         EXPECT_EQ(a.Refusal, c.refusal) << c.name;
+        if (c.badChar != 0) {
+            EXPECT_EQ(a.BadChar, c.badChar) << c.name;
+        }
     }
 }
 
@@ -158,6 +177,7 @@ TEST(RenamePopup, Apply)
         {L"3. POWER", L"[x]", TRenameOutcome::Refused, L""},
         {L"3. POWER", L"a{b", TRenameOutcome::Refused, L""},
         {L"3. POWER", L"a\r\nb", TRenameOutcome::Refused, L""},
+        {L"3. POWER", L"Caf\u00E9", TRenameOutcome::Refused, L""},  // the file's code page has no "é"
         {L"3. POWER", std::wstring(MaxUserNameLength + 1, L'n'), TRenameOutcome::Refused, L""},
         {L"3. " + std::wstring(200, L'X'), std::wstring(60, L'n'), TRenameOutcome::Refused, L""},
     };
@@ -169,7 +189,7 @@ TEST(RenamePopup, Apply)
     // a renamed node is still a button of the file
     TConfigTree tree;
     FillTree(tree, {{0, L"[A][]"}, {1, RenameNode(L"1. X", L"Радио 1").Text}});
-    EXPECT_EQ(UnstorableNode(tree), NoNode);
+    EXPECT_EQ(UnstorableNode(tree).Node, NoNode);
 }
 
 TEST(ConfigEditor, SpinTextsNeitherRaiseNorWrap)

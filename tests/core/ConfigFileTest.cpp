@@ -60,7 +60,7 @@ TEST(ConfigFile, WritesTheFixtureByteForByte)
         "\t3. VOL+\r\n"
         "\t\t<SendKey>[^{s}]\r\n"
         "<Remoute Control Type> - ACME  RC-5\r\n";
-    EXPECT_EQ(WriteConfigText(tree, L"ACME  RC-5"), fixture);
+    EXPECT_EQ(WriteConfigText(tree, L"ACME  RC-5").value(), fixture);
 
     // A tree read from that file already ends in its type line: writing it again adds no
     // second one, and keeps the type it was loaded with.
@@ -68,7 +68,7 @@ TEST(ConfigFile, WritesTheFixtureByteForByte)
     const TConfigRead read = ReadConfigText(fixture, loaded);
     EXPECT_EQ(read.BadLine, 0u);
     EXPECT_EQ(read.RemoteType, L"ACME  RC-5");
-    EXPECT_EQ(WriteConfigText(loaded, L"OTHER  TYPE"), fixture);
+    EXPECT_EQ(WriteConfigText(loaded, L"OTHER  TYPE").value(), fixture);
 }
 
 TEST(ConfigFile, EveryNodeKindSurvivesARoundTrip)
@@ -78,7 +78,7 @@ TEST(ConfigFile, EveryNodeKindSurvivesARoundTrip)
     const Rows before = RowsOf(tree);
 
     TConfigTree back;
-    const TConfigRead read = ReadConfigText(WriteConfigText(tree, L"SONY  RM-1"), back);
+    const TConfigRead read = ReadConfigText(WriteConfigText(tree, L"SONY  RM-1").value(), back);
     EXPECT_EQ(read.BadLine, 0u);
     EXPECT_EQ(read.RemoteType, L"SONY  RM-1");
     Rows expected = before;
@@ -124,13 +124,41 @@ TEST(ConfigFile, TextsThatCannotBeStoredAreFound)
 {
     TConfigTree tree;
     FillEveryKind(tree);
-    EXPECT_EQ(UnstorableNode(tree), NoNode);
+    EXPECT_EQ(UnstorableNode(tree).Node, NoNode);
     for (const std::wstring bad : {L"1. A\tB", L"1. A\r\nB", L" 1. A", L""}) {
         FillEveryKind(tree);
         const TNodeId node = NodeWithText(tree, L"6. EXIT");
         tree.SetText(node, bad);
-        EXPECT_EQ(UnstorableNode(tree), node);
+        EXPECT_EQ(UnstorableNode(tree).Node, node);
+        EXPECT_EQ(UnstorableNode(tree).Char, 0u);
+        EXPECT_EQ(WriteConfigText(tree, L"ACME  RC-5"), std::nullopt);
     }
+}
+
+// Windows-1251 has no "é" nor "Ü": written as "?", the group key would find no window after a
+// reload and the path would name no file. Such a tree is not written at all, and the check
+// names the node and the character.
+TEST(ConfigFile, ACharacterTheCodePageLacksIsNeverWrittenAsAnother)
+{
+    TConfigTree tree;
+    FillTree(tree, {{0, L"[Caf\u00E9 - \u00DCbersicht][C:\\Apps\\caf\u00E9.exe]"},
+                    {1, L"1. POWER"},
+                    {2, L"<Command>[Run/Close Application]"}});
+    const TUnstorableNode bad = UnstorableNode(tree);
+    EXPECT_EQ(bad.Node, tree.NodeAt(0));
+    EXPECT_EQ(bad.Char, U'\u00E9');
+    EXPECT_EQ(WriteConfigText(tree, L"ACME  RC-5"), std::nullopt);
+
+    // the same tree in characters of the code page is written, and reads back unchanged
+    tree.SetText(bad.Node, L"[\u041A\u0430\u0444\u0435 \u2116 1 \u2013 \u00AB\u00BB][C:\\Apps\\cafe.exe]");
+    EXPECT_EQ(UnstorableNode(tree).Node, NoNode);
+    const std::optional<std::string> bytes = WriteConfigText(tree, L"ACME  RC-5");
+    ASSERT_TRUE(bytes.has_value());
+    TConfigTree back;
+    ReadConfigText(*bytes, back);
+    EXPECT_EQ(back.Text(back.NodeAt(0)), tree.Text(tree.NodeAt(0)));
+    // nor is a remote type the code page lacks a character of
+    EXPECT_EQ(WriteConfigText(tree, L"ACME  \u00C9-5"), std::nullopt);
 }
 
 TEST(ConfigNames, ProposedNameIsFiltered)

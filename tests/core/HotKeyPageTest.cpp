@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,19 +21,34 @@ TEST(HotKeyPage, ReadsEveryLineAndLosesNone)
 TEST(HotKeyPage, WritesTheFileItWasReadFrom)
 {
     const std::string bytes = "Copy,^{c}\r\nPaste,^{v}\r\n\xca\xee\xef\xe8\xe5,!{[f2]}\r\n";
-    EXPECT_EQ(WriteHotKeyPage(ReadHotKeyPage(bytes)), bytes);
+    EXPECT_EQ(WriteHotKeyPage(ReadHotKeyPage(bytes)).value(), bytes);
     // an empty row is not written; a row without a hot key keeps its comma
-    EXPECT_EQ(WriteHotKeyPage({{L"", L""}, {L"abc", L""}, {L"", L"^{z}"}}), "abc,\r\n,^{z}\r\n");
+    EXPECT_EQ(WriteHotKeyPage({{L"", L""}, {L"abc", L""}, {L"", L"^{z}"}}).value(), "abc,\r\n,^{z}\r\n");
 }
 
 TEST(HotKeyPage, ACommaInACommandCannotSplitIt)
 {
     EXPECT_EQ(KeptCommandText(L"Copy, all"), L"Copy; all");
     EXPECT_EQ(KeptCommandText(L"a\r\nb\tc"), L"a  b c");
-    const Entries back = ReadHotKeyPage(WriteHotKeyPage({{L"x,y", L"^{a},b"}}));
+    const Entries back = ReadHotKeyPage(WriteHotKeyPage({{L"x,y", L"^{a},b"}}).value());
     EXPECT_EQ(back, (Entries{{L"x;y", L"^{a},b"}}));
     // nor a line break in a hot key start another entry
-    EXPECT_EQ(ReadHotKeyPage(WriteHotKeyPage({{L"x", L"^{a}\r\n[Return]\r"}})), (Entries{{L"x", L"^{a}  [Return] "}}));
+    EXPECT_EQ(ReadHotKeyPage(WriteHotKeyPage({{L"x", L"^{a}\r\n[Return]\r"}}).value()), (Entries{{L"x", L"^{a}  [Return] "}}));
+}
+
+// A cell the code page lacks a character of would come back as another: the page is not
+// written, and the first such row and its character are named.
+TEST(HotKeyPage, ACharacterTheCodePageLacksIsNeverWrittenAsAnother)
+{
+    const Entries page = {{L"\u041A\u043E\u043F\u0438\u0435 \u2116 1", L"^{c}"}, {L"", L""}, {L"Caf\u00E9", L"^{\u00FC}"}, {L"x", L"\u4E2D"}};
+    const std::optional<TUnstorableEntry> bad = UnstorableHotKeyEntry(page);
+    ASSERT_TRUE(bad.has_value());
+    EXPECT_EQ(bad->Index, 2u);
+    EXPECT_EQ(bad->Char, U'\u00E9');
+    EXPECT_EQ(WriteHotKeyPage(page), std::nullopt);
+    // in the hot key as well
+    EXPECT_EQ(UnstorableHotKeyEntry({{L"a", L"^{\u00FC}"}})->Char, U'\u00FC');
+    EXPECT_FALSE(UnstorableHotKeyEntry({page[0]}).has_value());
 }
 
 TEST(HotKeyPage, PageNames)

@@ -58,6 +58,10 @@ TEST(TargetTitles, OwnAndEmptyTitlesAreNotTakenAndBracketsAreNotStored)
     EXPECT_EQ(s.Kept, (Titles{L"Player", L"Tools"}));
     EXPECT_EQ(s.FirstRefused, L"Player [1]");
     EXPECT_TRUE(StorableTitles({L"Player"}).FirstRefused.empty());
+    // nor titles with a character the configuration file's code page lacks
+    const TStorableTitles t = StorableTitles({L"\u041F\u043B\u0435\u044A\u0440 \u2116 1", L"Caf\u00E9 - \u00DCbersicht"});
+    EXPECT_EQ(t.Kept, Titles{L"\u041F\u043B\u0435\u044A\u0440 \u2116 1"});
+    EXPECT_EQ(t.FirstRefused, L"Caf\u00E9 - \u00DCbersicht");
 }
 
 }  // namespace

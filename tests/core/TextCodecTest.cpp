@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "common/core/AsciiText.h"
 #include "common/core/Cp1251.h"
 
@@ -21,6 +25,25 @@ TEST(Cp1251, CyrillicAndPunctuation)
 TEST(Cp1251, CharacterOutsideTheCodePageBecomesQuestionMark)
 {
     EXPECT_EQ(ToCp1251(L"a\u4E2Db\u00E9"), "a?b?");
+}
+
+// What a file writer uses: the bytes only when every character has one, and the character
+// that stops it, whole.
+TEST(Cp1251, ExactConversionNamesTheFirstLackingCharacter)
+{
+    EXPECT_EQ(ToCp1251Exact(L"Грешка? № \u20AC"), std::optional<std::string>("\xC3\xF0\xE5\xF8\xEA\xE0? \xB9 \x88"));
+    EXPECT_EQ(ToCp1251Exact(L"C:\\Apps\\caf\u00E9.exe"), std::nullopt);
+    const std::vector<std::pair<std::wstring, char32_t>> cases = {
+        {L"Tamrel Ёё \u0098", 0},
+        {L"[Caf\u00E9 - \u00DCbersicht]", U'\u00E9'},
+        {L"\u200E\u4E2D", U'\u200E'},        // an invisible mark first
+        {CodePointText(U'\U0001F3B5') + L"x", U'\U0001F3B5'},  // beyond UTF-16's plane: one character
+        {L"", 0},
+    };
+    for (const auto& [text, lacking] : cases) {
+        EXPECT_EQ(FirstCharNotInCp1251(text), lacking) << static_cast<unsigned>(lacking);
+        EXPECT_EQ(ToCp1251Exact(text).has_value(), lacking == 0);
+    }
 }
 
 TEST(AsciiText, OnlyLatinLettersChangeCase)

@@ -2,7 +2,8 @@
 // and read again gives the same tree (a remote-type line added when the file had none) and the
 // same bytes when written once more; the tree holds only the lines before the first bad one;
 // the remote type read without a tree is the one read with it. A tree that the save check lets
-// through reads back equal, node for node and level for level.
+// through reads back equal, node for node, character for character and level for level; one it
+// stops (a text of the wrong shape, a character the code page lacks) is not written at all.
 //
 // Input: a mode byte; even: the file's bytes; odd: a remote type, then rows of a tree (a byte
 // choosing the parent among the nodes so far, 0 for a top-level node, and a text each).
@@ -30,9 +31,6 @@ std::vector<TRow> Rows(const TConfigTree& tree)
     return rows;
 }
 
-// A text as it comes back through the code page.
-std::wstring Stored(std::wstring_view text) { return FromCp1251(ToCp1251(text)); }
-
 bool EndsWithType(const std::vector<TRow>& rows)
 {
     return !rows.empty() && rows.back().Text.starts_with(RemoteTypeTag);
@@ -53,12 +51,20 @@ void CheckRoundTrip(std::string_view bytes, std::vector<TRow>& rows, std::string
         FUZZ_CHECK(rows[i].Text.front() != L'\t' && rows[i].Text.front() != L' ');
     }
 
-    written = WriteConfigText(tree, read.RemoteType);
+    // Every byte reads as a character of the code page: only a TAB inside a line (of a node,
+    // or of the remote type's line to be added) keeps the tree from being written again.
+    const TUnstorableNode bad = UnstorableNode(tree);
+    FUZZ_CHECK(bad.Char == 0);
+    const bool typeStorable = EndsWithType(rows) || read.RemoteType.find(L'\t') == std::wstring::npos;
+    const std::optional<std::string> first = WriteConfigText(tree, read.RemoteType);
+    FUZZ_CHECK(first.has_value() == (bad.Node == NoNode && typeStorable));
+    written = first.value_or(std::string());
+    if (!first) return;
     TConfigTree again;
     const TConfigRead reread = ReadConfigText(written, again);
     FUZZ_CHECK(reread.BadLine == 0);
     std::vector<TRow> expected = rows;
-    if (!EndsWithType(rows)) expected.push_back({0, Stored(RemoteTypeNodeText(read.RemoteType))});
+    if (!EndsWithType(rows)) expected.push_back({0, RemoteTypeNodeText(read.RemoteType)});
     FUZZ_CHECK(Rows(again) == expected);
     // Written once more, the file is the same: nothing drifts from save to save.
     FUZZ_CHECK(WriteConfigText(again, reread.RemoteType) == written);
@@ -89,17 +95,28 @@ FUZZ_TARGET
         nodes.push_back(tree.AddChild(under, text));
         FUZZ_CHECK(nodes.back() != NoNode);
     }
-    if (UnstorableNode(tree) != NoNode) return 0;
-
-    const std::string bytes = WriteConfigText(tree, type);
+    const std::optional<std::string> file = WriteConfigText(tree, type);
+    const TUnstorableNode bad = UnstorableNode(tree);
+    if (bad.Node != NoNode) {
+        // refused whole, and for a character only when the code page lacks it
+        FUZZ_CHECK(!file);
+        FUZZ_CHECK(bad.Char == 0 || FirstCharNotInCp1251(tree.Text(bad.Node)) == bad.Char);
+        return 0;
+    }
+    if (!file) {
+        // the remote-type line is the text that could not be stored
+        const std::wstring line = RemoteTypeNodeText(type);
+        FUZZ_CHECK(!EndsWithType(Rows(tree)) && (FirstCharNotInCp1251(line) != 0 || line.find(L'\t') != std::wstring::npos));
+        return 0;
+    }
+    const std::string& bytes = *file;
     TConfigTree back;
     const TConfigRead read = ReadConfigText(bytes, back);
     FUZZ_CHECK(read.BadLine == 0);
     std::vector<TRow> expected = Rows(tree);
-    for (TRow& row : expected) row.Text = Stored(row.Text);
     if (!EndsWithType(Rows(tree))) {
-        expected.push_back({0, Stored(RemoteTypeNodeText(type))});
-        FUZZ_CHECK(read.RemoteType == Stored(type));
+        expected.push_back({0, RemoteTypeNodeText(type)});
+        FUZZ_CHECK(read.RemoteType == type);
     }
     FUZZ_CHECK(Rows(back) == expected);
     std::vector<TRow> rows;
@@ -129,7 +146,7 @@ FUZZ_SEEDS
             last.push_back(node);
         }
         TFuzzWriter w;
-        w.Byte(0).Rest(WriteConfigText(tree, type));
+        w.Byte(0).Rest(WriteConfigText(tree, type).value());
         Seeds.Add(w);
         Seeds.Add(tree_input);
     };

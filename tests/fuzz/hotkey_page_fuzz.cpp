@@ -1,7 +1,8 @@
 // Hot-key pages of any bytes, and pages of any cells saved as a file. Every line of a file is
 // one entry, and a file read and written reads back the same entries; any entries written read
 // back one for one, as their cells are kept (commas and line breaks of a command, line breaks
-// of a hot key made blanks), and the file written from them is written again unchanged.
+// of a hot key made blanks), and the file written from them is written again unchanged; a page
+// with a character the code page lacks is not written at all, and the first such cell is named.
 //
 // Input: a mode byte; even: the file's bytes; odd: entries (a command and a hot key each).
 #include <algorithm>
@@ -12,24 +13,35 @@
 
 namespace {
 
-std::wstring Stored(std::wstring_view text) { return FromCp1251(ToCp1251(text)); }
-
 // The entries as the page keeps them: what a read of the written file must give.
 std::vector<THotKeyEntry> Kept(const std::vector<THotKeyEntry>& entries)
 {
     std::vector<THotKeyEntry> kept;
     for (const THotKeyEntry& e : entries) {
         if (e.Command.empty() && e.HotKey.empty()) continue;
-        std::wstring key = Stored(e.HotKey);
+        std::wstring key = e.HotKey;
         std::replace_if(key.begin(), key.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }, L' ');
-        kept.push_back({Stored(KeptCommandText(e.Command)), key});
+        kept.push_back({KeptCommandText(e.Command), key});
     }
     return kept;
 }
 
 void CheckWritten(const std::vector<THotKeyEntry>& entries)
 {
-    const std::string bytes = WriteHotKeyPage(entries);
+    const std::optional<std::string> file = WriteHotKeyPage(entries);
+    const std::optional<TUnstorableEntry> bad = UnstorableHotKeyEntry(entries);
+    FUZZ_CHECK(file.has_value() == !bad.has_value());
+    if (bad) {
+        // the first cell with a character the code page lacks, and that character
+        FUZZ_CHECK(bad->Index < entries.size());
+        for (std::size_t i = 0; i < bad->Index; ++i)
+            FUZZ_CHECK(FirstCharNotInCp1251(entries[i].Command) == 0 && FirstCharNotInCp1251(entries[i].HotKey) == 0);
+        const char32_t inCommand = FirstCharNotInCp1251(entries[bad->Index].Command);
+        FUZZ_CHECK(bad->Char == (inCommand ? inCommand : FirstCharNotInCp1251(entries[bad->Index].HotKey)));
+        FUZZ_CHECK(bad->Char != 0);
+        return;
+    }
+    const std::string& bytes = *file;
     const std::vector<THotKeyEntry> back = ReadHotKeyPage(bytes);
     FUZZ_CHECK(back == Kept(entries));
     FUZZ_CHECK(WriteHotKeyPage(back) == bytes);
@@ -76,7 +88,7 @@ FUZZ_SEEDS
                                             {L"", L"^{z}"},            {L"Only a command", L""},
                                             {L"Enter", L"[Return]"}};
     TFuzzWriter file;
-    file.Byte(0).Rest(WriteHotKeyPage(page));
+    file.Byte(0).Rest(WriteHotKeyPage(page).value());
     Seeds.Add(file);
     TFuzzWriter cells;
     cells.Byte(1);

@@ -1,7 +1,8 @@
 // The Windows-1251 codec: every byte string reads to text that writes back to the same bytes;
 // any text writes to one byte per character and reads back equal but for the characters the
-// code page lacks, which become "?"; a counted string keeps at most its field and reads back
-// what the codec gives for the text cut to it.
+// code page lacks, which become "?"; the exact conversion gives those bytes exactly when no
+// character is lacking, and the first lacking character is the first that became "?"; a counted
+// string keeps at most its field and reads back what the codec gives for the text cut to it.
 //
 // Input: bytes to read, then a text (UTF-16).
 #include "FuzzSupport.h"
@@ -24,6 +25,14 @@ FUZZ_TARGET
     for (std::size_t i = 0; i < text.size(); ++i) FUZZ_CHECK(back[i] == text[i] || back[i] == L'?');
     for (std::size_t i = 0; i < text.size(); ++i)
         if (back[i] != text[i]) FUZZ_CHECK(CharToCp1251(text[i]) == '?');
+    std::size_t lost = 0;
+    while (lost < text.size() && back[lost] == text[lost]) ++lost;
+    const char32_t lacking = FirstCharNotInCp1251(text);
+    FUZZ_CHECK((lacking == 0) == (lost == text.size()));
+    if (lacking != 0) FUZZ_CHECK(CodePointText(lacking).front() == text[lost]);
+    const std::optional<std::string> exact = ToCp1251Exact(text);
+    FUZZ_CHECK(exact.has_value() == (lacking == 0));
+    if (exact) FUZZ_CHECK(*exact == written);
 
     TShortString<64> name;
     std::memset(&name, 0x5A, sizeof name);

@@ -115,9 +115,13 @@ TDemoResult WriteDemoFiles(const std::string& ProgramFolder, std::string& Error)
     const std::vector<std::uint8_t> record = RemoteRecordBytes(*remote);
     TConfigTree tree;
     BuildDemoTree(tree);
-    const std::string config = WriteConfigText(tree, RemoteTypeOf(*remote));
+    const std::optional<std::string> config = WriteConfigText(tree, RemoteTypeOf(*remote));
+    if (!config) {
+        Error = "the demo configuration holds a text its file cannot store";
+        return TDemoResult::Failed;
+    }
     // the configuration first: a remote without it would be a half demo
-    if (!WriteReplacing(folder / DemoConfigFile, config.data(), config.size(), Error)) return TDemoResult::Failed;
+    if (!WriteReplacing(folder / DemoConfigFile, config->data(), config->size(), Error)) return TDemoResult::Failed;
     if (!WriteReplacing(folder / DemoRemoteFile, record.data(), record.size(), Error)) return TDemoResult::Failed;
     return TDemoResult::Written;
 }

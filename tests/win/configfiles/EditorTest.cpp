@@ -194,10 +194,12 @@ TEST_F(Editor, RenamePopupNamesTheClickedNodeAndChecksTheName)
     EXPECT_EQ(prompt, L"Enter new name here");
     EXPECT_EQ(Form1->ConfigTree.Text(Form1->ConfigTree.Selected()), L"3. VOL+ [Радио]");
 
-    // a pasted bracket passes the typing filter: the name is refused when applied, and the
-    // popup keeps it to be corrected
+    // a pasted bracket passes the typing filter, and the configuration file's code page has no
+    // "é": the name is refused when applied, and the popup keeps it to be corrected
     const std::vector<std::pair<std::wstring, std::wstring>> refused = {
         {L"a]b", L"The character \"]\" cannot be used here."},
+        {L"Caf\u00E9", L"The character \"\u00E9\" (U+00E9) cannot be stored: a configuration file holds only the characters "
+                       L"of the code page Windows-1251."},
     };
     std::vector<std::wstring> refusals, kept;
     RenameThroughPopup(L"3. VOL+ [Радио]", [&](HWND edit) {

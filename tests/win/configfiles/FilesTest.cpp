@@ -86,7 +86,7 @@ void LoadIsReported(const std::wstring& name)
 TEST_F(ConfigFiles, SaveProposesAFilteredNameRefusesUnusableOnesAndWritesTheWholeFile)
 {
     FillConfiguration();
-    const std::string expected = WriteConfigText(Form1->ConfigTree, Type);
+    const std::string expected = WriteConfigText(Form1->ConfigTree, Type).value();
     std::wstring proposed;
     testbed::BoxAnswerer refusal(L"Error", IDOK);
     WhenShown dialog(L"Save Configuration", [&](HWND) {
@@ -174,6 +174,47 @@ TEST_F(ConfigFiles, ASaveThatCannotBeWrittenIsReportedAndKeepsTheOldFile)
     }
 }
 
+// Windows-1251 has no "é" nor "Ü": the file would hold "?" and the group key would find no
+// window after a reload. The save is refused before its dialog, naming the node and the
+// character, in both languages, and the file already there stays.
+TEST_F(ConfigFiles, ASaveOfACharacterTheFileCannotHoldIsRefusedAndKeepsTheOldFile)
+{
+    const std::wstring group = L"1. POWER - [Group Key][Caf\u00E9 - \u00DCbersicht][C:\\Apps\\caf\u00E9.exe]";
+    FillTree({{0, kRoot}, {1, group}, {2, L"1. POWER"}, {1, L"2. MUTE"}});
+    const std::string old = "[Old][]\r\n<Remoute Control Type> - ACME  RC-5\r\n";
+    Write(Path(L"Kept.vuz"), old);
+    struct Case {
+        std::uint8_t language;
+        const wchar_t* caption;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {0, L"Error",
+         L"This node cannot be saved: the character \"\u00E9\" (U+00E9) is not in the code page of configuration files "
+         L"(Windows-1251).\r\nThe file was not written.\r\n\r\n" + group},
+        {1, L"\u0413\u0440\u0435\u0448\u043A\u0430",
+         L"\u0422\u043E\u0437\u0438 \u0440\u0435\u0434 \u043D\u0435 \u043C\u043E\u0436\u0435 \u0434\u0430 \u0431\u044A\u0434\u0435 "
+         L"\u0437\u0430\u043F\u0438\u0441\u0430\u043D: \u0441\u0438\u043C\u0432\u043E\u043B\u044A\u0442 \"\u00E9\" (U+00E9)"},
+    };
+    for (const Case& c : cases) {
+        CurrentLanguage = c.language;
+        testbed::BoxAnswerer box(c.caption, IDOK);
+        WhenShown dialog(CurrentLanguage == 0 ? L"Save Configuration" : L"\u0417\u0430\u043F\u0438\u0441 \u043D\u0430 \u043A\u043E\u043D\u0444\u0438\u0433\u0443\u0440\u0430\u0446\u0438\u044F\u0442\u0430", [&](HWND) {
+            SetTextOf(SaveConfig->Edit1.Handle(), L"Kept");
+            PostClick(SaveConfig->Button1.Handle());
+        });
+        Form1->ButtonSave.Click();
+        ASSERT_TRUE(box.Wait());
+        EXPECT_EQ(box.Text.substr(0, c.text.size()), c.text);
+        EXPECT_FALSE(dialog.Done());  // no name is asked
+        EXPECT_EQ(Bytes(Path(L"Kept.vuz")), old);
+        EXPECT_TRUE(OtherFiles().empty());
+        EXPECT_TRUE(CaptureArmed);
+        WaitBoxGone(c.caption);
+    }
+    CurrentLanguage = 0;
+}
+
 TEST_F(ConfigFiles, SaveIsRefusedWithoutAWindowForTheConfiguration)
 {
     testbed::BoxAnswerer box(L"Error", IDOK);
@@ -188,7 +229,7 @@ TEST_F(ConfigFiles, LoadReadsTheTreeAndSavingItAgainKeepsOneTypeLine)
 {
     FillConfiguration();
     const auto rows = Rows();
-    const std::string bytes = WriteConfigText(Form1->ConfigTree, Type);
+    const std::string bytes = WriteConfigText(Form1->ConfigTree, Type).value();
     Write(Path(L"Player.vuz"), bytes);
     Form1->RmtCtrlChange(Form1);  // the bare tree again
 
@@ -226,7 +267,7 @@ TEST_F(ConfigFiles, AFileOfAnUnknownRemoteIsReportedAndKept)
 TEST_F(ConfigFiles, TheFileInUseReplacedByGarbageOrAFolderIsReportedAndKept)
 {
     FillConfiguration();
-    Write(Path(L"Player.vuz"), WriteConfigText(Form1->ConfigTree, Type));
+    Write(Path(L"Player.vuz"), WriteConfigText(Form1->ConfigTree, Type).value());
     LoadThroughDialog(L"Player");
     const auto rows = Rows();
 

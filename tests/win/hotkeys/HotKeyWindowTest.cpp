@@ -231,6 +231,16 @@ public:
         if (!FormKeys->Visible()) Form1->ButtonKeys.Click();
         ASSERT_TRUE(testbed::PumpUntil([] { return FormKeys->Visible(); }));
     }
+    // Text pasted with Control+V into an empty cell's editor, which stays open.
+    static void PasteIntoCell(int col, int row, const std::wstring& text)
+    {
+        ASSERT_TRUE(SetClipboardText(text));
+        ClickCell(col, row);
+        Press(VK_F2);
+        ASSERT_TRUE(testbed::PumpUntil([] { return FormKeys->Keys.EditorShowing(); }));
+        Keys({{VK_CONTROL, true}, {'V', true}, {'V', false}, {VK_CONTROL, false}});
+        ASSERT_TRUE(testbed::PumpUntil([&] { return FormKeys->Keys.InplaceEditor()->Text() == text; }));
+    }
     static void CloseByFrame()
     {
         PostMessageW(FormKeys->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -306,12 +316,7 @@ TEST_F(HotKeyWindow, APastedCommaDoesNotSplitTheCommand)
     WritePage(L"Mine", "");
     Reopen();
     SetForegroundWindow(FormKeys->Handle());
-    ASSERT_TRUE(SetClipboardText(L"open,save"));
-    ClickCell(TFormKeys::CommandCol, 1);
-    Press(VK_F2);
-    ASSERT_TRUE(testbed::PumpUntil([] { return FormKeys->Keys.EditorShowing(); }));
-    Keys({{VK_CONTROL, true}, {'V', true}, {'V', false}, {VK_CONTROL, false}});
-    ASSERT_TRUE(testbed::PumpUntil([] { return FormKeys->Keys.InplaceEditor()->Text() == L"open,save"; }));
+    ASSERT_NO_FATAL_FAILURE(PasteIntoCell(TFormKeys::CommandCol, 1, L"open,save"));
     Press(VK_RETURN);
     EXPECT_TRUE(CellIs(TFormKeys::CommandCol, 1, L"open;save"));
     // a typed comma is not taken at all
@@ -459,6 +464,41 @@ TEST_F(HotKeyWindow, ASaveThatFailsIsReportedAndKeepsTheOldFileAndTheEdit)
     FormKeys->Button1.Click();
     EXPECT_TRUE(FileIs(L"Mine", "copy,^{c}\r\ne,f\r\n")) << testbed::FileBytes(PagePath(L"Mine"));
     EXPECT_FALSE(FormKeys->PageChanged());
+}
+
+// Windows-1251 has no "é": a cell holding one would come back from the file as another
+// character. The page is not written, the message names the row and the character, and the
+// edit stays in the grid to be mended.
+TEST_F(HotKeyWindow, ACharacterThePageFileCannotHoldIsRefusedAndTheOldFileStays)
+{
+    const std::string old = "copy,^{c}\r\n";
+    WritePage(L"Mine", old);
+    Reopen();
+    SetForegroundWindow(FormKeys->Handle());
+    ASSERT_NO_FATAL_FAILURE(PasteIntoCell(TFormKeys::CommandCol, 2, L"Caf\u00E9"));
+    {
+        Boxes boxes;
+        FormKeys->Button1.Click();
+        EXPECT_EQ(boxes.AfterAction(),
+                  std::vector<std::wstring>{L"Row 2 of the page cannot be saved: the character \"\u00E9\" (U+00E9) is not in the "
+                                            L"code page of hot-key pages (Windows-1251).\r\nThe page was not saved."});
+    }
+    EXPECT_EQ(testbed::FileBytes(PagePath(L"Mine")), old);
+    EXPECT_EQ(FormKeys->Keys.Cell(TFormKeys::CommandCol, 2), L"Caf\u00E9");
+    EXPECT_TRUE(FormKeys->PageChanged());
+
+    // mended, it is written
+    Show();
+    SetForegroundWindow(FormKeys->Handle());
+    ClickCell(TFormKeys::CommandCol, 2);
+    Press(VK_F2);
+    ASSERT_TRUE(testbed::PumpUntil([] { return FormKeys->Keys.EditorShowing(); }));
+    SendMessageW(FormKeys->Keys.InplaceEditor()->Handle(), EM_SETSEL, 0, -1);
+    Type("cafe");
+    Press(VK_RETURN);
+    EXPECT_TRUE(CellIs(TFormKeys::CommandCol, 2, L"cafe"));
+    FormKeys->Button1.Click();
+    EXPECT_TRUE(FileIs(L"Mine", "copy,^{c}\r\ncafe,\r\n")) << testbed::FileBytes(PagePath(L"Mine"));
 }
 
 // Page files replaced behind the window's back: garbage, or a folder of the page's name, is

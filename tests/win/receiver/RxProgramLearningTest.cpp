@@ -192,7 +192,7 @@ TEST_F(ProgramLearning, ALearnedRemoteIsSavedAndItsButtonsRunTheirFunctionsAfter
     const wchar_t* names[] = {L"ONE", L"TWO", L"THREE"};
     const wchar_t* keys[] = {L"a", L"b", L"c"};
     for (int b = 0; b < 3; ++b) tree.AddChild(tree.AddChild(root, ButtonLabel(b + 1, names[b])), SendKeyNodeText(keys[b]));
-    const std::string text = WriteConfigText(tree, L"E2E  TQX");
+    const std::string text = WriteConfigText(tree, L"E2E  TQX").value();
     {
         HANDLE f = CreateFileW(config.file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         ASSERT_NE(f, INVALID_HANDLE_VALUE);

@@ -258,6 +258,59 @@ TEST_F(Target, ATypedTitleThatTheRootCannotHoldIsNotTakenAndTheUserIsTold)
     EXPECT_EQ(RootText(), L"[Player][]");
 }
 
+// Windows-1251, the configuration file's code page, has no "é": a program path or a window
+// title holding one would be stored as another. Each is refused where it is taken (the program
+// picked, the title it shows, a title of the window list), naming it and the character, and
+// the root stays as it was.
+TEST_F(Target, APathOrTitleTheConfigurationFileCannotHoldIsRefusedWhereItIsTaken)
+{
+    const std::wstring why = L"\r\n\r\nThe character \"\u00E9\" (U+00E9) cannot be stored: a configuration file holds only the "
+                             L"characters of the code page Windows-1251.";
+    const std::wstring title = L"Caf\u00E9 - \u00DCbersicht";
+    TConfigTree& tree = Form1->ConfigTree;
+    {
+        SCOPED_TRACE("the window list");
+        testbed::ProbeWindow listed(title);
+        tree.Select(tree.NodeAt(0));
+        Form1->ButtonAllWindowsClick(nullptr);
+        ASSERT_TRUE(FormAllWindows->Visible());
+        ui::ListBox& list = FormAllWindows->AllWindows;
+        ASSERT_TRUE(Contains(list.Items(), title));
+        list.SetItemIndex(list.IndexOf(title));
+        FormAllWindows->AllWindowsClick(nullptr);
+        BoxRecorder boxes;
+        FormAllWindows->Button2Click(nullptr);
+        EXPECT_EQ(boxes.Texts(), Titles{L"Error: \"" + title + L"\"" + why});
+        EXPECT_EQ(RootText(), L"New group");
+        FormAllWindows->Close();
+    }
+    {
+        SCOPED_TRACE("the program picked");
+        TargetProgram cafe(L"Caf\u00E9", {L"--title", L"Cafe", L"--activate"});
+        BoxRecorder boxes;
+        tree.Select(tree.NodeAt(0));
+        PickInOpenDialog(cafe.Path());
+        Form1->RunApplicationClick(nullptr);
+        EXPECT_EQ(boxes.Texts(), Titles{L"Error: \"" + cafe.Path() + L"\"" + why});
+        EXPECT_EQ(RootText(), L"New group");
+        EXPECT_EQ(cafe.Count(L"READY"), 0) << "not started";
+        EXPECT_TRUE(CaptureArmed);
+    }
+    {
+        SCOPED_TRACE("the title the program shows");
+        TargetProgram program(L"Plain", {L"--title", title, L"--activate"});
+        BoxRecorder boxes;
+        tree.Select(tree.NodeAt(0));
+        PickInOpenDialog(program.Path());
+        Form1->RunApplicationClick(nullptr);
+        EXPECT_EQ(boxes.Texts(), Titles{L"Warning: \"" + title + L"\"" + why});
+        EXPECT_EQ(Form1->WinNameCombo.Text(), L"");
+        EXPECT_EQ(RootText(), L"New group");
+        EXPECT_TRUE(program.log.WaitForLine(L"CLOSE"));
+        EXPECT_TRUE(CaptureArmed);
+    }
+}
+
 // ---- the window list ----
 
 TEST_F(Target, TheWindowListHandsATitleToTheRootOrToANewGroupKey)
