@@ -12,7 +12,6 @@
 #include "mainwindow/IRNewName.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/ConfigEdit.h"
-#include "mainwindow/core/KeyCapture.h"
 #include "receiver/core/RemoteData.h"
 #include "ui/Dpi.h"
 
@@ -302,8 +301,6 @@ void TForm1::KeyNameChange(ui::Object*)
     // Key names are written in lower case; the system's conversion lowers Cyrillic too.
     std::wstring lower = KeyName.Text();
     if (!lower.empty()) CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
-    // The limit holds after every change, typed, captured, pasted or decoded alike.
-    lower = KeyStringWithinLimit(lower);
     if (lower != KeyName.Text()) KeyName.SetText(lower);  // runs this handler once more, unchanged
     if (lower.empty()) KeyName.SetSelection(0, 0);
     const TNodeId selected = ConfigTree.Selected();
