@@ -11,7 +11,7 @@
 #include "mainwindow/IRKeys.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/AudioCommand.h"
-#include "mainwindow/core/HelpTopics.h"
+#include "common/core/HelpTopics.h"
 #include "common/core/ProgramNames.h"
 #include "receiver/NewRmtCtrl.h"
 #include "ui/Dpi.h"
