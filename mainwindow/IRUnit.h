@@ -214,6 +214,8 @@ public:
     // the main window narrowed unless it shows whole and moved left when both would not fit;
     // it stands at the main window's middle, or at its top (AtTop).
     void DockSideWindow(ui::Form& Side, bool AtTop = false);
+    // Closes the side windows other than Side (one shows at a time).
+    void CloseOtherSideWindows(const ui::Form& Side);
     // A side window closed: the main window gets its width back and arms remote input again.
     void SideWindowClosed();
 

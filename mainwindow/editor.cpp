@@ -165,8 +165,9 @@ void TForm1::ButtonAddClick(ui::Object*)
 
     const TAddition add = EncodeAddition(in);
     if (add.Outcome == TAddOutcome::Refused) {
-        ShowMessageBox(Handle(), CurrentLanguage, AddRefusalText(add, CurrentLanguage),
-                       add.Refusal == TAddRefusal::AudioButtonNeeded ? mkInformation : mkError, MB_OK);
+        // The audio window's refusals say what to do there; the others are errors of the input.
+        const bool audioHint = add.Refusal == TAddRefusal::AudioButtonNeeded || add.Refusal == TAddRefusal::AudioLineNeeded;
+        ShowMessageBox(Handle(), CurrentLanguage, AddRefusalText(add, CurrentLanguage), audioHint ? mkInformation : mkError, MB_OK);
         return;
     }
     if (add.Outcome == TAddOutcome::AddChild && in.Operation == 2 && !ValidateKeyString()) return;

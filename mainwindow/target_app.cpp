@@ -233,10 +233,15 @@ void TForm1::SkinsSecondPress()
 
 // ---- the window list ----
 
-void TForm1::DockSideWindow(ui::Form& Side, bool AtTop)
+void TForm1::CloseOtherSideWindows(const ui::Form& Side)
 {
     for (ui::Form* other : ShowingSideWindows())
         if (other != &Side) other->Close();
+}
+
+void TForm1::DockSideWindow(ui::Form& Side, bool AtTop)
+{
+    CloseOtherSideWindows(Side);
     if (!ShowFullWindow.Checked()) {
         SetWidth(NarrowMainWidth);
         ScreenSaverOn.SetVisible(false);
