@@ -203,6 +203,9 @@ public:
     void BitBtn1Click(ui::Object* Sender);
     // "Skins": two presses around a change of the program's skin keep the titles that stay.
     void ButtonSkinsClick(ui::Object* Sender);
+    // Enables "Skins" when Wanted and a program is chosen to start; while its second press is
+    // pending it stays enabled whatever Wanted, so that the procedure can be finished.
+    void EnableSkins(bool Wanted);
     // Shows the window list beside the main window, or closes it.
     void ButtonAllWindowsClick(ui::Object* Sender);
     // A title handed over by the window list: the only item of WinNameCombo, with no program.

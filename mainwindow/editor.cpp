@@ -202,12 +202,12 @@ void TForm1::ButtonRemoveClick(ui::Object*)
 void TForm1::UpdateEditorControls(ui::Object*)
 {
     const bool program = ProgramChosen();
-    ButtonSkins.SetEnabled(program);
+    EnableSkins(program);
     const bool noType = RmtCtrl.Text().empty();
     if (!noType && program) return;
     RadioGroup1.SetEnabled(false);
     if (noType) RunApplication.SetEnabled(false);
-    ButtonSkins.SetEnabled(false);
+    EnableSkins(false);
     for (ui::Control* c : EditorControls()) c->SetEnabled(false);
 }
 
@@ -215,7 +215,7 @@ bool TForm1::EnableEditorControls(ui::Object*)
 {
     const bool newGroup = ConfigTree.Text(ConfigTree.NodeAt(0)) == NewGroupText;
     if (!ProgramChosen() && newGroup) {
-        ButtonSkins.SetEnabled(false);
+        EnableSkins(false);
         return false;
     }
     if (newGroup) return false;
@@ -254,7 +254,7 @@ void TForm1::WinNameComboChange(ui::Object*)
         const int end = static_cast<int>(title.size());
         SendMessageW(WinNameCombo.Handle(), CB_SETEDITSEL, 0, MAKELPARAM(end, end));
     }
-    ButtonSkins.SetEnabled(WinNameCombo.Count() >= 2);
+    EnableSkins(WinNameCombo.Count() >= 2);
     EnableEditorControls(this);
 }
 
