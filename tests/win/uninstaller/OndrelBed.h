@@ -11,6 +11,7 @@
 
 #include "common/Get_Dir.h"
 #include "common/KV_File.h"
+#include "common/KV_Func.h"
 #include "common/core/AsciiText.h"
 #include "tests/win/support/Bed.h"
 #include "tests/win/support/WinTest.h"
@@ -31,8 +32,19 @@ inline bool RestartWine()
 // Names the platform to the restart routines for the scope of a test.
 class PlatformScope {
 public:
-    explicit PlatformScope(const wchar_t* id) { SetEnvironmentVariableW(L"TAMREL_PLATFORM_ID", id); }
-    ~PlatformScope() { SetEnvironmentVariableW(L"TAMREL_PLATFORM_ID", nullptr); }
+    explicit PlatformScope(int id)
+    {
+        Named() = id;
+        PlatformIdSource = [] { return Named(); };
+    }
+    ~PlatformScope() { PlatformIdSource = SystemPlatformIdOfTheSystem; }
+
+private:
+    static int& Named()
+    {
+        static int id = 2;
+        return id;
+    }
 };
 
 // A scratch folder, and the prefix's pending operations and wininit.ini cleared before and after.
