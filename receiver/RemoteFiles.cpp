@@ -50,6 +50,13 @@ TRemoteFileRead ReadRemoteFile(const std::wstring& FileName)
     return read;
 }
 
+bool FileHoldsRecord(const std::wstring& FileName, const TRemoteData& Record)
+{
+    if (FileName.empty()) return false;
+    const TRemoteFileRead read = ReadRemoteFile(FileName);
+    return read.Record && SameStoredRemote(Record, *read.Record);
+}
+
 std::vector<TRemoteFileEntry> ScanRemoteFolder(const std::wstring& Folder, std::vector<TDamagedRemoteFile>& Damaged)
 {
     std::vector<TRemoteFileEntry> entries;

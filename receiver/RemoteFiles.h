@@ -24,6 +24,10 @@ struct TRemoteFileRead {
 
 TRemoteFileRead ReadRemoteFile(const std::wstring& FileName);
 
+// Whether the file can be read now and holds Record (SameStoredRemote): a record that was not
+// read from it must never be written over it.
+bool FileHoldsRecord(const std::wstring& FileName, const TRemoteData& Record);
+
 struct TRemoteFileEntry {
     std::wstring Type;  // the remote type the record names (RemoteTypeOf)
     std::wstring Path;
