@@ -22,6 +22,8 @@ struct TRemoteFileRead {
     std::wstring Identity;                // path, size and time: one damaged state is reported once
 };
 
+// The file's first record; a file shorter than one record, or whose first record fails the
+// checks of ValidateRemoteRecord, is damaged.
 TRemoteFileRead ReadRemoteFile(const std::wstring& FileName);
 
 // Whether the file can be read now and holds Record (SameStoredRemote): a record that was not

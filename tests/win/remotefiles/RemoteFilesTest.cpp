@@ -127,12 +127,6 @@ TEST_F(RemoteFiles, ADamagedFileIsReportedKeptAndLeftOutAndTheOthersAreStillList
     const Case cases[] = {
         {L"Empty.IRD", [] { return Bytes(); }},
         {L"Short.IRD", [] { return Bytes(1000, 0x31); }},
-        {L"Long.IRD",
-         [] {
-             Bytes b = BytesOf(*Record(L"Gamma", L"Three"));
-             b.push_back(0);
-             return b;
-         }},
         {L"NoEntries.IRD", damaged([](TRemoteData& d) { d.ButtonCount = 0; })},
         {L"TooManyButtons.IRD", damaged([](TRemoteData& d) { d.ButtonCount = 150; })},
         {L"TooManyLocks.IRD", damaged([](TRemoteData& d) { d.LockCount = 100; })},
@@ -222,6 +216,25 @@ TEST_F(RemoteFiles, TheScanLeavesTheCurrentRemoteAloneAndAFileHeldElsewhereIsNot
     }
     look.SetEnabled(false);
     EXPECT_EQ(currentWhileBoxShows, L"ZETA  Six") << "the box shows while the current remote is the one it was";
+}
+
+TEST_F(RemoteFiles, AFileLongerThanOneRecordIsReadByItsFirstRecord)
+{
+    const auto gamma = Record(L"Gamma", L"Three");
+    Bytes bytes = BytesOf(*gamma);
+    const Bytes second = BytesOf(*Record(L"Delta", L"Four"));
+    bytes.insert(bytes.end(), second.begin(), second.end());
+    bytes.push_back(0x55);
+    WriteBytes(folder / L"Gamma_Three.IRD", bytes);
+    {
+        testbed::BoxAnswerer none(L"Error", IDOK, 1500);
+        EXPECT_EQ(Scan(), std::vector<std::wstring>{L"GAMMA  Three"});
+        EXPECT_FALSE(none.Wait()) << "not damaged";
+    }
+    Choose(L"GAMMA  Three");
+    EXPECT_EQ(RemoteFileName, (folder / L"Gamma_Three.IRD").wstring());
+    EXPECT_EQ(RemoteRecordBytes(RemoteData), BytesOf(*gamma));
+    EXPECT_EQ(ReadBytes(folder / L"Gamma_Three.IRD"), bytes) << "reading leaves the file as it was";
 }
 
 // The choice reads the folder again; while it reports a damaged file found then, another
