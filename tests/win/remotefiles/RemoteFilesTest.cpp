@@ -561,6 +561,24 @@ TEST_F(SavingLearnedRemote, SavingWritesTheAssembledRecordAndAsksBeforeOverwriti
     EXPECT_EQ(FolderNames(folder), std::set<std::wstring>{L"Alpha_Beta-1.IRD"});
 }
 
+TEST_F(SavingLearnedRemote, AProducerThatBeginsWithBlanksIsSavedWithoutThemAndListed)
+{
+    FormSave->RemCtrlType.SetText(L"  Alpha");
+    ASSERT_TRUE(Main->SaveLearnedRemote(8, TRepeatCode{}, 60));
+    EXPECT_EQ(GetText(Saved()->Producer), L"Alpha");
+    EXPECT_EQ(Scan(), std::vector<std::wstring>{L"ALPHA  Beta-1"});
+
+    // nothing but blanks: said so, nothing written
+    FormSave->RemCtrlType.SetText(L"   ");
+    LastRemoteFile.clear();
+    testbed::BoxAnswerer box(L"Error", IDOK);
+    EXPECT_FALSE(Main->SaveLearnedRemote(8, TRepeatCode{}, 60));
+    ASSERT_TRUE(box.Wait());
+    EXPECT_EQ(box.Text, L"The producer needs a character other than a blank.");
+    EXPECT_EQ(FolderNames(folder), std::set<std::wstring>{L"Alpha_Beta-1.IRD"});
+    EXPECT_EQ(LastRemoteFile, L"");
+}
+
 TEST_F(SavingLearnedRemote, NamesThatWouldLeaveTheRemoteFolderAreRefused)
 {
     for (const wchar_t* producer : {L"..\\Elsewhere", L"A/B", L"C:x", L"Tab\tbed"}) {
