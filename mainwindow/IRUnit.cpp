@@ -5,7 +5,7 @@
 #include "common/KV_Func.h"
 #include "mainwindow/IRConfAbout.h"
 #include "receiver/NewRmtCtrl.h"
-#include "mainwindow/core/HelpTopics.h"
+#include "common/core/HelpTopics.h"
 #include "common/core/ProgramNames.h"
 
 UINT ActivateMessage = 0;

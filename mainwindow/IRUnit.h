@@ -205,6 +205,9 @@ public:
     void BitBtn1Click(ui::Object* Sender);
     // "Skins": two presses around a change of the program's skin keep the titles that stay.
     void ButtonSkinsClick(ui::Object* Sender);
+    // Enables "Skins" when Wanted and a program is chosen to start; while its second press is
+    // pending it stays enabled whatever Wanted, so that the procedure can be finished.
+    void EnableSkins(bool Wanted);
     // Shows the window list beside the main window, or closes it.
     void ButtonAllWindowsClick(ui::Object* Sender);
     // A title handed over by the window list: the only item of WinNameCombo, with no program.
@@ -216,6 +219,8 @@ public:
     // the main window narrowed unless it shows whole and moved left when both would not fit;
     // it stands at the main window's middle, or at its top (AtTop).
     void DockSideWindow(ui::Form& Side, bool AtTop = false);
+    // Closes the side windows other than Side (one shows at a time).
+    void CloseOtherSideWindows(const ui::Form& Side);
     // A side window closed: the main window gets its width back and arms remote input again.
     void SideWindowClosed();
 

@@ -164,8 +164,9 @@ void TForm1::ButtonAddClick(ui::Object*)
 
     const TAddition add = EncodeAddition(in);
     if (add.Outcome == TAddOutcome::Refused) {
-        ShowMessageBox(Handle(), CurrentLanguage, AddRefusalText(add, CurrentLanguage),
-                       add.Refusal == TAddRefusal::AudioButtonNeeded ? mkInformation : mkError, MB_OK);
+        // The audio window's refusals say what to do there; the others are errors of the input.
+        const bool audioHint = add.Refusal == TAddRefusal::AudioButtonNeeded || add.Refusal == TAddRefusal::AudioLineNeeded;
+        ShowMessageBox(Handle(), CurrentLanguage, AddRefusalText(add, CurrentLanguage), audioHint ? mkInformation : mkError, MB_OK);
         return;
     }
     if (add.Outcome == TAddOutcome::AddChild && in.Operation == 2 && !ValidateKeyString()) return;
@@ -200,12 +201,12 @@ void TForm1::ButtonRemoveClick(ui::Object*)
 void TForm1::UpdateEditorControls(ui::Object*)
 {
     const bool program = ProgramChosen();
-    ButtonSkins.SetEnabled(program);
+    EnableSkins(program);
     const bool noType = RmtCtrl.Text().empty();
     if (!noType && program) return;
     RadioGroup1.SetEnabled(false);
     if (noType) RunApplication.SetEnabled(false);
-    ButtonSkins.SetEnabled(false);
+    EnableSkins(false);
     for (ui::Control* c : EditorControls()) c->SetEnabled(false);
 }
 
@@ -213,7 +214,7 @@ bool TForm1::EnableEditorControls(ui::Object*)
 {
     const bool newGroup = ConfigTree.Text(ConfigTree.NodeAt(0)) == NewGroupText;
     if (!ProgramChosen() && newGroup) {
-        ButtonSkins.SetEnabled(false);
+        EnableSkins(false);
         return false;
     }
     if (newGroup) return false;
@@ -252,7 +253,7 @@ void TForm1::WinNameComboChange(ui::Object*)
         const int end = static_cast<int>(title.size());
         SendMessageW(WinNameCombo.Handle(), CB_SETEDITSEL, 0, MAKELPARAM(end, end));
     }
-    ButtonSkins.SetEnabled(WinNameCombo.Count() >= 2);
+    EnableSkins(WinNameCombo.Count() >= 2);
     EnableEditorControls(this);
 }
 
