@@ -68,12 +68,16 @@ void TForm1::ScanRemoteFiles(const std::wstring& Key, std::wstring& FileName)
         BuildConfigTree(this);
         return;
     }
-    // a later match wins; without one the current remote is empty
+    // A later match wins; without one the current remote is empty. The file is named only
+    // together with the record read from it: a file that cannot be read again now (another
+    // program holds it) gives no remote, never its name beside an empty record.
     auto match = std::make_unique<TRemoteData>();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         if (it->Type == Key) {
-            FileName = it->Path;
-            if (TRemoteFileRead read = ReadRemoteFile(it->Path); read.Record) match = std::move(read.Record);
+            if (TRemoteFileRead read = ReadRemoteFile(it->Path); read.Record) {
+                match = std::move(read.Record);
+                FileName = it->Path;
+            }
             break;
         }
     std::memcpy(&RemoteData, match.get(), sizeof RemoteData);
@@ -108,7 +112,7 @@ void TForm1::RmtCtrlChange(ui::Object*)
             Main->InitReceiver(stored);
         }
     } else if (ReceiverPresent && ReceiverMode == rmNormal && !Initializing) {
-        if (ShowMessageBox(Handle(), CurrentLanguage, OldDataQuestion(RmtCtrl.Text(), CurrentLanguage), mkWarning,
+        if (ShowMessageBox(Handle(), CurrentLanguage, OldDataQuestion(RmtCtrl.Text(), CurrentLanguage, TOldDataAsker::oaRemoteChosen), mkWarning,
                            MB_YESNO) == IDYES &&
             Form3) {
             ReceiverMode = rmCorrection;

@@ -52,6 +52,8 @@ TDecodeSettings DecodeSettings();
 void SetDecodeSettings(const TDecodeSettings& Settings);
 // The error-correction options of the options dialog, read live (defaults without it).
 TDecodeOptions DecodeOptions();
+// The log line, in the current language, of a receiver parameter that was kept within 32..125.
+std::wstring ReceiverTOutsideLine(const TReceiverTChoice& Choice);
 
 class TMain : public ui::Form {
 public:

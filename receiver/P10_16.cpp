@@ -7,11 +7,12 @@
 
 #include "common/KV_Func.h"
 #include "common/core/ProgramNames.h"
-#include "mainwindow/core/HelpTopics.h"
+#include "common/core/HelpTopics.h"
 #include "receiver/IR_PIC.h"
 #include "receiver/MainWindowLink.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/ProgramState.h"
+#include "receiver/RemoteFiles.h"
 #include "receiver/core/Learning.h"
 
 TForm3* Form3 = nullptr;
@@ -44,8 +45,7 @@ void TForm3::FormShow(ui::Object*)
 {
     // Every correction starts afresh, with the dialog usable whatever the last one left.
     CorrectionSampleCount = 0;
-    HoldStage = false;
-    Completed = false;
+    Stage = TStage::Sampling;
     SetEnabled(true);
     OldRecord = std::make_unique<TRemoteData>();
     std::memcpy(OldRecord.get(), &RemoteData, sizeof RemoteData);
@@ -67,13 +67,17 @@ void TForm3::Button1Click(ui::Object*) { SetModalResult(2); }
 
 void TForm3::FormClose(ui::Object*)
 {
-    if (!Completed) UndoHoldStage();
+    if (Stage == TStage::Hold) UndoHoldStage();
+    Stage = TStage::Over;
 }
 
 void TForm3::UndoHoldStage()
 {
-    if (!HoldStage) return;
-    HoldStage = false;
+    // Out of the hold stage before anything waits for the receiver: a verdict that arrives
+    // while the receiver gets its old parameter back must find no hold test to finish (it
+    // would store its key time and write the file the user has just declined).
+    Stage = TStage::Over;
+    if (ReceiverMode == rmCorrectionHold) ReceiverMode = rmCorrection;
     // The record stays of the older format: its parameter, pattern and key time as they were.
     if (OldRecord) std::memcpy(&RemoteData, OldRecord.get(), sizeof RemoteData);
     if (OldKeyTime && ProgramOptions.KeysDelay != *OldKeyTime) {
@@ -88,6 +92,7 @@ void TForm3::UndoHoldStage()
 
 void TForm3::CorrectionStep(TCodeLineInfo Info)
 {
+    if (Stage != TStage::Sampling) return;
     const std::wstring code(Info.Code.begin(), Info.Code.end());
     if (IsCodeRejected(code, 6, L"", FailureCount).Rejected) return;
     ++CorrectionSampleCount;
@@ -99,8 +104,9 @@ void TForm3::CorrectionStep(TCodeLineInfo Info)
     Memo1.AddLine(Lang(L"Receiver initializing... Please wait...", L"Инициализация на приемника... Моля почакайте!"));
     CorrectionSampleCount = 0;
     ReceiverMode = rmCorrectionHold;
-    HoldStage = true;
+    Stage = TStage::Hold;
     const TReceiverTChoice choice = ReceiverTFromTopWidth(CodeTopWidth);
+    if (choice.Outside) Memo1.AddLine(ReceiverTOutsideLine(choice));
     if (!Main || !Main->InitReceiver(choice.T)) {
         SetEnabled(true);
         ShowMessageBox(Handle(), CurrentLanguage,
@@ -131,16 +137,18 @@ void TForm3::CorrectionStep(TCodeLineInfo Info)
 
 void TForm3::UpdateCorrectedRecord()
 {
+    if (Stage != TStage::Hold) return;
+    Stage = TStage::Over;
     const int keyTime = ProgramOptions.KeysDelay;
     RemoteData.Version = RemoteDataVersion;
     RemoteData.ReceiverT = ReceiverT;
     SetKeyTime(keyTime, ktRecord);
     RemoteData.UsesReceiver = 1;
-    const bool exists = !RemoteFileName.empty() && GetFileAttributesW(RemoteFileName.c_str()) != INVALID_FILE_ATTRIBUTES;
-    // A file that is gone or a write that failed (reported by the writer) stores nothing.
-    const bool written = exists && TMain::WriteRemoteFile(RemoteFileName, RemoteData);
-    Completed = true;
-    HoldStage = false;
+    // Only the file that still holds the record the correction started from takes the corrected
+    // one: a file that is gone or now holds other data, or a write that failed (reported by the
+    // writer), stores nothing.
+    const bool written = OldRecord && FileHoldsRecord(RemoteFileName, *OldRecord) &&
+                         TMain::WriteRemoteFile(RemoteFileName, RemoteData);
     Memo1.AddLine(L"");
     if (written)
         Memo1.AddLine(Lang(L"New data sending...Ok", L"Данните са променени!"));

@@ -23,6 +23,9 @@ public:
     void CorrectionStep(TCodeLineInfo Info);
     // The hold test of the correction reached its verdict: the record is brought up to date.
     void UpdateCorrectedRecord();
+    // The dialog takes the hold test's lines: from the fifth press until the verdict, a cancel
+    // or a failed initialisation.
+    bool InHoldStage() const { return Stage == TStage::Hold; }
 
     ui::Memo Memo1{*this};  // the log of the correction
     ui::Bevel Bevel1{*this};
@@ -39,8 +42,10 @@ private:
     std::unique_ptr<TRemoteData> OldRecord;
     uint8_t OldT = 32;
     std::optional<int> OldKeyTime;
-    bool HoldStage = false;
-    bool Completed = false;
+    // Sampling: the five presses; Hold: the hold test; Over: completed, cancelled or failed, the
+    // dialog takes no line any more.
+    enum class TStage : uint8_t { Sampling, Hold, Over };
+    TStage Stage = TStage::Over;
 };
 
 extern TForm3* Form3;

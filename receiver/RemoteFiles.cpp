@@ -32,7 +32,8 @@ TRemoteFileRead ReadRemoteFile(const std::wstring& FileName)
                          std::to_wstring(info.ftLastWriteTime.dwLowDateTime) + L"|" +
                          std::to_wstring(info.ftLastWriteTime.dwHighDateTime);
         read.Error = TRemoteFileError::rfDamaged;
-        if (info.nFileSizeHigh == 0 && info.nFileSizeLow == RemoteDataSize) {
+        // The record is the file's first one: bytes after it are not read.
+        if (info.nFileSizeHigh != 0 || info.nFileSizeLow >= RemoteDataSize) {
             std::vector<std::uint8_t> bytes(RemoteDataSize);
             DWORD done = 0;
             if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr)) {
@@ -48,6 +49,13 @@ TRemoteFileRead ReadRemoteFile(const std::wstring& FileName)
     }
     CloseHandle(file);
     return read;
+}
+
+bool FileHoldsRecord(const std::wstring& FileName, const TRemoteData& Record)
+{
+    if (FileName.empty()) return false;
+    const TRemoteFileRead read = ReadRemoteFile(FileName);
+    return read.Record && SameStoredRemote(Record, *read.Record);
 }
 
 std::vector<TRemoteFileEntry> ScanRemoteFolder(const std::wstring& Folder, std::vector<TDamagedRemoteFile>& Damaged)

@@ -22,7 +22,13 @@ struct TRemoteFileRead {
     std::wstring Identity;                // path, size and time: one damaged state is reported once
 };
 
+// The file's first record; a file shorter than one record, or whose first record fails the
+// checks of ValidateRemoteRecord, is damaged.
 TRemoteFileRead ReadRemoteFile(const std::wstring& FileName);
+
+// Whether the file can be read now and holds Record (SameStoredRemote): a record that was not
+// read from it must never be written over it.
+bool FileHoldsRecord(const std::wstring& FileName, const TRemoteData& Record);
 
 struct TRemoteFileEntry {
     std::wstring Type;  // the remote type the record names (RemoteTypeOf)

@@ -98,11 +98,22 @@ void TMain::ButtonOptionsClick(ui::Object*)
     TCaptureOff captureOff;
     const bool startEnabled = ButtonStartLearn.Enabled();
     ButtonStartLearn.SetEnabled(false);
+    const int32_t shown = ProgramOptions.KeysDelay;
     MainWindowLink->ShowOptions();
-    // while learning the lock-out stays at 1 ms; the new key time is the one given back
-    if (SavedKeyTime)
-        SavedKeyTime = ProgramOptions.KeysDelay;
-    else
-        SetKeyTime(ProgramOptions.KeysDelay);
+    const int32_t given = ProgramOptions.KeysDelay;
+    if (!SavedKeyTime) {
+        SetKeyTime(given);
+    } else if (given != shown) {
+        // Closed with a new key time while learning. After a TQX/TQY receiver's hold test the
+        // dialog showed the time it measured: the new one is the learned remote's, taken by the
+        // lock-out and saved with the remote (closing without a save still puts back the user's
+        // own). Before, it showed the user's own time, which the new one replaces: the lock-out
+        // stays at 1 ms until learning ends and gives it back. Cancel, or OK with the time
+        // unchanged, touches neither.
+        if (ReceiverPresent && ReceiverMode == rmTraining)
+            SetKeyTime(given);
+        else
+            SavedKeyTime = given;
+    }
     ButtonStartLearn.SetEnabled(startEnabled);
 }

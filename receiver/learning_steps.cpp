@@ -53,6 +53,12 @@ void TMain::BindLearningEvents()
     OnClose = [this](ui::Object* s, ui::CloseAction&) { FormClose(s); };
 }
 
+std::wstring ReceiverTOutsideLine(const TReceiverTChoice& Choice)
+{
+    return Lang(L"The receiver parameter ", L"Параметърът на приемника ") + Num(Choice.Computed) +
+           Lang(L" lies outside 32..125: ", L" е извън 32..125: ") + Num(Choice.T) + Lang(L" is used.", L" се използва.");
+}
+
 // ---- the user's key time ----
 
 void TMain::BeginLearningKeyTime()
@@ -173,10 +179,7 @@ void TMain::SignalLengthStep(const std::wstring& Code)
         SetEnabled(false);
         Log({L"", Lang(L"Receiver initializing... Please wait...", L"Инициализация на приемника... Моля почакайте...")});
         const TReceiverTChoice choice = ReceiverTFromTopWidth(CodeTopWidth);
-        if (choice.Outside)
-            Log({Lang(L"The receiver parameter ", L"Параметърът на приемника ") + Num(choice.Computed) +
-                 Lang(L" lies outside 32..125: ", L" е извън 32..125: ") + Num(choice.T) +
-                 Lang(L" is used.", L" се използва.")});
+        if (choice.Outside) Log({ReceiverTOutsideLine(choice)});
         if (!InitReceiver(choice.T)) {
             RestoreUserKeyTime();
             ShowMessageBox(Handle(), CurrentLanguage,

@@ -7,6 +7,7 @@
 
 #include "common/KV_File.h"
 #include "common/KV_Func.h"
+#include "common/core/KV_Str.h"
 #include "receiver/MainWindowLink.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/UnitSave.h"
@@ -68,8 +69,16 @@ bool TMain::SaveLearnedRemote(std::int32_t NominalLength, const TRepeatCode& Hol
 {
     if (!FormSave) return false;
     TLearnedRemote learned;
-    learned.Producer = FormSave->Producer();
+    // The remote type begins with the producer, and a type that begins with a blank is never
+    // listed (nor can a file name begin with one): leading blanks are not kept.
+    learned.Producer = TrimSpaces(1, FormSave->Producer());
     learned.Model = FormSave->Model();
+    if (learned.Producer.empty()) {
+        ShowMessageBox(Handle(), CurrentLanguage,
+                       InLanguage({L"The producer needs a character other than a blank.", L"Производителят трябва да съдържа знак, различен от интервал."}, CurrentLanguage),
+                       mkError, MB_OK);
+        return false;
+    }
     // Producer and model become the file name: it must stay one file in the remote folder.
     if (!FitsFileName(learned.Producer + L'_' + learned.Model + L".IRD")) {
         ShowMessageBox(Handle(), CurrentLanguage,

@@ -9,6 +9,7 @@
 #include "receiver/MainWindowLink.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/P10_16.h"
+#include "receiver/RemoteFiles.h"
 #include "ui/Application.h"
 
 namespace {
@@ -116,8 +117,11 @@ TReceiverLineResult TMain::ParseReceiverLine(const std::string& Line, std::strin
         if (Form3 && Form3->Visible()) Form3->CorrectionStep(r.Info);
         break;
     case rmCorrectionHold:
-        ReceiverHoldOutcome(r.Hold, Form3 ? &Form3->Memo1 : nullptr);
-        if (r.Hold.Info.Verdict != hvNone && Form3) Form3->UpdateCorrectedRecord();
+        // Only a correction in its hold stage takes the hold test's lines (not one that is
+        // being cancelled).
+        if (!Form3 || !Form3->InHoldStage()) break;
+        ReceiverHoldOutcome(r.Hold, &Form3->Memo1);
+        if (r.Hold.Info.Verdict != hvNone) Form3->UpdateCorrectedRecord();
         break;
     }
     return r;
@@ -172,11 +176,12 @@ void TMain::AfComPortDataRecived(ui::Object*)
 
 void TMain::AskOldDataCorrection()
 {
-    // Only a remote that comes from a file can be corrected (and written back).
-    if (RemoteFileName.empty() || GetFileAttributesW(RemoteFileName.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+    // Only the record read from the remote's file can be corrected and written back over it
+    // (not an empty record, nor the working record of a learning).
+    if (!FileHoldsRecord(RemoteFileName, RemoteData)) return;
     const TReceiverMode mode = ReceiverMode;
     const std::wstring type = MainWindowLink ? MainWindowLink->RemoteTypeName() : std::wstring();
-    if (ShowMessageBox(Handle(), CurrentLanguage, OldDataQuestion(type, CurrentLanguage), mkWarning, MB_OKCANCEL) ==
+    if (ShowMessageBox(Handle(), CurrentLanguage, OldDataQuestion(type, CurrentLanguage, TOldDataAsker::oaReceiverFound), mkWarning, MB_OKCANCEL) ==
         IDOK) {
         ReceiverMode = rmCorrection;
         CaptureArmed = true;

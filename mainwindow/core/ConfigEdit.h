@@ -45,6 +45,7 @@ enum class TAddOutcome : std::uint8_t {
 enum class TAddRefusal : std::uint8_t {
     None,
     AudioButtonNeeded,    // the audio window shows but none of its buttons was pressed
+    AudioLineNeeded,      // the audio window shows no mixer, destination or line
     SeparatorInButton,    // the button text holds " - ", which separates a group key
     BadCharInField,       // a title, path, audio name or key string holds a character that
                           // would shift its fields or that the file cannot store

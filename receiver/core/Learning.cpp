@@ -77,13 +77,12 @@ bool Within(std::int64_t a, std::int64_t b, int e)
     return tick::Percent(b, 100 - e) <= a && a <= tick::Percent(b, 100 + e);
 }
 
-// The candidate from P[S .. H]; false for an empty range, which is no pattern at all.
-bool TakeRange(TRepeatCode& c, const std::int64_t* p, int s, int h)
+// The candidate from P[S .. H]. An empty range still counts as a candidate, one without pulses:
+// it takes its place in the count, which decides whether the pairwise search runs.
+void TakeRange(TRepeatCode& c, const std::int64_t* p, int s, int h)
 {
-    if (h < s) return false;
     for (int i = 0; i <= h - s; ++i) c.Pulses[i] = p[s + i];
-    c.PulseCount = h - s + 1;
-    return true;
+    c.PulseCount = std::max(h - s + 1, 0);
 }
 
 }  // namespace
@@ -115,7 +114,7 @@ TRepeatCode FindRepeatCode(const THoldSamples& Samples, int MaxValueError)
                 }
             }
         } while (mismatch && s <= half - 1);
-        if (!mismatch && TakeRange(c[static_cast<std::size_t>(last + 1)], p, s, h)) ++last;
+        if (!mismatch) TakeRange(c[static_cast<std::size_t>(++last)], p, s, h);
     }
 
     if (last > 0) {
@@ -148,7 +147,8 @@ TRepeatCode FindRepeatCode(const THoldSamples& Samples, int MaxValueError)
                         }
                     }
                 } while (mismatch && h - 3 >= s);
-                if (!mismatch && last == -1 && TakeRange(c[0], si.Pulses, s, h)) {
+                if (!mismatch && last == -1) {
+                    TakeRange(c[0], si.Pulses, s, h);
                     last = 0;
                     c[0].HasRepeatCode = 1;
                 }
@@ -165,7 +165,8 @@ TRepeatCode FindRepeatCode(const THoldSamples& Samples, int MaxValueError)
     int k = std::clamp(result.PulseCount, 0, PatternSize - 1);
     while (k > 0 && result.Pulses[k] <= 0) --k;
     result.PulseCount = k;
-    // A pattern without a single pulse is none.
+    // A pattern without a single pulse is none: samples without a period agree on such an empty
+    // pattern, which no burst can match.
     if (result.Pulses[k] <= 0) result.HasRepeatCode = 0;
     return result;
 }

@@ -52,8 +52,9 @@ struct THoldRing {
 };
 
 // The special repeat pattern among samples 0..9, MaxValueError the tolerance in percent. A
-// pattern needs at least one pulse: a sample whose period search ends on an empty range gives
-// no candidate, and the verdict without one is "no special repeat code".
+// sample whose period search ends on an empty range gives a candidate without pulses; it counts
+// like any other (so samples without a period do not start the pairwise search of short frames),
+// and a verdict on such an empty pattern is "no special repeat code".
 TRepeatCode FindRepeatCode(const THoldSamples& Samples, int MaxValueError);
 
 // ---- Refusals --------------------------------------------------------------------------------

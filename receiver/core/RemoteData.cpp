@@ -115,6 +115,21 @@ TRecordError ReadRemoteRecord(std::span<const std::uint8_t> Bytes, TRemoteData& 
     return TRecordError::reNone;
 }
 
+bool SameStoredRemote(const TRemoteData& InUse, const TRemoteData& FromFile)
+{
+    auto stored = [](const TRemoteData& d) {
+        auto r = std::make_unique<TRemoteData>();
+        std::memcpy(r.get(), &d, sizeof d);
+        r->ReceiverT = 0;
+        r->KeyDelay = 0;
+        std::memset(&r->RepeatCode, 0, sizeof r->RepeatCode);
+        r->LastLevel = 0;
+        std::memset(r->Levels, 0, sizeof r->Levels);
+        return r;
+    };
+    return std::memcmp(stored(InUse).get(), stored(FromFile).get(), sizeof(TRemoteData)) == 0;
+}
+
 std::vector<std::uint8_t> RemoteRecordBytes(const TRemoteData& Data)
 {
     std::vector<std::uint8_t> bytes(RemoteDataSize);
@@ -152,11 +167,13 @@ std::wstring LearnedRemoteFileName(std::wstring_view Folder, std::wstring_view P
     return path;
 }
 
-std::wstring OldDataQuestion(std::wstring_view RemoteType, std::uint8_t Language)
+std::wstring OldDataQuestion(std::wstring_view RemoteType, std::uint8_t Language, TOldDataAsker Asker)
 {
     const std::wstring type(RemoteType);
+    const wchar_t* question = Asker == TOldDataAsker::oaRemoteChosen ? L"Желаете ли да се извърши корекция на данните?"
+                                                                     : L"Желаете ли да извършите корекция на данните?";
     return InLanguage({L"\"" + type + L"\": Old data found! Correcting data?",
-                       L"Данните за ДУ \"" + type + L"\" не са пълни!\r\nЖелаете ли да извършите корекция на данните?"},
+                       L"Данните за ДУ \"" + type + L"\" не са пълни!\r\n" + question},
                       Language);
 }
 

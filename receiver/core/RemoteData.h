@@ -171,6 +171,11 @@ TRecordError ReadRemoteRecord(std::span<const std::uint8_t> Bytes, TRemoteData& 
 // The reading rule for a record of another version than 1600.
 void ApplyOldVersionRule(TRemoteData& Data);
 
+// Whether InUse is the record FromFile was read as, apart from what the program changes in the
+// record of the remote in use: the receiver parameter, the time between two keys, the repeat
+// pattern of the receiver's hold test and the decoder's levels.
+bool SameStoredRemote(const TRemoteData& InUse, const TRemoteData& FromFile);
+
 // The whole content of a remote file: exactly 271648 bytes.
 std::vector<std::uint8_t> RemoteRecordBytes(const TRemoteData& Data);
 
@@ -188,8 +193,10 @@ std::wstring RemoteFolderOf(std::wstring_view ProgramFolder);
 std::wstring LearnedRemoteFileName(std::wstring_view Folder, std::wstring_view Producer,
                                    std::wstring_view Model);
 // Whether a remote of the older format (its type as the main window shows it) is to be
-// corrected with the receiver.
-std::wstring OldDataQuestion(std::wstring_view RemoteType, std::uint8_t Language);
+// corrected with the receiver. The two places that ask word the Bulgarian question each in
+// their own way: when the receiver is found, and when the remote type is chosen.
+enum class TOldDataAsker : std::uint8_t { oaReceiverFound, oaRemoteChosen };
+std::wstring OldDataQuestion(std::wstring_view RemoteType, std::uint8_t Language, TOldDataAsker Asker);
 // The question before a remote file is overwritten (FileName without its folder).
 std::wstring OverwriteQuestion(std::wstring_view FileName, std::uint8_t Language);
 

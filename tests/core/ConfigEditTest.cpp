@@ -81,9 +81,23 @@ std::vector<AddCase> AddCases()
                          i.AudioCommand = L"Mute";
                      }),
                      TAddOutcome::Refused, L"", TAddRefusal::BadCharInField});
+    cases.push_back({"audio command with no mixer line chosen", with(1, [](TAddInput& i) {
+                         i.AudioWindowShowing = true;
+                         i.AudioCommand = L"Volume+";
+                     }),
+                     TAddOutcome::Refused, L"", TAddRefusal::AudioLineNeeded});
+    cases.push_back({"audio command of a mixer with no line chosen", with(1, [](TAddInput& i) {
+                         i.AudioWindowShowing = true;
+                         i.AudioMixer = L"Mixer 0";
+                         i.AudioDestination = L"Master Volume";
+                         i.AudioCommand = L"Mute";
+                     }),
+                     TAddOutcome::Refused, L"", TAddRefusal::AudioLineNeeded});
     cases.push_back({"audio name the code page lacks a character of", with(1, [](TAddInput& i) {
                          i.AudioWindowShowing = true;
                          i.AudioMixer = L"Lautsprecher (\u00DC)";
+                         i.AudioDestination = L"Master Volume";
+                         i.AudioConnection = L"Wave";
                          i.AudioCommand = L"Mute";
                      }),
                      TAddOutcome::Refused, L"", TAddRefusal::BadCharInField, U'\u00DC'});

@@ -116,44 +116,52 @@ TEST(Learning, ReceiverParameterIsComputedWideAndKeptInRange)
 
 TEST(Learning, RepeatPatternOfTheHoldTest)
 {
-    // A periodic sample: the period 500, 300 with the last index 1.
-    TRepeatCode r = FindRepeatCode(AllSamples(Sample({500, 300, 500, 300})), 30);
-    EXPECT_TRUE(r.HasRepeatCode);
-    EXPECT_EQ(r.PulseCount, 1);
-    EXPECT_EQ(r.Pulses[0], 500);
-    EXPECT_EQ(r.Pulses[1], 300);
-    EXPECT_EQ(r.Pulses[2], 0);
-
-    // Short repeat frames without a period agree pairwise (samples 1..9).
-    r = FindRepeatCode(AllSamples(Sample({9000, 2250, 560})), 30);
-    EXPECT_TRUE(r.HasRepeatCode);
-    EXPECT_EQ(r.PulseCount, 2);
-    EXPECT_EQ(r.Pulses[0], 9000);
-    EXPECT_EQ(r.Pulses[2], 560);
-
-    // Whole frames of 20 pulses take no part.
-    TRepeatCode frame{};
+    TRepeatCode frame{};  // a whole frame of 20 pulses
     for (int i = 0; i < 20; ++i) frame.Pulses[i] = i % 2 ? 560 : 1690;
     frame.PulseCount = 20;
-    EXPECT_FALSE(FindRepeatCode(AllSamples(frame), 30).HasRepeatCode);
+    const TRepeatCode periodic = Sample({500, 300, 500, 300});
+    THoldSamples onePeriodic = Aperiodic();
+    onePeriodic[4] = periodic;
+    THoldSamples lastAperiodic = AllSamples(periodic);
+    lastAperiodic[9] = Aperiodic()[0];
+    THoldSamples lastDisagrees = AllSamples(periodic);
+    lastDisagrees[9] = Sample({2000, 900, 2000, 900});
+    THoldSamples lastWithin = AllSamples(periodic);
+    lastWithin[9] = Sample({560, 330, 560, 330});  // within 30 %
 
-    // Ten aperiodic samples end their period search on an empty range: no pattern at all.
-    r = FindRepeatCode(Aperiodic(), 30);
-    EXPECT_FALSE(r.HasRepeatCode);
-    EXPECT_EQ(r.PulseCount, 0);
-
-    // Exactly one periodic sample among aperiodic long ones: no agreement.
-    THoldSamples one = Aperiodic();
-    one[4] = Sample({500, 300, 500, 300});
-    EXPECT_FALSE(FindRepeatCode(one, 30).HasRepeatCode);
-
-    // Periods that disagree with the last candidate are not taken.
-    THoldSamples mixed = AllSamples(Sample({500, 300, 500, 300}));
-    mixed[9] = Sample({2000, 900, 2000, 900});
-    EXPECT_FALSE(FindRepeatCode(mixed, 30).HasRepeatCode);
-    mixed[9] = Sample({560, 330, 560, 330});  // within 30 %
-    EXPECT_TRUE(FindRepeatCode(mixed, 30).HasRepeatCode);
-    EXPECT_FALSE(FindRepeatCode(mixed, 5).HasRepeatCode);
+    struct Case {
+        const char* name;
+        THoldSamples samples;
+        int tolerance;
+        bool repeat;
+        std::vector<std::int64_t> pattern;  // Pulses[0 .. PulseCount], then zeros
+    };
+    const Case cases[] = {
+        {"periodic: the period with its last index", AllSamples(periodic), 30, true, {500, 300}},
+        {"short frames without a period agree pairwise", AllSamples(Sample({9000, 2250, 560})), 30, true,
+         {9000, 2250, 560}},
+        {"whole frames take no part", AllSamples(frame), 30, false, {0}},
+        {"aperiodic samples that disagree", Aperiodic(), 30, false, {0}},
+        // One short frame per burst: each sample's period search ends on an empty range, and the
+        // empty candidates agree. The frame itself must not become the pattern, or every burst
+        // of another button would be taken for a repeat.
+        {"ten identical aperiodic samples", AllSamples(Aperiodic()[0]), 30, false, {0}},
+        {"exactly one periodic sample", onePeriodic, 30, false, {0}},
+        {"the last candidate empty: the periods do not agree with it", lastAperiodic, 30, false, {0}},
+        {"periods that disagree with the last candidate", lastDisagrees, 30, false, {2000, 900}},
+        {"periods within the tolerance of the last candidate", lastWithin, 30, true, {500, 300}},
+        {"periods outside a tighter tolerance", lastWithin, 5, false, {560, 330}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TRepeatCode r = FindRepeatCode(c.samples, c.tolerance);
+        EXPECT_EQ(r.HasRepeatCode != 0, c.repeat);
+        EXPECT_EQ(r.PulseCount, static_cast<std::int32_t>(c.pattern.size()) - 1);
+        std::vector<std::int64_t> pulses(std::begin(r.Pulses), std::end(r.Pulses));
+        std::vector<std::int64_t> expected = c.pattern;
+        expected.resize(pulses.size());
+        EXPECT_EQ(pulses, expected);
+    }
 }
 
 TEST(Learning, EveryHoldTestStartsWithAnEmptyRing)

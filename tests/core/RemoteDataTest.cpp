@@ -264,8 +264,42 @@ TEST(RemoteRecord, SoundFilesAreTakenAndOldVersionsGetDefaults)
     EXPECT_EQ(d->KeyDelay, 1);
 }
 
+TEST(RemoteRecord, TheRecordInUseIsTheFilesApartFromWhatUseChanges)
+{
+    auto file = NewRecord();
+    FillEveryField(*file);
+    struct Case {
+        const char* change;
+        void (*apply)(TRemoteData&);
+        bool same;
+    };
+    const Case cases[] = {
+        {"none", [](TRemoteData&) {}, true},
+        {"receiver parameter and key time", [](TRemoteData& d) { d.ReceiverT = 40; d.KeyDelay = 9; }, true},
+        {"repeat pattern of a hold test", [](TRemoteData& d) { d.RepeatCode.Pulses[3] = 77; d.RepeatCode.PulseCount = 2; }, true},
+        {"decoder levels", [](TRemoteData& d) { d.Levels[4] = 1; d.LastLevel = 2; }, true},
+        {"version", [](TRemoteData& d) { d.Version = 1500; }, false},
+        {"a sample", [](TRemoteData& d) { d.Buttons[3].Codes[2].Chars[0] ^= 1; }, false},
+        {"the header a learning measured", [](TRemoteData& d) { d.HeaderPulse += 1; }, false},
+        {"the code length", [](TRemoteData& d) { d.CodeLength = 12; }, false},
+        {"all zero", [](TRemoteData& d) { ClearRemoteData(d); }, false},
+    };
+    for (const Case& c : cases) {
+        auto inUse = NewRecord();
+        std::memcpy(inUse.get(), file.get(), sizeof(TRemoteData));
+        c.apply(*inUse);
+        EXPECT_EQ(SameStoredRemote(*inUse, *file), c.same) << c.change;
+    }
+}
+
 TEST(RemoteRecord, Messages)
 {
+    EXPECT_EQ(OldDataQuestion(L"OLD  TV", 0, TOldDataAsker::oaReceiverFound), L"\"OLD  TV\": Old data found! Correcting data?");
+    EXPECT_EQ(OldDataQuestion(L"OLD  TV", 0, TOldDataAsker::oaRemoteChosen), L"\"OLD  TV\": Old data found! Correcting data?");
+    EXPECT_EQ(OldDataQuestion(L"OLD  TV", 1, TOldDataAsker::oaReceiverFound),
+              L"Данните за ДУ \"OLD  TV\" не са пълни!\r\nЖелаете ли да извършите корекция на данните?");
+    EXPECT_EQ(OldDataQuestion(L"OLD  TV", 1, TOldDataAsker::oaRemoteChosen),
+              L"Данните за ДУ \"OLD  TV\" не са пълни!\r\nЖелаете ли да се извърши корекция на данните?");
     EXPECT_EQ(DamagedFileMessage(L"Alpha_Beta.IRD", 0), L"Error in file: Alpha_Beta.IRD \r\n\r\nRestart Tamrel !");
     EXPECT_EQ(DamagedFileMessage(L"Alpha_Beta.IRD", 1),
               L"Грешка във файла: Alpha_Beta.IRD \r\n\r\nРестартирайте Tamrel !");

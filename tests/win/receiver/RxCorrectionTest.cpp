@@ -1,7 +1,8 @@
 // The old-data correction with the simulator: a remote file of the older format is offered for
 // correction at start-up, five presses give the receiver its new parameter, the hold test its
 // repeat pattern and key time, and the file is written back as a record of the current format;
-// a cancel in the hold stage gives back the old parameter, record and key time.
+// a cancel in the hold stage gives back the old parameter, record and key time, and stores
+// nothing, whatever the receiver sends meanwhile.
 #include <cstring>
 
 #include "receiver/core/Learning.h"
@@ -65,6 +66,7 @@ protected:
             if (!reachedHold) return;
             if (cancelInHold) {
                 Form3->Button1.Click();
+                LateVerdict();
                 return;
             }
             sim->Tell("gap 30");
@@ -72,6 +74,28 @@ protected:
             testbed::PumpUntil([] { return RemoteData.Version == RemoteDataVersion; }, 10000);
         });
         drive.SetEnabled(true);
+    }
+
+    // A hold test's verdict that arrives while the cancel gives the receiver its old parameter
+    // back (the cancel's initialisation waits for the receiver with messages flowing): eleven
+    // code frames of the held button, handed in as the receiver's text.
+    void LateVerdict()
+    {
+        late.SetInterval(5);
+        late.SetOnTimer([this](ui::Object*) {
+            if (!Form3->Visible() || ReceiverT != 32) return;
+            late.SetEnabled(false);
+            std::string frame = "Z";
+            for (const char* c = kCode; *c; ++c) frame += static_cast<char>(*c == '0' ? 45 : 95);
+            TReceivedText text;
+            for (int i = 0; i < 11; ++i) {
+                text.Lines.push_back(frame);
+                text.Length += frame.size() + 2;
+            }
+            Main->ProcessReceiverText(text);
+            lateVerdictSent = true;
+        });
+        late.SetEnabled(true);
     }
 
     // The program's start with the old remote in use: the question answered, the dialog driven
@@ -92,8 +116,8 @@ protected:
     std::wstring file;
     std::unique_ptr<TRemoteData> old;
     std::vector<std::uint8_t> original;
-    ui::Timer drive;
-    bool pressed = false, reachedHold = false;
+    ui::Timer drive, late;
+    bool pressed = false, reachedHold = false, lateVerdictSent = false;
 };
 
 TEST_F(Correction, AnOldRemoteIsCorrectedAndWrittenBackAsTheCurrentFormat)
@@ -123,7 +147,18 @@ TEST_F(Correction, AnOldRemoteIsCorrectedAndWrittenBackAsTheCurrentFormat)
 
 TEST_F(Correction, ACancelInTheHoldStageGivesBackTheOldParameterRecordAndKeyTime)
 {
+    // a top width of 120 gives a parameter beyond what the receiver takes
+    ASSERT_EQ(sim->Tell("levels 45 120"), "ok");
     ASSERT_NO_FATAL_FAILURE(RunCorrection(true));
+    EXPECT_TRUE(MemoHas(Form3->Memo1, L"The receiver parameter 130 lies outside 32..125: 125 is used."));
+    int sent = -1;
+    for (const LoggedCommand& c : sim->Log())
+        if (c.cmd == "parameter" && c.value != 32) sent = c.value;
+    EXPECT_EQ(sent, 125);
+
+    // a verdict that came during the cancel stored nothing
+    EXPECT_TRUE(lateVerdictSent);
+    EXPECT_FALSE(MemoHas(Form3->Memo1, L"This is a remote with no special repeat code."));
     EXPECT_EQ(RemoteData.Version, 1500);
     EXPECT_EQ(ReceiverT, 32);
     int last = -1;

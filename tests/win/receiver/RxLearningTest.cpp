@@ -3,6 +3,7 @@
 // lock-up pair, and the saved record.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "tests/win/receiver/RxFixture.h"
 #include "tests/win/support/LearnFixture.h"
@@ -52,36 +53,44 @@ protected:
         if (sim->Tell(std::string("press ") + code) != "ok") return false;
         return testbed::PumpUntil([&] { return MemoCount(logged) > before; }, 10000);
     }
+
+    // Start Learn, the signal-length test, the initialisation with the new parameter and the
+    // receiver's hold test: training waits for the first button.
+    void LearnTheSignal()
+    {
+        Main->ButtonStartLearnClick(&Main->ButtonStartLearn);
+        ASSERT_EQ(ReceiverMode, rmLengthTest);
+        for (int i = 1; i <= 5; ++i)
+            ASSERT_TRUE(Press(kOne, L"№" + std::to_wstring(i) + L" -> " + W(kOne) + L" ....Ok")) << "run " << i;
+
+        // the receiver is initialised with the top width of the code (95) + 10
+        ASSERT_TRUE(sim->WaitFor("parameter", 2, 10000));
+        EXPECT_EQ(sim->Log().back().cmd == "start" || sim->WaitFor("start", 2, 10000), true);
+        int parameter = -1;
+        for (const LoggedCommand& c : sim->Log())
+            if (c.cmd == "parameter") parameter = c.value;
+        EXPECT_EQ(parameter, 105);
+        ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverMode == rmHoldTest; }, 10000));
+        EXPECT_EQ(ReceiverT, 105);
+        EXPECT_EQ(NominalLength, 16);
+        EXPECT_TRUE(MemoHas(Main->Memo1, L"or press the button №1 five(5) times running."));
+
+        // the receiver's hold test: a held button sends its repeat frames
+        ASSERT_EQ(sim->Tell("gap 30"), "ok");
+        ASSERT_TRUE(testbed::PumpUntil([] { return CaptureArmed; }, 5000));
+        ASSERT_EQ(sim->Tell(std::string("hold ") + kOne + " 48", 20000), "ok");
+        ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverMode == rmTraining; }, 10000));
+        EXPECT_TRUE(MemoHas(Main->Memo1, L"This is a remote with special repeat code."));
+        EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 1);
+        ASSERT_EQ(sim->Tell("gap 400"), "ok");
+    }
+
     static std::wstring W(const char* code) { return std::wstring(code, code + std::strlen(code)); }
 };
 
 TEST_P(ReceiverLearning, ThreeButtonsWithALockUpPairAreLearnedAndSaved)
 {
-    Main->ButtonStartLearnClick(&Main->ButtonStartLearn);
-    ASSERT_EQ(ReceiverMode, rmLengthTest);
-    for (int i = 1; i <= 5; ++i)
-        ASSERT_TRUE(Press(kOne, L"№" + std::to_wstring(i) + L" -> " + W(kOne) + L" ....Ok")) << "run " << i;
-
-    // the receiver is initialised with the top width of the code (95) + 10
-    ASSERT_TRUE(sim->WaitFor("parameter", 2, 10000));
-    EXPECT_EQ(sim->Log().back().cmd == "start" || sim->WaitFor("start", 2, 10000), true);
-    int parameter = -1;
-    for (const LoggedCommand& c : sim->Log())
-        if (c.cmd == "parameter") parameter = c.value;
-    EXPECT_EQ(parameter, 105);
-    ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverMode == rmHoldTest; }, 10000));
-    EXPECT_EQ(ReceiverT, 105);
-    EXPECT_EQ(NominalLength, 16);
-    EXPECT_TRUE(MemoHas(Main->Memo1, L"or press the button №1 five(5) times running."));
-
-    // the receiver's hold test: a held button sends its repeat frames
-    ASSERT_EQ(sim->Tell("gap 30"), "ok");
-    ASSERT_TRUE(testbed::PumpUntil([] { return CaptureArmed; }, 5000));
-    ASSERT_EQ(sim->Tell(std::string("hold ") + kOne + " 48", 20000), "ok");
-    ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverMode == rmTraining; }, 10000));
-    EXPECT_TRUE(MemoHas(Main->Memo1, L"This is a remote with special repeat code."));
-    EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 1);
-    ASSERT_EQ(sim->Tell("gap 400"), "ok");
+    ASSERT_NO_FATAL_FAILURE(LearnTheSignal());
 
     auto train = [&](std::initializer_list<const char*> presses, const wchar_t* name) {
         int run = 1;
@@ -149,6 +158,57 @@ TEST_P(ReceiverLearning, ThreeButtonsWithALockUpPairAreLearnedAndSaved)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ReceiverLearning, ::testing::Values("TQX1.0", "TQY1.0"));
+
+// The options dialog opened during training, after the receiver's hold test has put the time it
+// measured into the option "Time between two keys".
+class LearningOptions : public ReceiverLearning {
+protected:
+    // Options, answered in the dialog's own loop: with a key time and OK, or with Cancel.
+    void Options(std::optional<int> keyTime)
+    {
+        ui::Timer answer;
+        answer.SetInterval(50);
+        answer.SetOnTimer([&](ui::Object*) {
+            if (!FormOptions->Visible()) return;
+            answer.SetEnabled(false);
+            if (!keyTime) {
+                FormOptions->Close();
+                return;
+            }
+            FormOptions->KeyTime.SetValue(*keyTime);
+            FormOptions->Button1.Click();
+        });
+        answer.SetEnabled(true);
+        Main->ButtonOptions.Click();
+        EXPECT_FALSE(answer.Enabled()) << "the dialog was shown";
+    }
+};
+
+TEST_P(LearningOptions, OptionsDuringTrainingLeaveTheUsersKeyTimeToComeBack)
+{
+    ASSERT_NO_FATAL_FAILURE(LearnTheSignal());
+    const int measured = ProgramOptions.KeysDelay;
+    ASSERT_NE(measured, 200);
+    ASSERT_EQ(Main->TimeKey.Interval(), static_cast<unsigned>(measured));
+
+    // Cancel, then OK with the time as shown: nothing changes
+    Options(std::nullopt);
+    Options(measured);
+    EXPECT_EQ(Main->TimeKey.Interval(), static_cast<unsigned>(measured));
+    EXPECT_EQ(SavedKeyTime.value_or(-1), 200);
+    // a new time is the learned remote's: the lock-out takes it
+    Options(measured + 7);
+    EXPECT_EQ(Main->TimeKey.Interval(), static_cast<unsigned>(measured + 7));
+    EXPECT_EQ(SavedKeyTime.value_or(-1), 200);
+
+    // closed without a save: the user's own time is back, in the registry too
+    Main->Close();
+    EXPECT_EQ(ProgramOptions.KeysDelay, 200);
+    EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"KeysDelay"), 200u);
+    EXPECT_EQ(Main->TimeKey.Interval(), 200u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, LearningOptions, ::testing::Values("TQX1.0"));
 
 }  // namespace
 }  // namespace rxtest

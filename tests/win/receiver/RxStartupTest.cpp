@@ -1,6 +1,9 @@
 // Start-up of the receiver side with the simulator: the search, the initialisation in the
 // order of the protocol, the fallback to the simple receiver, the restart.
+#include <cstring>
+
 #include "tests/win/receiver/RxFixture.h"
+#include "tests/win/support/LearnFixture.h"
 #include "tests/win/support/PtyPair.h"
 
 namespace rxtest {
@@ -108,15 +111,28 @@ TEST_F(ReceiverSide, ASilentReceiverLeavesTheSimpleReceiverOnThePortOfTheSetting
     EXPECT_EQ(errors[1], L"COM2 не може да бъде отворен");
 }
 
-TEST_F(ReceiverSide, ARemoteOfTheOlderFormatIsOfferedForCorrectionOnlyWhenItComesFromAFile)
+// A remote file of the older format, and the current remote as reading it gave.
+std::wstring OldRemoteFile(const std::string& dir)
+{
+    const std::wstring path = testbed::WindowsPath(dir + "/old.IRD");
+    auto old = std::make_unique<TRemoteData>();
+    old->Version = 1500;
+    old->ButtonCount = 2;
+    old->LockCount = 1;
+    SetText(old->Producer, L"OLD");
+    old->Buttons[1].Number = 1;
+    SetText(old->Buttons[1].Codes[0], L"0110100101101001");
+    EXPECT_TRUE(TMain::WriteRemoteFile(path, *old));
+    std::memcpy(&RemoteData, old.get(), sizeof RemoteData);
+    return path;
+}
+
+TEST_F(ReceiverSide, ARemoteOfTheOlderFormatIsOfferedForCorrectionWhenItComesFromItsFile)
 {
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
     testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", 1);
     const std::string dir = testbed::NewScratchDir("remote");
-    const std::wstring remoteFile = testbed::WindowsPath(dir + "/old.IRD");
-    HANDLE file = CreateFileW(remoteFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    CloseHandle(file);
+    const std::wstring remoteFile = OldRemoteFile(dir);
     testbed::BoxAnswerer box(L"Внимание", IDCANCEL, 20000);
     CreateForms(32, 1, 1500, remoteFile);
     ASSERT_TRUE(box.Wait());
@@ -128,6 +144,34 @@ TEST_F(ReceiverSide, ARemoteOfTheOlderFormatIsOfferedForCorrectionOnlyWhenItCome
     testbed::RemoveScratchDir(dir);
     // (without a file, as with no remote learned yet, nothing is asked: Tamrel's own start-up
     // below runs with an empty record)
+}
+
+// The remote's file could not be read when the remote was chosen (another program held it):
+// the empty record in memory is never offered for correction, nor written over the file.
+TEST_F(ReceiverSide, ARecordNotReadFromTheRemoteFileIsNotOfferedForCorrection)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    const std::string dir = testbed::NewScratchDir("remote");
+    const std::wstring remoteFile = OldRemoteFile(dir);
+    const std::vector<std::uint8_t> bytes = learntest::WholeFile(remoteFile);
+    ClearRemoteData(RemoteData);
+    // a question, would one come, is noted and declined inside its own message loop
+    bool asked = false;
+    ui::Timer look;
+    look.SetInterval(20);
+    look.SetOnTimer([&](ui::Object*) {
+        if (HWND question = testbed::FindTopWindow(L"Warning", L"#32770")) {
+            asked = true;
+            PostMessageW(question, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    look.SetEnabled(true);
+    CreateForms(32, 1, 0, remoteFile);
+    look.SetEnabled(false);
+    ASSERT_TRUE(ReceiverPresent);
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(learntest::WholeFile(remoteFile) == bytes);
+    testbed::RemoveScratchDir(dir);
 }
 
 TEST_F(ReceiverSide, LookForTqxOffMeansNoSearchAndNoSpeedWarning)

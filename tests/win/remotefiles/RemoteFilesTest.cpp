@@ -127,12 +127,6 @@ TEST_F(RemoteFiles, ADamagedFileIsReportedKeptAndLeftOutAndTheOthersAreStillList
     const Case cases[] = {
         {L"Empty.IRD", [] { return Bytes(); }},
         {L"Short.IRD", [] { return Bytes(1000, 0x31); }},
-        {L"Long.IRD",
-         [] {
-             Bytes b = BytesOf(*Record(L"Gamma", L"Three"));
-             b.push_back(0);
-             return b;
-         }},
         {L"NoEntries.IRD", damaged([](TRemoteData& d) { d.ButtonCount = 0; })},
         {L"TooManyButtons.IRD", damaged([](TRemoteData& d) { d.ButtonCount = 150; })},
         {L"TooManyLocks.IRD", damaged([](TRemoteData& d) { d.LockCount = 100; })},
@@ -222,6 +216,88 @@ TEST_F(RemoteFiles, TheScanLeavesTheCurrentRemoteAloneAndAFileHeldElsewhereIsNot
     }
     look.SetEnabled(false);
     EXPECT_EQ(currentWhileBoxShows, L"ZETA  Six") << "the box shows while the current remote is the one it was";
+}
+
+TEST_F(RemoteFiles, AFileLongerThanOneRecordIsReadByItsFirstRecord)
+{
+    const auto gamma = Record(L"Gamma", L"Three");
+    Bytes bytes = BytesOf(*gamma);
+    const Bytes second = BytesOf(*Record(L"Delta", L"Four"));
+    bytes.insert(bytes.end(), second.begin(), second.end());
+    bytes.push_back(0x55);
+    WriteBytes(folder / L"Gamma_Three.IRD", bytes);
+    {
+        testbed::BoxAnswerer none(L"Error", IDOK, 1500);
+        EXPECT_EQ(Scan(), std::vector<std::wstring>{L"GAMMA  Three"});
+        EXPECT_FALSE(none.Wait()) << "not damaged";
+    }
+    Choose(L"GAMMA  Three");
+    EXPECT_EQ(RemoteFileName, (folder / L"Gamma_Three.IRD").wstring());
+    EXPECT_EQ(RemoteRecordBytes(RemoteData), BytesOf(*gamma));
+    EXPECT_EQ(ReadBytes(folder / L"Gamma_Three.IRD"), bytes) << "reading leaves the file as it was";
+}
+
+// The choice reads the folder again; while it reports a damaged file found then, another
+// program takes the chosen file for itself, so that it cannot be read a second time.
+TEST_F(RemoteFiles, AChosenFileThatCannotBeReadAgainGivesNoRemoteAndNoFileName)
+{
+    const fs::path alpha = folder / L"Alpha_One.IRD";
+    WriteBytes(alpha, BytesOf(*Record(L"Alpha", L"One")));
+    ASSERT_EQ(Scan(), std::vector<std::wstring>{L"ALPHA  One"});
+    WriteBytes(folder / L"Spoilt.IRD", Bytes(77, 0));
+    HANDLE held = INVALID_HANDLE_VALUE;
+    ui::Timer take;
+    take.SetInterval(20);
+    take.SetOnTimer([&](ui::Object*) {
+        if (HWND box = testbed::FindTopWindow(L"Error", L"#32770")) {
+            take.SetEnabled(false);
+            held = CreateFileW(alpha.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+    });
+    take.SetEnabled(true);
+    SetText(RemoteData.Producer, L"Before");
+    Choose(L"ALPHA  One");
+    take.SetEnabled(false);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE) << "the damaged file was reported and the chosen one taken";
+    EXPECT_EQ(RemoteFileName, L"") << "no file is named beside a record that was not read from it";
+    auto zero = std::make_unique<TRemoteData>();
+    EXPECT_EQ(std::memcmp(&RemoteData, zero.get(), sizeof RemoteData), 0);
+    CloseHandle(held);
+
+    Choose(L"ALPHA  One");
+    EXPECT_EQ(RemoteFileName, alpha.wstring());
+    EXPECT_EQ(RemoteRecordBytes(RemoteData), BytesOf(*Record(L"Alpha", L"One")));
+}
+
+TEST_F(RemoteFiles, AnOldRemoteChosenWithAReceiverIsOfferedForCorrectionInTheWordsOfTheChoice)
+{
+    auto old = Record(L"Old", L"Remote");
+    old->Version = 1500;
+    WriteBytes(folder / L"Old_Remote.IRD", BytesOf(*old));
+    Scan();
+    ReceiverPresent = true;
+    ReceiverMode = rmNormal;
+    const struct {
+        uint8_t language;
+        const wchar_t* caption;
+        const wchar_t* text;
+    } cases[] = {
+        {0, L"Warning", L"\"OLD  Remote\": Old data found! Correcting data?"},
+        {1, L"Внимание", L"Данните за ДУ \"OLD  Remote\" не са пълни!\r\nЖелаете ли да се извърши корекция на данните?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        CurrentLanguage = c.language;
+        testbed::BoxAnswerer box(c.caption, IDNO);
+        Choose(L"OLD  Remote");
+        ASSERT_TRUE(box.Wait());
+        EXPECT_EQ(box.Text, c.text);
+        EXPECT_EQ(box.Buttons.size(), 2u);
+        EXPECT_EQ(ReceiverMode, rmNormal);
+    }
+    ReceiverPresent = false;
+    CurrentLanguage = 0;
 }
 
 TEST_F(RemoteFiles, TheChosenRemoteTypeBecomesTheCurrentRemote)
@@ -483,6 +559,24 @@ TEST_F(SavingLearnedRemote, SavingWritesTheAssembledRecordAndAsksBeforeOverwriti
     EXPECT_EQ(Saved()->ButtonCount, 2);
     EXPECT_EQ(GetText(Saved()->Buttons[1].Name), L"MUTE");
     EXPECT_EQ(FolderNames(folder), std::set<std::wstring>{L"Alpha_Beta-1.IRD"});
+}
+
+TEST_F(SavingLearnedRemote, AProducerThatBeginsWithBlanksIsSavedWithoutThemAndListed)
+{
+    FormSave->RemCtrlType.SetText(L"  Alpha");
+    ASSERT_TRUE(Main->SaveLearnedRemote(8, TRepeatCode{}, 60));
+    EXPECT_EQ(GetText(Saved()->Producer), L"Alpha");
+    EXPECT_EQ(Scan(), std::vector<std::wstring>{L"ALPHA  Beta-1"});
+
+    // nothing but blanks: said so, nothing written
+    FormSave->RemCtrlType.SetText(L"   ");
+    LastRemoteFile.clear();
+    testbed::BoxAnswerer box(L"Error", IDOK);
+    EXPECT_FALSE(Main->SaveLearnedRemote(8, TRepeatCode{}, 60));
+    ASSERT_TRUE(box.Wait());
+    EXPECT_EQ(box.Text, L"The producer needs a character other than a blank.");
+    EXPECT_EQ(FolderNames(folder), std::set<std::wstring>{L"Alpha_Beta-1.IRD"});
+    EXPECT_EQ(LastRemoteFile, L"");
 }
 
 TEST_F(SavingLearnedRemote, NamesThatWouldLeaveTheRemoteFolderAreRefused)
