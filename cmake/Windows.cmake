@@ -56,6 +56,8 @@ endfunction()
 
 tamrel_program(Tamrel mainwindow/entry tamrel_app)
 tamrel_program(Ondrel uninstaller/entry ondrel_app)
+# Tamrel with the platform id a start-up test names: a test-only entry, never shipped.
+tamrel_program(TamrelOnPlatform tests/win/startup/platform tamrel_app)
 
 # Tests: the portable core once more, and one program per folder of tests/win.
 tamrel_gtest(core_tests ${CMAKE_SOURCE_DIR}/tests/core tamrel_core)

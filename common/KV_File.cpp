@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -161,10 +162,93 @@ void ListFileNames(const std::wstring& Mask, unsigned Attr, std::vector<std::wst
     if (!any) List.emplace_back();
 }
 
+namespace {
+
+// How deep a tree is followed; a deeper one is left where it goes deeper and reported.
+constexpr int MaxTreeDepth = 64;
+
+// The path in the form that takes no length limit ("\\?\C:\...", "\\?\UNC\server\..."); Full is
+// the system's full form already, so nothing in it needs the system's rewriting.
+std::wstring WithoutLengthLimit(const std::wstring& Full)
+{
+    if (Full.size() >= 2 && Full[0] == L'\\' && Full[1] == L'\\') return L"\\\\?\\UNC" + Full.substr(1);
+    return L"\\\\?\\" + Full;
+}
+
+bool IsGoneError(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+struct TFolderEntry {
+    std::wstring name;
+    bool link;
+};
+
+// The entries of the open folder, "." and ".." left out, listed through its own handle (a
+// listing by path would need the folder shared for deletion); nothing when it cannot be read.
+std::optional<std::vector<TFolderEntry>> FolderEntries(HANDLE folder)
+{
+    std::vector<TFolderEntry> entries;
+    std::vector<LONGLONG> buffer(8192);  // 64 KiB, aligned for the records
+    FILE_INFO_BY_HANDLE_CLASS query = FileIdBothDirectoryRestartInfo;
+    while (GetFileInformationByHandleEx(folder, query, buffer.data(), static_cast<DWORD>(buffer.size() * sizeof(LONGLONG)))) {
+        query = FileIdBothDirectoryInfo;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.data());
+        for (std::size_t at = 0;;) {
+            const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes + at);
+            const std::wstring name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+            if (name != L"." && name != L"..")
+                entries.push_back({name, (entry->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+            if (entry->NextEntryOffset == 0) break;
+            at += entry->NextEntryOffset;
+        }
+    }
+    if (GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;
+    return entries;
+}
+
+bool RemoveItem(const std::wstring& Path, bool SeenAsLink, bool Gone, int Depth)
+{
+    // no sharing of deletion: the folder cannot be moved away and replaced while its items go
+    HANDLE item = CreateFileW(Path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (item == INVALID_HANDLE_VALUE) return Gone && IsGoneError(GetLastError());
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    bool ok = GetFileInformationByHandleEx(item, FileAttributeTagInfo, &tag, sizeof(tag)) != 0;
+    const bool link = ok && (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    if (ok && SeenAsLink && !link) ok = false;
+    if (ok && !link && (tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        const std::optional<std::vector<TFolderEntry>> entries = Depth < MaxTreeDepth ? FolderEntries(item) : std::nullopt;
+        ok = entries.has_value();
+        if (entries)
+            for (const TFolderEntry& entry : *entries) ok = RemoveItem(Path + L"\\" + entry.name, entry.link, true, Depth + 1) && ok;
+    }
+    if (ok && !link && (tag.FileAttributes & FILE_ATTRIBUTE_READONLY)) {
+        // a read-only item is not deleted: the attribute goes first
+        FILE_BASIC_INFO basic{};  // times of 0 stay as they are
+        basic.FileAttributes = tag.FileAttributes & ~(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY);
+        if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        ok = SetFileInformationByHandle(item, FileBasicInfo, &basic, sizeof(basic)) != 0;
+    }
+    if (ok) {
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        ok = SetFileInformationByHandle(item, FileDispositionInfo, &disposition, sizeof(disposition)) != 0;
+    }
+    CloseHandle(item);
+    return ok;
+}
+
+}  // namespace
+
 bool DeleteFolderTree(const std::wstring& Path, bool AllowUndo)
 {
     const std::optional<std::wstring> full = DeletableFullPath(Path);
     if (!full) return false;
+    if (!AllowUndo) {
+        const DWORD attributes = GetFileAttributesW(full->c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES &&
+               RemoveItem(WithoutLengthLimit(*full), attributes & FILE_ATTRIBUTE_REPARSE_POINT, false, 0);
+    }
+    // To the recycle bin through the shell, which moves a link as the link.
     // The shell takes a list of names, each ended by a zero, the list by one more.
     wchar_t from[MaxDeleteTreePath + 2] = {};
     full->copy(from, full->size());
@@ -173,6 +257,6 @@ bool DeleteFolderTree(const std::wstring& Path, bool AllowUndo)
     op.wFunc = FO_DELETE;
     op.pFrom = from;
     op.pTo = nullptr;
-    op.fFlags = static_cast<FILEOP_FLAGS>(FOF_NOCONFIRMATION | FOF_SILENT | (AllowUndo ? FOF_ALLOWUNDO : 0));
+    op.fFlags = static_cast<FILEOP_FLAGS>(FOF_NOCONFIRMATION | FOF_SILENT | FOF_ALLOWUNDO);
     return SHFileOperationW(&op) == 0;
 }

@@ -48,8 +48,10 @@ std::wstring SiblingPath(const std::wstring& FileName, const std::wstring& Name)
 // (FILE_ATTRIBUTE_HIDDEN 2, FILE_ATTRIBUTE_SYSTEM 4, FILE_ATTRIBUTE_DIRECTORY 16; 63 takes all).
 void ListFileNames(const std::wstring& Mask, unsigned Attr, std::vector<std::wstring>& List);
 
-// Deletes the file or folder Path with everything in it through the shell, silently, to the
-// recycle bin when AllowUndo is set. True when the shell reported success. A path that
-// DeletableFullPath refuses (empty, relative, a root, too long, or one that the system
-// turns into a root) deletes nothing: false.
+// Deletes the file or folder Path with everything in it, silently; to the recycle bin through
+// the shell when AllowUndo is set. A link (a junction or a symbolic link), Path itself or one
+// inside the tree, is deleted as the link: what it names is never entered. True when
+// everything is gone (or, with AllowUndo, the shell reported success). A path that
+// DeletableFullPath refuses (empty, relative, a root, too long, or one that the system turns
+// into a root), or one that is not there, deletes nothing: false.
 bool DeleteFolderTree(const std::wstring& Path, bool AllowUndo);

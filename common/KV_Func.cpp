@@ -100,11 +100,8 @@ void Delay(int Milliseconds)
     }
 }
 
-int SystemPlatformId()
+int SystemPlatformIdOfTheSystem()
 {
-    wchar_t seam[8] = {};
-    if (GetEnvironmentVariableW(L"TAMREL_PLATFORM_ID", seam, 8) == 1 && seam[0] >= L'0' && seam[0] <= L'2')
-        return seam[0] - L'0';
     OSVERSIONINFOW info{};
     info.dwOSVersionInfoSize = sizeof(info);
 #pragma GCC diagnostic push
@@ -113,6 +110,10 @@ int SystemPlatformId()
 #pragma GCC diagnostic pop
     return info.dwPlatformId <= 2 ? static_cast<int>(info.dwPlatformId) : 0;
 }
+
+int (*PlatformIdSource)() = SystemPlatformIdOfTheSystem;
+
+int SystemPlatformId() { return PlatformIdSource(); }
 
 double GetCpuSpeed()
 {

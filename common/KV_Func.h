@@ -38,9 +38,12 @@ extern DWORD (*DelayTickCount)();
 // a negative value returns at once.
 void Delay(int Milliseconds);
 
-// The platform id of the system (0 Win32s, 1 Windows 9x, 2 Windows NT). A test bed may name
-// another one in the environment variable TAMREL_PLATFORM_ID.
+// The platform id of the system (0 Win32s, 1 Windows 9x, 2 Windows NT), from PlatformIdSource.
 int SystemPlatformId();
+// What SystemPlatformId asks (a seam: a test names another platform); the system's own
+// answer (GetVersionEx) by default.
+int SystemPlatformIdOfTheSystem();
+extern int (*PlatformIdSource)();
 
 // The processor clock in MHz, from the time-stamp counter over half a second at real-time
 // priority (the GUI thread is blocked meanwhile). A test bed may name the result in the

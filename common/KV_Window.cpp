@@ -4,11 +4,12 @@
 
 #include <algorithm>
 
-std::wstring WindowTitleOf(HWND Window)
+std::wstring WindowTitleOf(HWND Window, int MaxChars)
 {
-    wchar_t text[255] = {};
-    const int n = GetWindowTextW(Window, text, 255);
-    return std::wstring(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+    std::wstring text(static_cast<std::size_t>(MaxChars > 0 ? MaxChars : 0) + 1, L'\0');
+    const int n = GetWindowTextW(Window, text.data(), static_cast<int>(text.size()));
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return text;
 }
 
 namespace {
@@ -122,6 +123,14 @@ HWND TStartedProgram::MainWindow() const
     for (HWND w = FindWindowW(nullptr, nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
         if (IsWindowOfProcess(w, pid_) && IsWindowVisible(w) && !WindowTitleOf(w).empty()) return w;
     return nullptr;
+}
+
+bool TStartedProgram::ShowsWindow() const
+{
+    if (!Running()) return false;
+    for (HWND w = FindWindowW(nullptr, nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (IsWindowOfProcess(w, pid_) && IsWindowVisible(w)) return true;
+    return false;
 }
 
 std::vector<std::wstring> TStartedProgram::WindowTitles() const

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// The title of a window, at most 254 characters; empty for a window that has gone.
-std::wstring WindowTitleOf(HWND Window);
+// The title of a window, at most MaxChars characters; empty for a window that has gone.
+std::wstring WindowTitleOf(HWND Window, int MaxChars = 254);
 
 // Every distinct non-empty title (at most 254 characters) of the top-level windows, hidden
 // ones included, in Z order; List is cleared first.
@@ -62,6 +62,8 @@ public:
     // process's first visible top-level window with a title (Z order); nullptr when it shows
     // none.
     HWND MainWindow() const;
+    // The process runs and shows a top-level window, whichever.
+    bool ShowsWindow() const;
     // The distinct non-empty titles of the process's top-level windows, hidden ones included,
     // in Z order.
     std::vector<std::wstring> WindowTitles() const;

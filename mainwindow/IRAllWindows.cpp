@@ -7,7 +7,7 @@
 #include "mainwindow/ConfigTexts.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/ConfigEdit.h"
-#include "mainwindow/core/HelpTopics.h"
+#include "common/core/HelpTopics.h"
 
 TFormAllWindows* FormAllWindows = nullptr;
 

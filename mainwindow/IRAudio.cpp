@@ -11,7 +11,7 @@
 #include "mainwindow/IRKeys.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/AudioCommand.h"
-#include "mainwindow/core/HelpTopics.h"
+#include "common/core/HelpTopics.h"
 #include "common/core/ProgramNames.h"
 #include "receiver/NewRmtCtrl.h"
 #include "ui/Dpi.h"
@@ -240,6 +240,7 @@ void TFormAudio::ComboBox3Change(ui::Object*)
         MixerPresent = 0;
         AttachHandlers(false);
         ComboBox2.Clear();
+        ComboBox2Change(this);  // no line: nothing to show or bind
         Updating = 0;
         return;
     }
@@ -252,6 +253,7 @@ void TFormAudio::ComboBox3Change(ui::Object*)
         ComboBox1Change(this);
     } else {
         ComboBox2.Clear();
+        ComboBox2Change(this);
     }
     Updating = 0;
 }
@@ -260,7 +262,10 @@ void TFormAudio::ComboBox1Change(ui::Object*)
 {
     ComboBox2.Clear();
     const int d = DestinationIndex();
-    if (d < 0 || d >= static_cast<int>(destinations_.size())) return;
+    if (d < 0 || d >= static_cast<int>(destinations_.size())) {
+        ComboBox2Change(this);
+        return;
+    }
     ComboBox2.AddItem(destinations_[d].Name);
     for (const std::wstring& c : destinations_[d].Connections) ComboBox2.AddItem(c);
     ComboBox2.SetItemIndex(0);
@@ -270,9 +275,9 @@ void TFormAudio::ComboBox1Change(ui::Object*)
 void TFormAudio::ComboBox2Change(ui::Object*)
 {
     TFlagScope updating(Updating);
+    // Without a chosen line every control of a line stays disabled, the binding buttons too.
     TMixerLine line;
-    if (mixer_ && DestinationIndex() >= 0 && ComboBox2.ItemIndex() >= 0)
-        mixer_->ReadLine(DestinationIndex(), ConnectionIndex(), line);
+    if (mixer_ && LineChosen()) mixer_->ReadLine(DestinationIndex(), ConnectionIndex(), line);
     LeftVolume = line.Left;
     RightVolume = line.Right;
 
@@ -298,6 +303,11 @@ void TFormAudio::ComboBox2Change(ui::Object*)
     Label2.SetEnabled(mute);
     Mute.SetEnabled(mute);
     if (mute) CheckBox.SetChecked(line.Mute != 0);
+}
+
+bool TFormAudio::LineChosen() const
+{
+    return MixerPresent && ComboBox3.ItemIndex() >= 0 && DestinationIndex() >= 0 && ComboBox2.ItemIndex() >= 0;
 }
 
 void TFormAudio::UpdateBalanceBar() { ShowBalanceBar(TrackBar1.Position(), TrackBar1.Max()); }
@@ -393,9 +403,11 @@ bool TFormAudio::LineNamesStorable()
 bool TFormAudio::SelectLine(const std::wstring& MixerName, const std::wstring& Destination,
                             const std::wstring& Connection)
 {
+    // A name that is not listed leaves no line chosen.
     const int m = ComboBox3.IndexOf(MixerName);
     if (m < 0) {
         ComboBox3.SetItemIndex(-1);
+        ComboBox2Change(this);
         return false;
     }
     if (m != ComboBox3.ItemIndex() || mixer_->MixerId() != m) {
@@ -405,6 +417,7 @@ bool TFormAudio::SelectLine(const std::wstring& MixerName, const std::wstring& D
     const int d = ComboBox1.IndexOf(Destination);
     if (d < 0) {
         ComboBox1.SetItemIndex(-1);
+        ComboBox2Change(this);
         return false;
     }
     if (d != ComboBox1.ItemIndex()) {
@@ -414,6 +427,7 @@ bool TFormAudio::SelectLine(const std::wstring& MixerName, const std::wstring& D
     const int c = ComboBox2.IndexOf(Connection);
     if (c < 0) {
         ComboBox2.SetItemIndex(-1);
+        ComboBox2Change(this);
         return false;
     }
     // The line as the mixer has it now: another program may have changed it meanwhile.
@@ -464,6 +478,9 @@ void TForm1::ButtonAudioClick(ui::Object*)
     }
     CommandName.SetItemIndex(0);
     CaptureArmed = false;
+    // The other side window closes first: its closing activates the main window, whose tree
+    // click would choose the operation anew.
+    CloseOtherSideWindows(*FormAudio);
     RadioGroup1.SetItemIndex(1);
     DockSideWindow(*FormAudio);
     CaptureArmed = true;

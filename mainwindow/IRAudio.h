@@ -111,6 +111,8 @@ private:
     // Selects the line named by a stored command, reading it when it is not the one shown;
     // false when one of the names is not listed.
     bool SelectLine(const std::wstring& MixerName, const std::wstring& Destination, const std::wstring& Connection);
+    // A mixer, one of its destinations and a line of it are chosen in the three lists.
+    bool LineChosen() const;
     int DestinationIndex() const { return ComboBox1.ItemIndex(); }
     int ConnectionIndex() const { return ComboBox2.ItemIndex() - 1; }
 

@@ -11,7 +11,7 @@
 #include "common/core/Texts.h"
 #include "mainwindow/IRNewTabSheet.h"
 #include "mainwindow/IRUnit.h"
-#include "mainwindow/core/HelpTopics.h"
+#include "common/core/HelpTopics.h"
 #include "mainwindow/core/KeyCapture.h"
 #include "ui/Registry.h"
 

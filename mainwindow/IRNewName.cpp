@@ -3,7 +3,7 @@
 #include "common/KV_Func.h"
 #include "common/core/ProgramNames.h"
 #include "mainwindow/ConfigTexts.h"
-#include "mainwindow/core/HelpTopics.h"
+#include "common/core/HelpTopics.h"
 #include "mainwindow/core/ConfigEdit.h"
 #include "receiver/ProgramState.h"
 

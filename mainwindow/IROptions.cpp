@@ -7,7 +7,7 @@
 #include "common/KV_Func.h"
 #include "common/core/ProgramNames.h"
 #include "mainwindow/IRUnit.h"
-#include "mainwindow/core/HelpTopics.h"
+#include "common/core/HelpTopics.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/ProgramState.h"
 

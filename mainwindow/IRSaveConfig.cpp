@@ -5,7 +5,7 @@
 #include "common/core/ProgramNames.h"
 #include "mainwindow/ConfigTexts.h"
 #include "mainwindow/config_files.h"
-#include "mainwindow/core/HelpTopics.h"
+#include "common/core/HelpTopics.h"
 #include "mainwindow/core/ConfigFile.h"
 #include "receiver/ProgramState.h"
 

@@ -5,7 +5,7 @@
 #include "common/KV_Func.h"
 #include "mainwindow/IRConfAbout.h"
 #include "receiver/NewRmtCtrl.h"
-#include "mainwindow/core/HelpTopics.h"
+#include "common/core/HelpTopics.h"
 #include "common/core/ProgramNames.h"
 
 UINT ActivateMessage = 0;
@@ -150,7 +150,10 @@ void TForm1::Layout()
     ButtonAudio.SetBounds(360, 222, 293, 25);
     StaticText3.SetBounds(360, 256, 200, 13);
     KeyName.SetBounds(360, 272, 205, 21);
+    KeyName.SetHideSelection(false);
+    KeyName.SetPopupMenu(&PopupMenu1);
     BitBtn3.SetBounds(569, 271, 30, 23);
+    CancelButton = &BitBtn3;  // Escape deletes in the key string
     Button5.SetBounds(603, 271, 50, 23);
     Button5.SetHint(L"Изтрива цялото поле");
     HotKeysEnable.SetBounds(360, 300, 150, 17);

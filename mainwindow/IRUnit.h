@@ -28,6 +28,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
 #include "ui/Help.h"
+#include "ui/Menus.h"
 #include "ui/StdCtrls.h"
 #include "ui/Timer.h"
 
@@ -51,6 +52,7 @@ extern TNodeId RootNode;            // the root that BuildConfigTree hung the bu
 extern TGroupContext GroupContext;  // the group stack of the engine, for the whole process
 
 struct TRemoteData;
+struct TKeyEdit;
 // The button and lock-up names of a remote record, as the configuration tree is built from
 // them (counts outside the tables are cut to the tables).
 TRemoteButtonNames RemoteButtonNames(const TRemoteData& Data);
@@ -203,6 +205,9 @@ public:
     void BitBtn1Click(ui::Object* Sender);
     // "Skins": two presses around a change of the program's skin keep the titles that stay.
     void ButtonSkinsClick(ui::Object* Sender);
+    // Enables "Skins" when Wanted and a program is chosen to start; while its second press is
+    // pending it stays enabled whatever Wanted, so that the procedure can be finished.
+    void EnableSkins(bool Wanted);
     // Shows the window list beside the main window, or closes it.
     void ButtonAllWindowsClick(ui::Object* Sender);
     // A title handed over by the window list: the only item of WinNameCombo, with no program.
@@ -214,6 +219,8 @@ public:
     // the main window narrowed unless it shows whole and moved left when both would not fit;
     // it stands at the main window's middle, or at its top (AtTop).
     void DockSideWindow(ui::Form& Side, bool AtTop = false);
+    // Closes the side windows other than Side (one shows at a time).
+    void CloseOtherSideWindows(const ui::Form& Side);
     // A side window closed: the main window gets its width back and arms remote input again.
     void SideWindowClosed();
 
@@ -293,6 +300,7 @@ public:
     ui::Button ButtonAudio{*this, L"   Audio commands"};
     ui::Label StaticText3{*this, L"Key(s)"};
     ui::Edit KeyName{*this};
+    ui::PopupMenu PopupMenu1;  // no items: the key string offers no menu of its own
     ui::Button BitBtn3{*this, L"<-"};
     ui::Button Button5{*this, L"Clear"};
     ui::CheckBox HotKeysEnable{*this, L"Hot Keys enabled"};
@@ -334,9 +342,14 @@ private:
     bool targetBusy_ = false;       // one of the procedures above is waiting
     void MessParamExit(ui::SpinEdit& Edit);
     void InsertKeyText(const std::wstring& Text);
-    void ShowSpecialKeyError();
+    // A named key (or a typed capital, Typed) refused inside another named key.
+    void ShowSpecialKeyError(bool Typed);
     void ShowKeyHint(const std::wstring& Text, int Milliseconds);
-    void DeleteKeyStringPart(bool OneSymbol);
+    void DeleteKeyStringPart(bool ShiftHeld);
+    // The key string and its caret after an edit.
+    void ApplyKeyEdit(const TKeyEdit& Edit);
+    // The key string with its selection given way to a key.
+    TKeyEdit KeyNameAfterReplacing() const;
     void ShowConfigCaption();
     std::vector<ui::Control*> EditorControls();
     bool renamePending_ = false;  // a right press in the tree: its context menu is the popup

@@ -169,14 +169,14 @@ void TForm1::ButtonLoadClick(ui::Object*)
         RunApplication.SetEnabled(true);
         for (ui::Control* c : EditorControls()) c->SetEnabled(true);
     }
-    ButtonSkins.SetEnabled(WinNameCombo.Count() >= 2);
+    EnableSkins(WinNameCombo.Count() >= 2);
 }
 
 void TForm1::Button4Click(ui::Object*)
 {
     TCaptureOff capture(true);  // remote input is back on when the action ends, however it ends
     NewConfiguration(this);
-    ButtonSkins.SetEnabled(ProgramChosen());
+    EnableSkins(ProgramChosen());
     UpdateEditorControls(this);
 }
 

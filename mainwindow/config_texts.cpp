@@ -36,6 +36,8 @@ std::wstring AddRefusalText(const TAddition& Refusal, std::uint8_t Language)
     switch (Refusal.Refusal) {
     case TAddRefusal::AudioButtonNeeded:
         return InLanguage({L"Please use the buttons from the window \"Audio commands\".", L"Моля използвайте бутоните от прозореца \"Звук команди\"."}, Language);
+    case TAddRefusal::AudioLineNeeded:
+        return InLanguage({L"Choose a mixer and its line in the window \"Audio commands\" first.", L"Първо изберете миксер и линия в прозореца \"Звук команди\"."}, Language);
     case TAddRefusal::SeparatorInButton:
         return InLanguage({L"The button's text holds \" - \" and cannot become a group key.\r\nRename the button first.", L"Текстът на бутона съдържа \" - \" и не може да стане групов клавиш.\r\nПреименувайте бутона."}, Language);
     case TAddRefusal::LineBreakInKeys: return EditorRefusalText(L'\n', Language);

@@ -12,7 +12,6 @@
 #include "mainwindow/IRNewName.h"
 #include "mainwindow/IRUnit.h"
 #include "mainwindow/core/ConfigEdit.h"
-#include "mainwindow/core/KeyCapture.h"
 #include "receiver/core/RemoteData.h"
 #include "ui/Dpi.h"
 
@@ -165,8 +164,9 @@ void TForm1::ButtonAddClick(ui::Object*)
 
     const TAddition add = EncodeAddition(in);
     if (add.Outcome == TAddOutcome::Refused) {
-        ShowMessageBox(Handle(), CurrentLanguage, AddRefusalText(add, CurrentLanguage),
-                       add.Refusal == TAddRefusal::AudioButtonNeeded ? mkInformation : mkError, MB_OK);
+        // The audio window's refusals say what to do there; the others are errors of the input.
+        const bool audioHint = add.Refusal == TAddRefusal::AudioButtonNeeded || add.Refusal == TAddRefusal::AudioLineNeeded;
+        ShowMessageBox(Handle(), CurrentLanguage, AddRefusalText(add, CurrentLanguage), audioHint ? mkInformation : mkError, MB_OK);
         return;
     }
     if (add.Outcome == TAddOutcome::AddChild && in.Operation == 2 && !ValidateKeyString()) return;
@@ -201,12 +201,12 @@ void TForm1::ButtonRemoveClick(ui::Object*)
 void TForm1::UpdateEditorControls(ui::Object*)
 {
     const bool program = ProgramChosen();
-    ButtonSkins.SetEnabled(program);
+    EnableSkins(program);
     const bool noType = RmtCtrl.Text().empty();
     if (!noType && program) return;
     RadioGroup1.SetEnabled(false);
     if (noType) RunApplication.SetEnabled(false);
-    ButtonSkins.SetEnabled(false);
+    EnableSkins(false);
     for (ui::Control* c : EditorControls()) c->SetEnabled(false);
 }
 
@@ -214,7 +214,7 @@ bool TForm1::EnableEditorControls(ui::Object*)
 {
     const bool newGroup = ConfigTree.Text(ConfigTree.NodeAt(0)) == NewGroupText;
     if (!ProgramChosen() && newGroup) {
-        ButtonSkins.SetEnabled(false);
+        EnableSkins(false);
         return false;
     }
     if (newGroup) return false;
@@ -253,7 +253,7 @@ void TForm1::WinNameComboChange(ui::Object*)
         const int end = static_cast<int>(title.size());
         SendMessageW(WinNameCombo.Handle(), CB_SETEDITSEL, 0, MAKELPARAM(end, end));
     }
-    ButtonSkins.SetEnabled(WinNameCombo.Count() >= 2);
+    EnableSkins(WinNameCombo.Count() >= 2);
     EnableEditorControls(this);
 }
 
@@ -302,8 +302,6 @@ void TForm1::KeyNameChange(ui::Object*)
     // Key names are written in lower case; the system's conversion lowers Cyrillic too.
     std::wstring lower = KeyName.Text();
     if (!lower.empty()) CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
-    // The limit holds after every change, typed, captured, pasted or decoded alike.
-    lower = KeyStringWithinLimit(lower);
     if (lower != KeyName.Text()) KeyName.SetText(lower);  // runs this handler once more, unchanged
     if (lower.empty()) KeyName.SetSelection(0, 0);
     const TNodeId selected = ConfigTree.Selected();

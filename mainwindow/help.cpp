@@ -1,7 +1,7 @@
 // The program's help: the topic of a window's keyword, in the current language.
 #include "common/KV_Func.h"
 #include "mainwindow/IRUnit.h"
-#include "mainwindow/core/HelpTopics.h"
+#include "common/core/HelpTopics.h"
 #include "common/core/ProgramNames.h"
 #include "ui/Application.h"
 
@@ -15,8 +15,8 @@ ui::HelpShown ShowProgramHelp(HWND Owner, const std::wstring& Keyword)
         return {};
     }
     const THelpTopic* topic = FindHelpTopic(Keyword);
-    // The index holds each topic under its title in each language; when the viewer cannot look
-    // keywords up, the topic's page is opened directly.
+    // The help file holds each topic in both languages: the page of the current language opens,
+    // and its title is looked up in the index, which holds each topic under both titles.
     ui::HelpShown shown = topic ? ui::ShowHelpTopic(Owner, file, HelpIndexKeyword(*topic, CurrentLanguage), HelpPage(*topic, CurrentLanguage))
                                 : ui::ShowHelpTopic(Owner, file, Keyword, L"");
     if (!shown.Window)

@@ -47,11 +47,26 @@ void TForm1::InsertKeyText(const std::wstring& Text)
     KeyName.SetSelection(static_cast<int>(std::min(caret + Text.size(), KeyName.Text().size())), 0);
 }
 
-void TForm1::ShowSpecialKeyError()
+void TForm1::ShowSpecialKeyError(bool Typed)
 {
-    ShowMessageBox(Handle(), CurrentLanguage,
-                   InLanguage({L"Unable insert special key intro another special key", L"Не е възможно добавянето на специален клавиш вътре в друг специален клавиш"}, CurrentLanguage),
-                   mkError, MB_OK);
+    const TText named = {L"Unable insert special key intro another special key",
+                         L"Не е възможно добавянето на специален клавиш вътре в друг специален клавиш"};
+    const TText typed = {L"Unable insert special key in another special key",
+                         L"Не е възможно добавянето на специален клавиш вътре в друг специален клавиш"};
+    ShowMessageBox(Handle(), CurrentLanguage, InLanguage(Typed ? typed : named, CurrentLanguage), mkError, MB_OK);
+}
+
+void TForm1::ApplyKeyEdit(const TKeyEdit& Edit)
+{
+    KeyName.SetText(Edit.Text);
+    if (Visible()) KeyName.SetFocus();
+    KeyName.SetSelection(static_cast<int>(std::min(Edit.Caret, KeyName.Text().size())), 0);
+}
+
+TKeyEdit TForm1::KeyNameAfterReplacing() const
+{
+    return ReplacedSelection(KeyName.Text(), static_cast<std::size_t>(std::max(KeyName.SelStart(), 0)),
+                             static_cast<std::size_t>(std::max(KeyName.SelLength(), 0)));
 }
 
 void TForm1::KeyNameKeyDown(ui::Object*, WORD& Key, UINT Shift)
@@ -60,17 +75,15 @@ void TForm1::KeyNameKeyDown(ui::Object*, WORD& Key, UINT Shift)
     // Hot-key mode: every press is captured, nothing reaches the edit. The clipboard is left alone.
     const WORD key = Key;
     Key = 0;
-    if (KeyName.SelLength() > 0 && key != VK_CONTROL && key != VK_MENU) {
-        std::wstring keys = KeyName.Text();
-        keys.erase(static_cast<std::size_t>(KeyName.SelStart()), static_cast<std::size_t>(KeyName.SelLength()));
-        const int start = KeyName.SelStart();
-        KeyName.SetText(keys);
-        KeyName.SetSelection(start, 0);
-    }
+    // Escape is the delete button's key (the window's cancel button); with nothing to delete it
+    // does nothing and is not captured.
+    if (key == VK_ESCAPE) return;
+    // A captured key replaces the selection, widened to the named keys it cuts into.
+    if (KeyName.SelLength() > 0 && key != VK_CONTROL && key != VK_MENU) ApplyKeyEdit(KeyNameAfterReplacing());
     ModifierReleased = 0;
     if (key == 255) return;
     const std::wstring text = KeyName.Text();
-    if (text.size() >= MaxKeyStringLength) return;
+    if (text.size() > MaxKeyStringLength) return;  // one capture may pass the limit
     const std::size_t caret = static_cast<std::size_t>(std::max(KeyName.SelStart(), 0));
     const TModifiers held = HeldModifiers(Shift);
     const bool plain = !held.Shift && !held.Control && !held.Alt;
@@ -84,19 +97,18 @@ void TForm1::KeyNameKeyDown(ui::Object*, WORD& Key, UINT Shift)
     std::optional<TCapturedKey> name = CapturedKeyName(static_cast<std::uint8_t>(key));
     if (!name) return;
     if (name->Named && BracketBeforeCaret(text, caret) == L'[') {
-        ShowSpecialKeyError();
+        ShowSpecialKeyError(false);
         KeyCaptureToggle = false;
         return;
     }
-    TModifiers mods = held;
     if ((key == 219 || key == 221) && held.Shift && !held.Control && !held.Alt) {
-        name->Name = key == 219 ? L"{" : L"}";  // Shift with a bracket key: a brace, no group
-        mods = {};
+        InsertKeyText(key == 219 ? L"{" : L"}");  // Shift with a bracket key: a brace, no group, no hint
+        return;
     }
-    const TComposed composed = ComposeKey(*name, mods);
+    const TComposed composed = ComposeKey(*name, held);
     InsertKeyText(composed.Written);
     if (!composed.Readable.empty()) ShowKeyHint(composed.Readable, 1500);
-    if (mods.Shift || mods.Control || mods.Alt || name->Name.size() != 1) return;
+    if (!plain) return;
     if (key == 219) ShowKeyHint(InLanguage({L"Beginning of special key", L"Начало на спрециален клавиш"}, CurrentLanguage), 1000);
     if (key == 221) ShowKeyHint(InLanguage({L"End of special key", L"Край на спрециален клавиш"}, CurrentLanguage), 1000);
 }
@@ -107,14 +119,14 @@ void TForm1::KeyNameKeyUp(ui::Object*, WORD& Key, UINT Shift)
     const WORD key = Key;
     Key = 0;
     ModifierReleased = 1;
-    if (KeyName.Text().size() >= MaxKeyStringLength) return;
+    if (KeyName.Text().size() > MaxKeyStringLength) return;
     if (!KeyCaptureToggle) {
         const TComposed composed = ComposeRelease(static_cast<std::uint8_t>(key), HeldModifiers(Shift));
         if (!composed.Written.empty()) {
             const std::wstring text = KeyName.Text();
             if ((key == VK_CONTROL || key == VK_MENU) &&
                 BracketBeforeCaret(text, static_cast<std::size_t>(std::max(KeyName.SelStart(), 0))) == L'[') {
-                ShowSpecialKeyError();
+                ShowSpecialKeyError(false);
                 KeyCaptureToggle = false;
                 return;
             }
@@ -133,37 +145,39 @@ void TForm1::KeyNameKeyPress(ui::Object*, wchar_t& Key)
         return;
     }
     // Typing mode: a bracket only where it opens or closes a named key; Backspace deletes a
-    // named key whole (Shift: one symbol); a capital letter is typed as Shift with the letter.
-    if (Key == L'[' || Key == L']') {
-        // judged on the text as it will be: a selection gives way to the bracket
-        std::wstring text = KeyName.Text();
-        const std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(std::max(KeyName.SelStart(), 0)), text.size());
-        text.erase(start, static_cast<std::size_t>(std::max(KeyName.SelLength(), 0)));
-        if (BracketRefused(text, start, Key)) {
-            Key = 0;
-            return;
-        }
-        ShowKeyHint(Key == L'[' ? InLanguage({L"Beginning of special key", L"Начало на спрециален клавиш"}, CurrentLanguage)
-                                : InLanguage({L"End of special key", L"Край на спрециален клавиш"}, CurrentLanguage),
-                    1000);
-        return;
-    }
+    // named key whole (Shift: one symbol); a capital letter is typed as Shift with the letter. A
+    // typed character replaces the selection widened to the named keys it cuts into; the text
+    // is judged as it will be, and a refused character leaves it as it was.
     if (Key == VK_BACK) {
         DeleteKeyStringPart(GetKeyState(VK_SHIFT) < 0);
         Key = 0;
         return;
     }
-    if (Key >= L'A' && Key <= L'Z') {
-        const std::wstring text = KeyName.Text();
-        if (BracketBeforeCaret(text, static_cast<std::size_t>(std::max(KeyName.SelStart(), 0))) == L'[') {
-            ShowSpecialKeyError();
-        } else {
-            const wchar_t lower = static_cast<wchar_t>(Key + 32);
-            InsertKeyText(std::wstring(L"!{") + lower + L"}");
-            ShowKeyHint(std::wstring(L"Shift + ") + lower, 2000);
+    if (Key < L' ' || Key == 0x7F) return;  // copy, cut, paste, select all: the edit's own
+    const TKeyEdit replaced = KeyNameAfterReplacing();
+    if (Key == L'[' || Key == L']') {
+        if (BracketRefused(replaced.Text, replaced.Caret, Key)) {
+            Key = 0;
+            return;
         }
-        Key = 0;
+        if (KeyName.SelLength() > 0) ApplyKeyEdit(replaced);
+        ShowKeyHint(Key == L'[' ? InLanguage({L"Beginning of special key", L"Начало на спрециален клавиш"}, CurrentLanguage)
+                                : InLanguage({L"End of special key", L"Край на спрециален клавиш"}, CurrentLanguage),
+                    1000);
+        return;
     }
+    if (const std::optional<TComposed> capital = TypedCapital(Key)) {
+        Key = 0;
+        if (BracketBeforeCaret(replaced.Text, replaced.Caret) == L'[') {
+            ShowSpecialKeyError(true);
+            return;
+        }
+        ApplyKeyEdit(replaced);
+        InsertKeyText(capital->Written);
+        ShowKeyHint(capital->Readable, 2000);
+        return;
+    }
+    if (KeyName.SelLength() > 0) ApplyKeyEdit(replaced);  // the edit then types the character at the caret
 }
 
 void TForm1::ShowKeyHint(const std::wstring& Text, int Milliseconds)
@@ -178,13 +192,10 @@ void TForm1::Button5Click(ui::Object*)
     if (Visible() && KeyName.Enabled()) KeyName.SetFocus();
 }
 
-void TForm1::DeleteKeyStringPart(bool OneSymbol)
+void TForm1::DeleteKeyStringPart(bool ShiftHeld)
 {
-    const TKeyEdit edit = DeleteKeyText(KeyName.Text(), static_cast<std::size_t>(std::max(KeyName.SelStart(), 0)),
-                                        static_cast<std::size_t>(std::max(KeyName.SelLength(), 0)), OneSymbol);
-    KeyName.SetText(edit.Text);
-    if (Visible()) KeyName.SetFocus();
-    KeyName.SetSelection(static_cast<int>(std::min(edit.Caret, KeyName.Text().size())), 0);
+    ApplyKeyEdit(DeleteKeyText(KeyName.Text(), static_cast<std::size_t>(std::max(KeyName.SelStart(), 0)),
+                               static_cast<std::size_t>(std::max(KeyName.SelLength(), 0)), ShiftHeld));
 }
 
 void TForm1::BitBtn3Click(ui::Object*)

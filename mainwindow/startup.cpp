@@ -178,7 +178,7 @@ void TForm1::FormActivate(ui::Object*)
     }
     ReceiverMode = rmNormal;
     if (!SideWindowShowing()) SetWidth(NormalWidth);
-    ButtonSkins.SetEnabled(WinNameCombo.Count() > 1);
+    EnableSkins(WinNameCombo.Count() > 1);
     TreeViewClick(this);
     CaptureArmed = true;
     if (IsScreenSaverActive())

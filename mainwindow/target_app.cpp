@@ -23,6 +23,8 @@ namespace {
 constexpr int NarrowMainWidth = 300;
 // What the minimised window and the closing program are given before the next step.
 constexpr int SettleMs = 1000;
+// The longest title taken of a started program's window.
+constexpr int TitleChars = 255;
 
 const TText ApplicationWord{L"Application", L"Приложение"};
 const TText SkinsWord{L"Skins", L"Skins"};
@@ -105,7 +107,7 @@ void TForm1::RunApplicationClick(ui::Object*)
     Delay(Seconds(ProgramOptions.StartApplication));
     // Only the started program's own windows are read, and only its window is closed.
     HWND window = program.MainWindow();
-    std::wstring title = window ? WindowTitleOf(window) : std::wstring();
+    std::wstring title = window ? WindowTitleOf(window, TitleChars) : std::wstring();
     ApplicationPath = path;
     RunApplication.SetCaption(NameWithoutFolder(path));
     Delay(Seconds(ProgramOptions.StartWindows));
@@ -127,7 +129,7 @@ void TForm1::RunApplicationClick(ui::Object*)
     else if (WinNameCombo.Text().empty())
         ShowMessageBox(Handle(), CurrentLanguage, WindowNameNotFoundText(CurrentLanguage), mkWarning, MB_OK);
     WinNameComboChange(this);
-    if (EnableEditorControls(this)) ButtonSkins.SetEnabled(true);
+    if (EnableEditorControls(this)) EnableSkins(true);
     CaptureArmed = true;
 }
 
@@ -145,12 +147,23 @@ void TForm1::ButtonSkinsClick(ui::Object*)
     if (targetBusy_) return;
     TBusy busy(targetBusy_);
     CaptureArmed = false;
-    if (SkinsPhase == 0)
+    if (ApplicationPath.empty()) {
+        // A typed title or one from the window list has no program to start.
+        ShowMessageBox(Handle(), CurrentLanguage,
+                       InLanguage({L"No program is chosen: choose it with \"Application\" first.",
+                                   L"Не е избрано приложение: първо го изберете с \"Приложение\"."},
+                                  CurrentLanguage),
+                       mkWarning, MB_OK);
+        EndSkins();
+    } else if (SkinsPhase == 0) {
         SkinsFirstPress();
-    else
+    } else {
         SkinsSecondPress();
+    }
     CaptureArmed = true;
 }
+
+void TForm1::EnableSkins(bool Wanted) { ButtonSkins.SetEnabled(SkinsPhase == 1 || (Wanted && !ApplicationPath.empty())); }
 
 void TForm1::EndSkins()
 {
@@ -160,11 +173,11 @@ void TForm1::EndSkins()
     SkinsFirstTitles.clear();
     SkinsSecondTitles.clear();
     skinsProgram_.Release();
+    EnableSkins(WinNameCombo.Count() > 1);
 }
 
 void TForm1::SkinsFirstPress()
 {
-    if (ApplicationPath.empty()) return;
     ui::Application.Minimize();
     Delay(SettleMs);
     if (!StartTarget(skinsProgram_, ApplicationPath)) return;
@@ -173,6 +186,7 @@ void TForm1::SkinsFirstPress()
     SkinsFirstTitles = skinsProgram_.WindowTitles();
     SkinsSecondTitles.clear();
     SkinsPhase = 1;
+    EnableSkins(true);  // whatever an activation on the way made of it: the second press must be possible
     ButtonSkins.SetFontBold(true);
     ButtonSkins.SetCaption(InLanguage(CompleteWord, CurrentLanguage));
     ui::Application.Restore();
@@ -187,10 +201,9 @@ void TForm1::SkinsFirstPress()
 void TForm1::SkinsSecondPress()
 {
     Delay(Seconds(ProgramOptions.CloseTime));
-    // The program of the first press is open while its process runs and its window is there.
-    const DWORD firstPid = skinsProgram_.Pid();
-    auto stillOpen = [&] { return skinsProgram_.Running() && IsWindowOfProcess(SkinsWindow, firstPid); };
-    while (stillOpen()) {
+    // The program of the first press is open while it shows a window, whichever: a skin change
+    // may have made its main window anew.
+    while (skinsProgram_.ShowsWindow()) {
         const int answer = ShowMessageBox(
             Handle(), CurrentLanguage,
             InLanguage({L"Please, close application: ", L"Моля, затворете приложението: "}, CurrentLanguage) +
@@ -221,7 +234,7 @@ void TForm1::SkinsSecondPress()
         WinNameCombo.SetItemIndex(0);
         WinNameComboChange(this);
     }
-    const std::wstring title = WindowTitleOf(SkinsWindow);
+    const std::wstring title = WindowTitleOf(SkinsWindow, TitleChars);
     Delay(SettleMs);
     if (IsForeignTitle(title)) AskWindowToClose(SkinsWindow);
     if (WinNameCombo.Count() > 0)
@@ -233,10 +246,15 @@ void TForm1::SkinsSecondPress()
 
 // ---- the window list ----
 
-void TForm1::DockSideWindow(ui::Form& Side, bool AtTop)
+void TForm1::CloseOtherSideWindows(const ui::Form& Side)
 {
     for (ui::Form* other : ShowingSideWindows())
         if (other != &Side) other->Close();
+}
+
+void TForm1::DockSideWindow(ui::Form& Side, bool AtTop)
+{
+    CloseOtherSideWindows(Side);
     if (!ShowFullWindow.Checked()) {
         SetWidth(NarrowMainWidth);
         ScreenSaverOn.SetVisible(false);

@@ -7,7 +7,7 @@
 
 #include "common/KV_Func.h"
 #include "common/core/ProgramNames.h"
-#include "mainwindow/core/HelpTopics.h"
+#include "common/core/HelpTopics.h"
 #include "receiver/IR_PIC.h"
 #include "receiver/MainWindowLink.h"
 #include "receiver/NewRmtCtrl.h"

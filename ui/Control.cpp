@@ -91,6 +91,51 @@ void Control::Subclass()
     if (!subclassed_ && hwnd_) subclassed_ = SetWindowSubclass(hwnd_, SubclassProc, 1, 0) != FALSE;
 }
 
+void Control::RecreateWithStyle(DWORD style)
+{
+    if (!hwnd_) return;
+    wchar_t className[64] = {};
+    GetClassNameW(hwnd_, className, 64);
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
+    const std::wstring text = Control::Caption();
+    HWND old = hwnd_;
+    HWND parentWnd = GetParent(old);
+    HWND above = GetWindow(old, GW_HWNDPREV);
+    RECT r{};
+    GetWindowRect(old, &r);
+    MapWindowPoints(nullptr, parentWnd, reinterpret_cast<POINT*>(&r), 2);
+    const bool focused = GetFocus() == old;
+    const bool hinted = showHint_;
+    if (hinted) {  // the tooltip lets go of the old window
+        showHint_ = false;
+        UpdateTooltip();
+    }
+    const bool wasSubclassed = subclassed_;
+    if (subclassed_) RemoveWindowSubclass(old, SubclassProc, 1);
+    subclassed_ = false;
+    RemoveProp(old, kControlProp);
+    hwnd_ = CreateWindowExW(exStyle, className, text.c_str(), style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                            parentWnd, nullptr, GetModuleHandleW(nullptr), this);
+    if (!hwnd_) {
+        hwnd_ = old;  // keep the old window rather than none
+        SetProp(hwnd_, kControlProp, this);
+        if (wasSubclassed) Subclass();
+        showHint_ = hinted;
+        UpdateTooltip();
+        throw std::runtime_error("Cannot create a window");
+    }
+    SetProp(hwnd_, kControlProp, this);
+    SetWindowPos(hwnd_, above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    DestroyWindow(old);
+    ApplyFont();
+    if (wasSubclassed) Subclass();
+    if (hinted) {
+        showHint_ = true;
+        UpdateTooltip();
+    }
+    if (focused) ::SetFocus(hwnd_);
+}
+
 LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR)
 {
     Control* self = FromHandle(hwnd);

@@ -154,6 +154,10 @@ protected:
                       WinControl* parent, HWND ownerWindow = nullptr);
     // Subclasses a system control so that focus, keys and mouse reach the object.
     void Subclass();
+    // Replaces the window by a new one of the same class with another style, in the same place
+    // (bounds, order among its siblings, text, font, hint, focus); for the styles that a system
+    // control reads only when it is created.
+    void RecreateWithStyle(DWORD style);
     virtual LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled);
     LRESULT CallDefault(UINT msg, WPARAM wp, LPARAM lp);
     void ApplyFont();

@@ -6,14 +6,12 @@ namespace ui {
 
 namespace {
 
-using HtmlHelpProc = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
-
 // The viewer's entry point, loaded once; nullptr when the system has no viewer.
-HtmlHelpProc Viewer()
+HelpViewer Viewer()
 {
-    static HtmlHelpProc proc = [] {
+    static HelpViewer proc = [] {
         HMODULE lib = LoadLibraryW(L"hhctrl.ocx");
-        return lib ? reinterpret_cast<HtmlHelpProc>(reinterpret_cast<void*>(GetProcAddress(lib, "HtmlHelpW"))) : nullptr;
+        return lib ? reinterpret_cast<HelpViewer>(reinterpret_cast<void*>(GetProcAddress(lib, "HtmlHelpW"))) : nullptr;
     }();
     return proc;
 }
@@ -65,31 +63,42 @@ std::wstring FindHelpFile(const std::wstring& name)
 
 HelpShown ShowHelpTopic(HWND owner, const std::wstring& file, const std::wstring& keyword, const std::wstring& page)
 {
+    return ShowHelpTopic(Viewer(), owner, file, keyword, page);
+}
+
+HelpShown ShowHelpTopic(HelpViewer viewer, HWND owner, const std::wstring& file, const std::wstring& keyword,
+                        const std::wstring& page)
+{
     HelpShown shown;
-    HtmlHelpProc viewer = Viewer();
     if (!viewer || file.empty()) return shown;
+    // The page first: it makes the viewer's window, which the look-up wants there, and it stays
+    // shown when the look-up finds nothing (no box, no index tab, no other page).
+    if (!page.empty()) {
+        const std::wstring topic = file + L"::/" + page;
+        shown.Window = viewer(owner, topic.c_str(), HH_DISPLAY_TOPIC, 0);
+        if (shown.Window) shown.Topic = topic;
+    }
     if (!keyword.empty()) {
         HH_AKLINK link{};
         link.cbStruct = sizeof link;
         link.fReserved = FALSE;
         link.pszKeywords = keyword.c_str();
+        link.pszUrl = nullptr;
+        link.pszMsgText = nullptr;
+        link.pszMsgTitle = nullptr;
+        link.pszWindow = nullptr;
         link.fIndexOnFail = FALSE;
-        shown.Window = viewer(owner, file.c_str(), HH_KEYWORD_LOOKUP, reinterpret_cast<DWORD_PTR>(&link));
-        if (shown.Window) {
+        if (HWND window = viewer(owner, file.c_str(), HH_KEYWORD_LOOKUP, reinterpret_cast<DWORD_PTR>(&link))) {
+            shown.Window = window;
             shown.Topic = keyword;
-            return shown;
         }
     }
-    if (page.empty()) return shown;
-    const std::wstring topic = file + L"::/" + page;
-    shown.Window = viewer(owner, topic.c_str(), HH_DISPLAY_TOPIC, 0);
-    if (shown.Window) shown.Topic = topic;
     return shown;
 }
 
 void CloseHelp()
 {
-    if (HtmlHelpProc viewer = Viewer()) viewer(nullptr, nullptr, HH_CLOSE_ALL, 0);
+    if (HelpViewer viewer = Viewer()) viewer(nullptr, nullptr, HH_CLOSE_ALL, 0);
 }
 
 }  // namespace ui

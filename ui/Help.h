@@ -17,10 +17,16 @@ struct HelpShown {
     std::wstring Topic;     // what the viewer was asked for: "keyword" or "file::/page"
 };
 
-// Shows a topic of a help file: the keyword is looked up in the file's keyword index; when the
-// look-up finds nothing (an index without the keyword, a viewer without look-up), the page of the
-// file is opened directly. An empty page leaves the look-up alone.
+// Shows a topic of a help file: its page is opened first, then the keyword is looked up in the
+// file's keyword index. The page is where the help ends whatever the look-up answers: a keyword
+// missing from the index leaves the viewer on it, and a viewer without look-up answers nothing.
+// Without a page the keyword alone is looked up.
 HelpShown ShowHelpTopic(HWND owner, const std::wstring& file, const std::wstring& keyword, const std::wstring& page);
+
+// The viewer's entry point, as the system's HtmlHelpW; a test may hand its own.
+using HelpViewer = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
+HelpShown ShowHelpTopic(HelpViewer viewer, HWND owner, const std::wstring& file, const std::wstring& keyword,
+                        const std::wstring& page);
 
 // Closes every window of the help viewer that the program opened.
 void CloseHelp();

@@ -282,8 +282,11 @@ void Edit::SetPasswordChar(wchar_t ch)
 
 void Edit::SetHideSelection(bool hide)
 {
-    LONG_PTR s = GetWindowLongPtrW(hwnd_, GWL_STYLE);
-    SetWindowLongPtrW(hwnd_, GWL_STYLE, hide ? (s & ~ES_NOHIDESEL) : (s | ES_NOHIDESEL));
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
+    if (((style & ES_NOHIDESEL) == 0) == hide) return;
+    // An edit reads this style only when it is created.
+    RecreateWithStyle(hide ? (style & ~ES_NOHIDESEL) : (style | ES_NOHIDESEL));
+    if (maxLength_ > 0) SendMessageW(hwnd_, EM_LIMITTEXT, maxLength_, 0);
 }
 
 void Edit::SetNumbersOnly(bool numbers)

@@ -96,6 +96,8 @@ public:
     int SelStart() const;
     int SelLength() const;
     void SetPasswordChar(wchar_t ch);
+    // Whether the selection is hidden while the edit has no focus (the default); the window is
+    // made anew when it changes, so set it before the edit is used.
     void SetHideSelection(bool hide);
     void SetNumbersOnly(bool numbers);
     NotifyEvent OnChange;

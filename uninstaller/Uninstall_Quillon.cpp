@@ -8,6 +8,7 @@
 #include "common/Get_Dir.h"
 #include "common/KV_File.h"
 #include "common/KV_Func.h"
+#include "common/core/AsciiText.h"
 #include "common/core/ProgramNames.h"
 #include "common/core/Texts.h"
 #include "ui/Application.h"
@@ -28,7 +29,9 @@ namespace {
 constexpr const wchar_t* ApplicationWindowClass = L"TamrelApplication";
 constexpr int QuestionHeight = 182, InstallHeight = 130, StopHeight = 50;
 constexpr COLORREF clCream = 0xF0FBFF;
-constexpr DWORD StopWaitMs = 3000;
+// How long a closed Tamrel is given to answer and to end (it saves its settings first, which
+// takes a while on a busy machine).
+constexpr DWORD StopWaitMs = 10000;
 
 std::vector<std::wstring> Arguments()
 {
@@ -41,7 +44,77 @@ std::vector<std::wstring> Arguments()
     return args;
 }
 
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+// Whether an item is there, by its attributes; unknown when they cannot be read.
+enum class TPresence { psAbsent, psPresent, psUnknown };
+
+TPresence Presence(const std::wstring& path, DWORD* attributes = nullptr)
+{
+    const DWORD a = GetFileAttributesW(path.c_str());
+    if (attributes) *attributes = a;
+    if (a != INVALID_FILE_ATTRIBUTES) return TPresence::psPresent;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TPresence::psAbsent : TPresence::psUnknown;
+}
+
+// The system's full long form of a path: "." and ".." resolved, the short (8.3) elements of
+// what exists in their long form. A trailing backslash stays; empty when the path is empty or
+// the system refuses it.
+std::wstring FullLongPath(const std::wstring& path)
+{
+    if (path.empty()) return {};
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n >= full.size()) {
+        full.resize(n);
+        n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (n == 0 || n >= full.size()) return {};
+    full.resize(n);
+    std::wstring longForm(MAX_PATH, L'\0');
+    n = GetLongPathNameW(full.c_str(), longForm.data(), static_cast<DWORD>(longForm.size()));
+    if (n >= longForm.size()) {
+        longForm.resize(n);
+        n = GetLongPathNameW(full.c_str(), longForm.data(), static_cast<DWORD>(longForm.size()));
+    }
+    if (n == 0 || n >= longForm.size()) return full;  // not there: its full form
+    longForm.resize(n);
+    return longForm;
+}
+
+// What tells one file or folder from every other, however its path is written.
+struct TFileIdentity {
+    DWORD volume = 0, high = 0, low = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+
+std::optional<TFileIdentity> IdentityOf(const std::wstring& path)
+{
+    HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!ok) return std::nullopt;
+    return TFileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// Whether Folder is the Windows folder or one that holds it as the file system sees them, also
+// when no text compares the two paths (a share of the same disk, a link to the folder). True
+// when it cannot be told.
+bool IsWindowsFolderOrAbove(const std::wstring& Folder, const std::wstring& Windows)
+{
+    const std::optional<TFileIdentity> folder = IdentityOf(Folder);
+    if (!folder) return true;
+    for (std::wstring up = Windows; !up.empty();) {
+        const std::optional<TFileIdentity> above = IdentityOf(WithTrailingBackslash(up));
+        if (!above || *above == *folder) return true;
+        std::wstring parent = ParentFolder(up);
+        if (parent.size() >= up.size()) break;  // the root was the last
+        up = std::move(parent);
+    }
+    return false;
+}
 
 bool TamrelRuns()
 {
@@ -51,22 +124,41 @@ bool TamrelRuns()
     return true;
 }
 
-// Tamrel's application windows (a second instance has one too), never Ondrel's own.
-std::vector<HWND> TamrelWindows()
+// The program file a process runs; empty when the system does not say.
+std::wstring ProcessImage(DWORD pid)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return {};
+    std::wstring image(32768, L'\0');
+    DWORD size = static_cast<DWORD>(image.size());
+    const bool ok = QueryFullProcessImageNameW(process, 0, image.data(), &size) != 0;
+    CloseHandle(process);
+    if (!ok) return {};
+    image.resize(size);
+    return image;
+}
+
+// Tamrel's application windows (a second instance has one too), never Ondrel's own; with a
+// Program (full long form), only those of a Tamrel started from that file.
+std::vector<HWND> TamrelWindows(const std::wstring* Program)
 {
     struct Found {
+        const std::wstring* program;
         std::vector<HWND> windows;
-    } found;
+    } found{Program, {}};
     EnumWindows(
         [](HWND w, LPARAM lp) -> BOOL {
+            Found& f = *reinterpret_cast<Found*>(lp);
             wchar_t cls[64] = {}, title[64] = {};
             GetClassNameW(w, cls, 64);
             GetWindowTextW(w, title, 64);
             DWORD pid = 0;
             GetWindowThreadProcessId(w, &pid);
-            if (pid != GetCurrentProcessId() && std::wstring_view(cls) == ApplicationWindowClass &&
-                std::wstring_view(title) == MainWindowTitle)
-                reinterpret_cast<Found*>(lp)->windows.push_back(w);
+            if (pid == GetCurrentProcessId() || std::wstring_view(cls) != ApplicationWindowClass ||
+                std::wstring_view(title) != MainWindowTitle)
+                return TRUE;
+            if (f.program && !SameTextAscii(FullLongPath(ProcessImage(pid)), *f.program)) return TRUE;
+            f.windows.push_back(w);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&found));
@@ -120,8 +212,7 @@ TForm1::TForm1()
     bold.Height = 13;
     Label1.SetFont(bold);
     Label1.SetBounds(16, 12, 290, 20);
-    CheckBox1.SetBounds(16, 40, 296, 30);
-    SetWindowLongPtrW(CheckBox1.Handle(), GWL_STYLE, GetWindowLongPtrW(CheckBox1.Handle(), GWL_STYLE) | BS_MULTILINE);
+    CheckBox1.SetBounds(16, 46, 296, 20);
     Button1.SetBounds(70, 78, 75, 25);
     Button2.SetBounds(180, 78, 75, 25);
     Label2.SetBounds(16, 110, 296, 16);
@@ -189,8 +280,10 @@ void TForm1::InstallMode()
     RadioGroup1.Show();
     WriteUninstallRegistration();
 
+    // a failed copy is not shown (the setup waits for the language); the exit code carries it
     const std::wstring windows = WithTrailingBackslash(GetWindowsDir());
-    if (!InstallFolder.empty() && windows.size() > 1) {
+    if (windows.empty()) failures_.push_back(Text(ondrel_texts::NoWindows));
+    if (!InstallFolder.empty() && !windows.empty()) {
         const std::wstring help = InstallFolder + HelpFileName;
         const std::wstring inf = InstallFolder + DriverInfSource;
         if (!CopyInto(help, windows, HelpFileName)) Fail(ondrel_texts::NotCopied, windows + HelpFileName);
@@ -207,7 +300,7 @@ void TForm1::StopMode()
     SetCaption(Text(ondrel_texts::StopCaption));
     ui::Application.SetTitle(Text(ondrel_texts::StopCaption));
     if (!TamrelRuns()) ui::Application.Halt(0);  // nothing to stop, nothing to show
-    const bool closed = CloseRunningTamrel();
+    const bool closed = CloseRunningTamrel(nullptr);
     if (!closed) OndrelExitCode = 1;
 
     SetBorderStyle(ui::BorderStyle::None);
@@ -223,11 +316,12 @@ void TForm1::StopMode()
     Timer1.SetEnabled(true);
 }
 
-bool TForm1::CloseRunningTamrel()
+bool TForm1::CloseRunningTamrel(const std::wstring* Program)
 {
-    if (!TamrelRuns()) return true;
+    // without a program every Tamrel counts, and it runs while its mutex is there
+    if (!Program && !TamrelRuns()) return true;
     std::vector<HANDLE> processes;
-    for (HWND w : TamrelWindows()) {
+    for (HWND w : TamrelWindows(Program)) {
         DWORD pid = 0;
         GetWindowThreadProcessId(w, &pid);
         if (HANDLE p = OpenProcess(SYNCHRONIZE, FALSE, pid)) processes.push_back(p);
@@ -235,13 +329,14 @@ bool TForm1::CloseRunningTamrel()
         // a Tamrel that hangs must not hang Ondrel: its answer is awaited within the stop time
         SendMessageTimeoutW(w, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, StopWaitMs, &answer);
     }
-    // closed once its mutex is gone and its process has ended (its program file is free then)
+    // closed once its process has ended (its program file is free then) and, for every
+    // Tamrel, once the mutex is gone
     const DWORD start = GetTickCount();
     bool closed = false;
     for (;;) {
         bool ended = true;
         for (HANDLE p : processes) ended = ended && WaitForSingleObject(p, 0) == WAIT_OBJECT_0;
-        if (ended && !TamrelRuns()) {
+        if (ended && (Program || !TamrelRuns())) {
             closed = true;
             break;
         }
@@ -261,55 +356,74 @@ void TForm1::Button1Click(ui::Object*)
     ProgressBar1.Show();
     Progress(10);
 
-    // a running Tamrel holds its program file: it is closed first, as the stop mode does
-    if (!CloseRunningTamrel()) Fail(ondrel_texts::StillRunning, L"");
     InstallFolder = GetInstallFolder();
     if (InstallFolder.empty()) {
         failures_.push_back(Text(ondrel_texts::NoFolder));
+    } else if (!HoldsInstallation()) {
+        Fail(ondrel_texts::NoInstallation, InstallFolder);
     } else {
-        ScheduleRebootDeletes();
-        Progress(20);
-        DeleteItem(InstallFolder + MainExeName);
-        Progress(30);
-        DeleteItem(InstallFolder + HelpFileName);
-        Progress(40);
-        DeleteTree(InstallFolder + DriverFolderName);
-        Progress(50);
-        const std::wstring desktop = GetDesktopDir();
-        if (!desktop.empty()) DeleteItem(WithTrailingBackslash(desktop) + ShortcutName);
-        Progress(60);
-        const std::wstring windows = GetWindowsDir();
-        if (!windows.empty()) {
-            DeleteItem(WithTrailingBackslash(windows) + HelpFileName);
-            Progress(70);
-            DeleteItem(WithTrailingBackslash(windows) + L"Help\\" + HelpFileName);
-            Progress(80);
-        }
-        const std::wstring programs = GetProgramsDir();
-        if (!programs.empty()) DeleteTree(WithTrailingBackslash(programs) + ProgramsFolderName);
-        DeleteUninstallRegistration();
-        Progress(100);
-        Delay(200);
-        if (CheckBox1.Checked()) {
-            Progress(10);
-            Delay(100);
-            Status(ondrel_texts::ClearingSettings);
-            Delay(500);
-            ClearSettings();
-            Progress(100);
-        }
+        Uninstall();
     }
 
-    std::wstring message = Text(ondrel_texts::AfterRestart);
+    std::wstring message;
+    if (scheduled_ > 0) message = Text(ondrel_texts::AfterRestart);
     UINT icon = MB_ICONINFORMATION;
     if (!failures_.empty()) {
         OndrelExitCode = 1;
         icon = MB_ICONWARNING;
-        message += L"\r\n\r\n" + Text(ondrel_texts::Failures);
+        if (!message.empty()) message += L"\r\n\r\n";
+        message += Text(ondrel_texts::Failures);
         for (const std::wstring& f : failures_) message += L"\r\n" + f;
     }
+    if (message.empty()) message = Text(ondrel_texts::Uninstalled);
     ui::Application.MessageBox(message, ui::Application.Title(), MB_OK | icon);
     Close();
+}
+
+void TForm1::Uninstall()
+{
+    // a running Tamrel of this installation holds its program file: it is closed first
+    const std::wstring program = FullLongPath(InstallFolder + MainExeName);
+    if (!CloseRunningTamrel(&program)) Fail(ondrel_texts::StillRunning, L"");
+    places_ = {InstallFolder, WithTrailingBackslash(GetDesktopDir()), WithTrailingBackslash(GetWindowsDir())};
+
+    ScheduleRebootDeletes();
+    Progress(20);
+    DeleteItem(TRestartItem::riMainExe);
+    Progress(30);
+    DeleteItem(TRestartItem::riHelpFile);
+    Progress(40);
+    DeleteTree(InstallFolder + DriverFolderName);
+    Progress(50);
+    if (places_.Desktop.empty())
+        failures_.push_back(Text(ondrel_texts::NoDesktop));
+    else
+        DeleteItem(TRestartItem::riShortcut);
+    Progress(60);
+    if (places_.Windows.empty()) {
+        failures_.push_back(Text(ondrel_texts::NoWindows));
+    } else {
+        DeleteItem(TRestartItem::riWindowsHelp);
+        Progress(70);
+        DeleteItem(TRestartItem::riWindowsHelpCopy);
+        Progress(80);
+    }
+    const std::wstring programs = GetProgramsDir();
+    if (programs.empty())
+        failures_.push_back(Text(ondrel_texts::NoPrograms));
+    else
+        DeleteTree(WithTrailingBackslash(programs) + ProgramsFolderName);
+    DeleteUninstallRegistration();
+    Progress(100);
+    Delay(200);
+    if (CheckBox1.Checked()) {
+        Progress(10);
+        Delay(100);
+        Status(ondrel_texts::ClearingSettings);
+        Delay(500);
+        ClearSettings();
+        Progress(100);
+    }
 }
 
 void TForm1::Button2Click(ui::Object*) { Close(); }
@@ -326,12 +440,8 @@ void TForm1::RadioGroup1Click(ui::Object*)
     ui::Registry reg(HKEY_CURRENT_USER);
     if (!reg.OpenKey(ConfigKey, true) || !reg.WriteInteger(LanguageValue, StoredLanguage(RadioGroup1.ItemIndex() == 1 ? 1 : 0)))
         Fail(ondrel_texts::NotWritten, L"HKEY_CURRENT_USER" + std::wstring(ConfigKey) + L"\\" + LanguageValue);
-    if (!failures_.empty()) {
-        OndrelExitCode = 1;
-        std::wstring message = Text(ondrel_texts::Failures);
-        for (const std::wstring& f : failures_) message += L"\r\n" + f;
-        ui::Application.MessageBox(message, ui::Application.Title(), MB_OK | MB_ICONWARNING);
-    }
+    // the choice ends the program at once; what failed is told by the exit code
+    if (!failures_.empty()) OndrelExitCode = 1;
     Close();
 }
 
@@ -364,7 +474,33 @@ std::uint8_t TForm1::ReadSavedLanguage()
     return LanguageFromStored(reg.ReadInteger(LanguageValue));
 }
 
-std::wstring TForm1::GetInstallFolder() { return UsableInstallFolder(ProgramFolder(), GetWindowsDir()); }
+std::wstring TForm1::GetInstallFolder()
+{
+    // compared as the system sees the folders: full, long, and by what they are on disk
+    const std::wstring windows = FullLongPath(GetWindowsDir());
+    const std::wstring folder = UsableInstallFolder(FullLongPath(ProgramFolder()), windows);
+    if (folder.empty() || IsWindowsFolderOrAbove(folder, windows)) return {};
+    return folder;
+}
+
+bool TForm1::NamesInstallFolder(const std::wstring& UninstallString) const
+{
+    const std::wstring program = UnquotedPath(UninstallString);
+    // a program without its folder names no folder (nor the current one)
+    if (!IsDeletableTreePath(program)) return false;
+    return RegistrationNamesFolder(FullLongPath(program), InstallFolder);
+}
+
+bool TForm1::HoldsInstallation() const
+{
+    DWORD attributes = 0;
+    if (Presence(InstallFolder + MainExeName, &attributes) == TPresence::psPresent && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return true;
+    // the registration the setup left: the machine's, else the current user's copy of it
+    std::optional<std::wstring> registered = ReadUninstallString(HKEY_LOCAL_MACHINE, UninstallKey);
+    if (!registered || registered->empty()) registered = ReadUninstallString(HKEY_CURRENT_USER, UninstallBackupKey);
+    return registered && NamesInstallFolder(*registered);
+}
 
 void TForm1::WriteUninstallRegistration()
 {
@@ -385,12 +521,14 @@ void TForm1::WriteUninstallRegistration()
 
 void TForm1::DeleteUninstallRegistration()
 {
-    // another installation's registration stays
+    const std::wstring key = L"HKEY_LOCAL_MACHINE" + std::wstring(UninstallKey);
     const std::optional<std::wstring> registered = ReadUninstallString(HKEY_LOCAL_MACHINE, UninstallKey);
     if (!registered) {
         ui::Registry reg(HKEY_LOCAL_MACHINE);
         if (!reg.KeyExists(UninstallKey)) return;
-    } else if (!registered->empty() && !RegistrationNamesFolder(*registered, InstallFolder)) {
+    } else if (!registered->empty() && !NamesInstallFolder(*registered)) {
+        // another installation's registration stays
+        Fail(ondrel_texts::OtherRegistration, key);
         return;
     }
     HKEY parent = nullptr;
@@ -399,30 +537,28 @@ void TForm1::DeleteUninstallRegistration()
         r = RegDeleteTreeW(parent, UninstallSubkeyName);
         RegCloseKey(parent);
     }
-    if (r != ERROR_SUCCESS && r != ERROR_FILE_NOT_FOUND)
-        Fail(ondrel_texts::NotDeleted, L"HKEY_LOCAL_MACHINE" + std::wstring(UninstallKey));
+    if (r != ERROR_SUCCESS && r != ERROR_FILE_NOT_FOUND) Fail(ondrel_texts::NotDeleted, key);
 }
 
 void TForm1::ScheduleRebootDeletes()
 {
-    const std::wstring index = InstallFolder + HelpIndexName;
-    if (Exists(index)) {
-        SetFileAttributesW(index.c_str(), FILE_ATTRIBUTE_ARCHIVE);
-        DeleteItem(index);
-    }
-    if (!DeleteAtReboot(InstallFolder + UninstallerExeName))
-        Fail(ondrel_texts::NotScheduled, InstallFolder + UninstallerExeName);
-    if (CheckBox1.Checked() && !DeleteAtReboot(InstallFolder)) Fail(ondrel_texts::NotScheduled, InstallFolder);
+    const std::wstring index = RestartItemPath(TRestartItem::riHelpIndex, places_);
+    if (Presence(index) == TPresence::psPresent) SetFileAttributesW(index.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+    DeleteItem(TRestartItem::riHelpIndex);
+    Schedule(TRestartItem::riUninstaller);
+    if (CheckBox1.Checked()) Schedule(TRestartItem::riFolder);
 }
 
 void TForm1::CancelRebootDeletes()
 {
     if (InstallFolder.empty()) return;
-    if (!CancelDeleteAtReboot(InstallFolder + UninstallerExeName))
-        Fail(ondrel_texts::NotWritten, std::wstring(PendingRenamesValue) + L": " + InstallFolder + UninstallerExeName);
-    Delay(10);
-    if (!CancelDeleteAtReboot(InstallFolder))
-        Fail(ondrel_texts::NotWritten, std::wstring(PendingRenamesValue) + L": " + InstallFolder);
+    // whatever an uninstall of this folder can have left pending, duplicates included
+    const TInstallPlaces places{InstallFolder, WithTrailingBackslash(GetDesktopDir()), WithTrailingBackslash(GetWindowsDir())};
+    for (const TRestartItem item : RestartItems) {
+        const std::wstring path = RestartItemPath(item, places);
+        if (!path.empty() && !CancelDeleteAtReboot(path))
+            Fail(ondrel_texts::NotWritten, std::wstring(PendingRenamesValue) + L": " + path);
+    }
 }
 
 void TForm1::ClearSettings()
@@ -438,19 +574,38 @@ void TForm1::ClearSettings()
     Progress(80);
 }
 
-TRemoval TForm1::DeleteItem(const std::wstring& Path)
+bool TForm1::Schedule(TRestartItem Item)
 {
-    if (!Exists(Path) || DeleteFileW(Path.c_str())) return TRemoval::rmGone;
-    if (!Exists(Path)) return TRemoval::rmGone;
-    if (DeleteAtReboot(Path)) return TRemoval::rmScheduled;
-    Fail(ondrel_texts::NotDeleted, Path);
-    return TRemoval::rmFailed;
+    const std::wstring path = RestartItemPath(Item, places_);
+    if (!DeleteAtReboot(path)) {
+        Fail(ondrel_texts::NotScheduled, path);
+        return false;
+    }
+    ++scheduled_;
+    return true;
+}
+
+TRemoval TForm1::DeleteItem(TRestartItem Item)
+{
+    const std::wstring path = RestartItemPath(Item, places_);
+    switch (Presence(path)) {
+    case TPresence::psAbsent: return TRemoval::rmGone;
+    case TPresence::psUnknown: Fail(ondrel_texts::Unreadable, path); return TRemoval::rmFailed;
+    case TPresence::psPresent: break;
+    }
+    if (DeleteFileW(path.c_str()) || Presence(path) == TPresence::psAbsent) return TRemoval::rmGone;
+    // in use: it goes at the restart
+    return Schedule(Item) ? TRemoval::rmScheduled : TRemoval::rmFailed;
 }
 
 void TForm1::DeleteTree(const std::wstring& Path)
 {
-    if (!Exists(Path)) return;
-    if (!DeleteFolderTree(Path, false) || Exists(Path)) Fail(ondrel_texts::NotDeleted, Path);
+    switch (Presence(Path)) {
+    case TPresence::psAbsent: return;
+    case TPresence::psUnknown: Fail(ondrel_texts::Unreadable, Path); return;
+    case TPresence::psPresent: break;
+    }
+    if (!DeleteFolderTree(Path, false) || Presence(Path) != TPresence::psAbsent) Fail(ondrel_texts::NotDeleted, Path);
 }
 
 void TForm1::Progress(int Position) { ProgressBar1.SetPosition(Position); }

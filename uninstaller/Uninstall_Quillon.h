@@ -19,7 +19,8 @@ namespace ondrel {
 // 0 English, 1 Bulgarian.
 extern std::uint8_t UninstallLanguage;
 // The folder Ondrel works in, with a trailing backslash: its own folder when that may hold an
-// installation, else empty (and then nothing is deleted).
+// installation (not the Windows folder nor one above it), else empty (and then nothing is
+// deleted). The uninstall deletes in it only when it holds one.
 extern std::wstring InstallFolder;
 // 0 install mode, 1 stop mode: what the timer does.
 extern std::uint8_t TimerMode;
@@ -56,19 +57,29 @@ private:
     void DeleteMachineAutostart();
     std::uint8_t ReadSavedLanguage();
     std::wstring GetInstallFolder();
+    // Whether the uninstall string names a program in InstallFolder (compared in full long form).
+    bool NamesInstallFolder(const std::wstring& UninstallString) const;
+    // Whether InstallFolder holds an installation: Tamrel.exe lies in it, or the registration
+    // names it.
+    bool HoldsInstallation() const;
     void WriteUninstallRegistration();
     void DeleteUninstallRegistration();
     void ScheduleRebootDeletes();
     void CancelRebootDeletes();
     void ClearSettings();
-    // Closes every running Tamrel and waits up to 3 s for its mutex to go; true when none runs.
-    bool CloseRunningTamrel();
+    // Closes every running Tamrel, or with Program (full long form) the Tamrel started from that
+    // file only, and waits up to 10 s for it to end; true when none of them runs.
+    bool CloseRunningTamrel(const std::wstring* Program);
     void InstallMode();
     void StopMode();
+    // The removal of the installation in InstallFolder, once it is known to hold one.
+    void Uninstall();
 
-    // Deletes a file that is there (a missing one is gone already); one still in use is
-    // scheduled for the restart.
-    TRemoval DeleteItem(const std::wstring& Path);
+    // Deletes an item that is there (a missing one is gone already); one still in use is
+    // scheduled for the restart. An item whose attributes cannot be read is a failure.
+    TRemoval DeleteItem(TRestartItem Item);
+    // Schedules an item for deletion at the restart; a failure is listed.
+    bool Schedule(TRestartItem Item);
     void DeleteTree(const std::wstring& Path);
     void Progress(int Position);
     void Status(const TText& Text);
@@ -76,6 +87,9 @@ private:
     std::wstring Text(const TText& Text) const { return InLanguage(Text, UninstallLanguage); }
 
     std::vector<std::wstring> failures_;
+    // where the uninstall works, and how many items it left for the restart
+    TInstallPlaces places_;
+    int scheduled_ = 0;
     bool installChosen_ = false;
 };
 

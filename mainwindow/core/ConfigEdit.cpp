@@ -50,6 +50,10 @@ TAddition EncodeAddition(const TAddInput& in)
             for (const std::wstring* part : {&in.AudioMixer, &in.AudioDestination, &in.AudioConnection})
                 if (const wchar_t ch = FirstOf(*part, L"]/\t\r\n"))
                     return Refuse(TAddRefusal::BadCharInField, ch);
+            // A command for no line could never be carried out.
+            for (const std::wstring* part : {&in.AudioMixer, &in.AudioDestination, &in.AudioConnection})
+                if (part->empty())
+                    return Refuse(TAddRefusal::AudioLineNeeded);
             return Produce(TAddOutcome::AddChild,
                            AudioCommandNodeText(in.AudioMixer, in.AudioDestination, in.AudioConnection,
                                                 in.AudioCommand));

@@ -43,6 +43,7 @@ enum class TAddOutcome : std::uint8_t {
 enum class TAddRefusal : std::uint8_t {
     None,
     AudioButtonNeeded,    // the audio window shows but none of its buttons was pressed
+    AudioLineNeeded,      // the audio window shows no mixer, destination or line
     SeparatorInButton,    // the button text holds " - ", which separates a group key
     BadCharInField,       // a title, path or audio name holds a character of FieldBreakingChar
     LineBreakInKeys,      // the key string holds a TAB, CR or LF

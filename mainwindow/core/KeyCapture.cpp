@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/core/AsciiText.h"
+#include "common/core/Cp1251.h"
 #include "common/core/KV_Keys.h"
 #include "mainwindow/core/KeyString.h"
 
@@ -118,73 +120,143 @@ std::wstring KeyStringWithinLimit(std::wstring_view Keys)
 
 namespace {
 
-// The position (from 0) of the nearest "[" or "]" before index End, or npos.
-std::size_t BracketBefore(std::wstring_view text, std::size_t end)
-{
-    for (std::size_t i = std::min(end, text.size()); i > 0; --i)
-        if (text[i - 1] == L'[' || text[i - 1] == L']')
-            return i - 1;
-    return std::wstring_view::npos;
-}
+bool IsBracket(wchar_t ch) { return ch == L'[' || ch == L']'; }
 
-// The position of the nearest "[" or "]" at or after index Start, or npos.
-std::size_t BracketFrom(std::wstring_view text, std::size_t start)
-{
-    for (std::size_t i = start; i < text.size(); ++i)
-        if (text[i] == L'[' || text[i] == L']')
-            return i;
-    return std::wstring_view::npos;
-}
+// Character Pos of the text, numbered from 1 (within 1 .. size).
+wchar_t At(std::wstring_view text, std::size_t pos) { return text[pos - 1]; }
 
-TKeyEdit Erase(std::wstring_view text, std::size_t from, std::size_t to)
+// Characters First .. Last (from 1) deleted, the caret where they began.
+TKeyEdit Erase(std::wstring_view text, std::size_t first, std::size_t last)
 {
     std::wstring t(text);
-    t.erase(from, to - from);
-    return {t, from};
+    t.erase(first - 1, last - first + 1);
+    return {t, first - 1};
+}
+
+bool SelectionFits(std::wstring_view text, std::size_t start, std::size_t length)
+{
+    return length >= 1 && start <= text.size() && length <= text.size() - start;
+}
+
+// The selection widened to the named keys it cuts into (the rules without Shift).
+TKeyEdit WidenedDeletion(std::wstring_view text, std::size_t start, std::size_t length)
+{
+    std::size_t first = start + 1, last = start + length;
+    if (SelectionInsideSpecialKey(text, start, length)) {
+        first = SpecialKeyStart(text, start);
+        last = SpecialKeyEnd(text, last);
+    } else {
+        if (ClosingBracketAhead(text, start, length))
+            if (const std::size_t open = SpecialKeyStart(text, start))
+                first = open;
+        if (OpeningBracketBehind(text, first - 1, last - first + 1))
+            if (const std::size_t close = SpecialKeyEnd(text, last))
+                last = close;
+    }
+    return Erase(text, first, last);
 }
 
 }  // namespace
 
-TKeyEdit DeleteKeyText(std::wstring_view Text, std::size_t SelStart, std::size_t SelLength, bool OneSymbol)
+bool ClosingBracketAhead(std::wstring_view Text, std::size_t Start, std::size_t Length)
+{
+    if (!SelectionFits(Text, Start, Length))
+        return false;
+    for (std::size_t i = Start + 1; i <= Start + Length; ++i)
+        if (IsBracket(At(Text, i)))
+            return At(Text, i) == L']';
+    return false;
+}
+
+bool OpeningBracketBehind(std::wstring_view Text, std::size_t Start, std::size_t Length)
+{
+    if (!SelectionFits(Text, Start, Length))
+        return false;
+    for (std::size_t i = Start + Length; i >= std::max<std::size_t>(Start, 1); --i)
+        if (IsBracket(At(Text, i)))
+            return At(Text, i) == L'[';
+    return false;
+}
+
+bool SelectionInsideSpecialKey(std::wstring_view Text, std::size_t Start, std::size_t Length)
+{
+    if (Start < 1 || !SelectionFits(Text, Start, Length) || Start + Length >= Text.size())
+        return false;
+    for (std::size_t i = Start + 1; i <= Start + Length; ++i)
+        if (IsBracket(At(Text, i)))
+            return false;
+    return BracketBeforeCaret(Text, Start) == L'[' && BracketAfterCaret(Text, Start + Length) == L']';
+}
+
+std::size_t SpecialKeyStart(std::wstring_view Text, std::size_t Pos)
+{
+    if (Pos < 1 || Pos > Text.size())
+        return 0;
+    for (std::size_t i = Pos; i >= 1; --i)
+        if (At(Text, i) == L'[')
+            return i;
+    return 0;
+}
+
+std::size_t SpecialKeyEnd(std::wstring_view Text, std::size_t Pos)
+{
+    if (Pos < 1 || Pos > Text.size())
+        return 0;
+    for (std::size_t i = Pos; i <= Text.size(); ++i)
+        if (At(Text, i) == L']')
+            return i;
+    return 0;
+}
+
+TKeyEdit DeleteKeyText(std::wstring_view Text, std::size_t SelStart, std::size_t SelLength, bool ShiftHeld)
 {
     const std::size_t size = Text.size();
-    const std::size_t start = std::min(SelStart, size);
-    const std::size_t end = std::min(start + SelLength, size);
-    if (OneSymbol) {
-        if (end > start)
-            return Erase(Text, start, end);
-        return start == 0 ? TKeyEdit{std::wstring(Text), 0} : Erase(Text, start - 1, start);
+    const std::size_t p = std::min(SelStart, size);  // the caret: characters before it
+    const std::size_t length = std::min(SelLength, size - p);
+    if (ShiftHeld && size > 0) {
+        const bool inner = p >= 2 && p + 1 <= size;
+        const bool oneSymbol = inner ? !(At(Text, p - 1) == L'[' && At(Text, p + 1) == L']')
+                                     : p >= 1 && At(Text, p) == L']';
+        if (oneSymbol)
+            return length > 0 ? Erase(Text, p + 1, p + length) : Erase(Text, p, p);
     }
-    if (end > start) {
-        if (start == 0 && end == size)
-            return {};
-        std::size_t from = start, to = end;
-        // a start inside a named key moves to its "["; an end inside one moves past its "]"
-        const std::size_t before = BracketBefore(Text, start);
-        if (before != std::wstring_view::npos && Text[before] == L'[')
-            from = before;
-        const std::size_t inner = BracketBefore(Text, end);
-        const std::size_t after = BracketFrom(Text, end);
-        if (inner != std::wstring_view::npos && Text[inner] == L'[' && inner >= from && after != std::wstring_view::npos &&
-            Text[after] == L']')
-            to = after + 1;
-        return Erase(Text, from, to);
-    }
-    if (start == 0)
+    if (p == 0 && length == size)
+        return {};
+    if (length > 0)
+        return WidenedDeletion(Text, p, length);
+    if (p == 0)
         return {std::wstring(Text), 0};
-    const wchar_t last = Text[start - 1];
-    if (last == L']') {
-        const std::size_t open = Text.rfind(L'[', start - 1);
-        return Erase(Text, open == std::wstring_view::npos ? start - 1 : open, start);
+    if (At(Text, p) == L'[' || SelectionInsideSpecialKey(Text, p - 1, 1)) {
+        // the whole named key; an unclosed one up to the caret
+        const std::size_t close = SpecialKeyEnd(Text, p);
+        return Erase(Text, SpecialKeyStart(Text, p), close != 0 ? close : p);
     }
-    const std::size_t before = BracketBefore(Text, start);
-    if (before != std::wstring_view::npos && Text[before] == L'[') {
-        // inside a named key (or right after its "["): the whole key
-        const std::size_t close = BracketFrom(Text, start);
-        const std::size_t to = close != std::wstring_view::npos && Text[close] == L']' ? close + 1 : start;
-        return Erase(Text, before, to);
+    if (At(Text, p) == L']') {
+        const std::size_t open = SpecialKeyStart(Text, p);
+        return Erase(Text, open != 0 ? open : p, p);
     }
-    return Erase(Text, start - 1, start);
+    return Erase(Text, p, p);
+}
+
+TKeyEdit ReplacedSelection(std::wstring_view Text, std::size_t SelStart, std::size_t SelLength)
+{
+    const std::size_t p = std::min(SelStart, Text.size());
+    const std::size_t length = std::min(SelLength, Text.size() - p);
+    if (length == 0)
+        return {std::wstring(Text), p};
+    return DeleteKeyText(Text, p, length, false);
+}
+
+std::optional<TComposed> TypedCapital(wchar_t Key)
+{
+    std::wstring letter;
+    if (Key >= L'A' && Key <= L'Z')
+        letter = AsciiLower(Key);
+    else if (Key >= Cp1251ToChar(192) && Key <= Cp1251ToChar(223))
+        letter = Key;  // the Cyrillic capitals stay as they are
+    else
+        return std::nullopt;
+    return TComposed{L"!{" + letter + L"}", L"Shift + " + letter};
 }
 
 wchar_t BracketBeforeCaret(std::wstring_view Text, std::size_t Caret)

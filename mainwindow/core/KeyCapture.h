@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-// The longest key string the editor keeps (a "<SendKey>[...]" node holds 255 characters).
+// A key is captured while the key string has at most this many characters, so one capture may
+// pass it; a "<SendKey>[...]" node holds 255 characters, room for the longest capture after it.
 constexpr std::size_t MaxKeyStringLength = 220;
 
 struct TCapturedKey {
@@ -60,8 +61,35 @@ struct TKeyEdit {
     bool operator==(const TKeyEdit&) const = default;
 };
 
-// The delete button (and Backspace in typing mode): a named key goes as a whole when the caret
+// The delete button (also Backspace in typing mode): a named key goes as a whole when the caret
 // stands right after it or inside it, and a selection that cuts into a named key is widened to
-// all of it; any other character goes alone. OneSymbol (Shift held) deletes the selection, or
-// the one character before the caret, as written.
-TKeyEdit DeleteKeyText(std::wstring_view Text, std::size_t SelStart, std::size_t SelLength, bool OneSymbol);
+// all of it; any other character goes alone. With Shift held the selection, or the one
+// character before the caret, goes as written, unless the caret stands after the only character
+// of a name ("[a]" with the caret after "a") or at either end of the text after anything but
+// a "]": there the rules without Shift apply.
+TKeyEdit DeleteKeyText(std::wstring_view Text, std::size_t SelStart, std::size_t SelLength, bool ShiftHeld);
+
+// A selection given way to a captured or typed key: widened to the named keys it cuts into, as
+// the delete button does without Shift. Text and caret unchanged without a selection.
+TKeyEdit ReplacedSelection(std::wstring_view Text, std::size_t SelStart, std::size_t SelLength);
+
+// The selection tests of the deletion. Start is the number of characters before the selection;
+// the selected characters are Start + 1 .. Start + Length, numbered from 1. False when Length
+// is 0 or the selection passes the end.
+// The first bracket among the selected characters is "]".
+bool ClosingBracketAhead(std::wstring_view Text, std::size_t Start, std::size_t Length);
+// Walking from character Start + Length down to character Start (1 at the least), the first
+// bracket met is "[".
+bool OpeningBracketBehind(std::wstring_view Text, std::size_t Start, std::size_t Length);
+// The selection lies wholly inside the name of a named key: no bracket selected, a "[" before it
+// and a "]" after it, and it ends before the last character of the text.
+bool SelectionInsideSpecialKey(std::wstring_view Text, std::size_t Start, std::size_t Length);
+// The position (from 1) of the "[" met walking from character Pos down to 1, or of the "]" met
+// walking from Pos up to the end; 0 when there is none or Pos is outside 1 .. length.
+std::size_t SpecialKeyStart(std::wstring_view Text, std::size_t Pos);
+std::size_t SpecialKeyEnd(std::wstring_view Text, std::size_t Pos);
+
+// A capital letter typed in typing mode, written as Shift with the letter: "A" to "Z" lower-cased
+// ("!{a}", readable "Shift + a"), a Cyrillic capital of code page 1251 (bytes 192 to 223) as it
+// is ("!{Я}"); nothing for any other character.
+std::optional<TComposed> TypedCapital(wchar_t Key);

@@ -73,6 +73,18 @@ std::vector<AddCase> AddCases()
                          i.AudioCommand = L"Mute";
                      }),
                      TAddOutcome::Refused, L"", TAddRefusal::BadCharInField});
+    cases.push_back({"audio command with no mixer line chosen", with(1, [](TAddInput& i) {
+                         i.AudioWindowShowing = true;
+                         i.AudioCommand = L"Volume+";
+                     }),
+                     TAddOutcome::Refused, L"", TAddRefusal::AudioLineNeeded});
+    cases.push_back({"audio command of a mixer with no line chosen", with(1, [](TAddInput& i) {
+                         i.AudioWindowShowing = true;
+                         i.AudioMixer = L"Mixer 0";
+                         i.AudioDestination = L"Master Volume";
+                         i.AudioCommand = L"Mute";
+                     }),
+                     TAddOutcome::Refused, L"", TAddRefusal::AudioLineNeeded});
     cases.push_back({"key string", with(2, [](TAddInput& i) { i.Keys = L"^{s}[return]"; }), TAddOutcome::AddChild,
                      L"<SendKey>[^{s}[return]]"});
     cases.push_back({"empty key string", Input(2), TAddOutcome::Nothing, L""});

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "mainwindow/core/ConfigEdit.h"
 #include "mainwindow/core/KeyCapture.h"
+#include "mainwindow/core/NodeText.h"
 
 namespace {
 
@@ -116,26 +119,82 @@ TEST(KeyCapture, DeletionTakesNamedKeysWhole)
     struct Case {
         std::wstring text;
         std::size_t start, length;
-        bool oneSymbol;
+        bool shift;
         TKeyEdit after;
     };
-    const std::wstring s = L"a[space]b";  // "[space]" holds positions 1 .. 7
+    const std::wstring s = L"a[space]b";  // "[space]" is characters 2 .. 8
     for (const Case& c : std::vector<Case>{
-             {s, 8, 0, false, {L"ab", 1}},           // right after "]": the key goes whole
-             {s, 8, 0, true, {L"a[spaceb", 7}},      // Shift: only the "]"
-             {s, 4, 0, false, {L"ab", 1}},           // inside the key: the key, caret where it began
-             {s, 2, 0, false, {L"ab", 1}},           // right after its "["
-             {s, 9, 0, false, {L"a[space]", 8}},     // a plain character goes alone
-             {s, 0, 0, false, {s, 0}},               // nothing before the caret
-             {s, 3, 3, false, {L"ab", 1}},           // a selection inside the key widens to it
-             {s, 0, 4, false, {L"b", 0}},            // a selection that ends inside the key
-             {s, 0, 9, false, {L"", 0}},             // the whole text
-             {L"x[f1", 4, 0, false, {L"x", 1}},      // an unclosed name goes up to the caret
+             {s, 8, 0, false, {L"ab", 1}},            // right after "]": the key goes whole
+             {s, 8, 0, true, {L"a[spaceb", 7}},       // Shift: only the "]"
+             {L"[space]", 7, 0, true, {L"[space", 6}},  // Shift at the end after a "]": the "]"
+             {s, 4, 0, false, {L"ab", 1}},            // inside the key: the key, caret where it began
+             {s, 2, 0, false, {L"ab", 1}},            // right after its "["
+             {L"x[", 2, 0, false, {L"x", 1}},         // a "[" with no "]" after it: up to the caret
+             {L"[a]", 2, 0, true, {L"", 0}},          // Shift after a name's only character: the key
+             {L"[spac", 5, 0, false, {L"[spa", 4}},   // an unclosed name loses one character
+             {L"[spac", 3, 0, false, {L"[sac", 2}},
+             {L"a]b", 2, 0, false, {L"ab", 1}},       // a "]" without its "[" goes alone
+             {s, 9, 0, false, {L"a[space]", 8}},      // a plain character goes alone
+             {s, 0, 0, false, {s, 0}},                // nothing before the caret
+             {s, 3, 3, false, {L"ab", 1}},            // a selection inside the key widens to it
+             {s, 0, 4, false, {L"b", 0}},             // a selection that ends inside the key
+             {L"[f5]", 2, 2, false, {L"", 0}},        // one that starts inside it
+             {L"x[f5]y", 3, 3, false, {L"x", 1}},
+             {L"x[f5]y[g1]", 3, 5, false, {L"x", 1}},  // cuts into two keys: both go
+             {L"[a][b]", 1, 2, false, {L"[b]", 0}},
+             {L"x[f5", 0, 2, false, {L"f5", 0}},      // no "]" to widen to
+             {L"[f5]", 2, 1, true, {L"[f]", 2}},      // Shift: the selection as it stands
+             {s, 0, 9, false, {L"", 0}},              // the whole text
              {L"^{c}", 4, 0, false, {L"^{c", 3}},
          }) {
-        EXPECT_EQ(DeleteKeyText(c.text, c.start, c.length, c.oneSymbol), c.after)
-            << std::string(c.text.begin(), c.text.end()) << " " << c.start << "+" << c.length;
+        EXPECT_EQ(DeleteKeyText(c.text, c.start, c.length, c.shift), c.after)
+            << std::string(c.text.begin(), c.text.end()) << " " << c.start << "+" << c.length << (c.shift ? " shift" : "");
     }
+}
+
+TEST(KeyCapture, AKeyReplacesTheSelectionWidenedToWholeNamedKeys)
+{
+    EXPECT_EQ(ReplacedSelection(L"[f5]", 2, 2), (TKeyEdit{L"", 0}));
+    EXPECT_EQ(ReplacedSelection(L"ab[f5]", 1, 2), (TKeyEdit{L"a", 1}));
+    EXPECT_EQ(ReplacedSelection(L"ab[f5]", 2, 0), (TKeyEdit{L"ab[f5]", 2}));  // no selection: nothing goes
+}
+
+TEST(KeyCapture, TypedCapitalsAreShiftGroups)
+{
+    struct Case {
+        wchar_t key;
+        std::optional<std::wstring> written, readable;
+    };
+    for (const Case& c : std::vector<Case>{{L'A', L"!{a}", L"Shift + a"},
+                                           {L'Z', L"!{z}", L"Shift + z"},
+                                           {L'А', L"!{А}", L"Shift + А"},  // code page 1251 byte 192
+                                           {L'Я', L"!{Я}", L"Shift + Я"},  // byte 223
+                                           {L'Ё', std::nullopt, std::nullopt},  // byte 168: not among them
+                                           {L'я', std::nullopt, std::nullopt},
+                                           {L'a', std::nullopt, std::nullopt},
+                                           {L'[', std::nullopt, std::nullopt}}) {
+        const std::optional<TComposed> typed = TypedCapital(c.key);
+        ASSERT_EQ(typed.has_value(), c.written.has_value()) << int(c.key);
+        if (typed) {
+            EXPECT_EQ(typed->Written, *c.written);
+            EXPECT_EQ(typed->Readable, *c.readable);
+        }
+    }
+}
+
+TEST(KeyCapture, TheLongestCaptureAfterTheLimitStillFitsANode)
+{
+    // a capture is taken while the text has at most MaxKeyStringLength characters
+    const std::size_t room = MaxNodeTextLength - SendKeyNodeText(L"").size() - MaxKeyStringLength;
+    std::size_t longest = 0;
+    for (int vk = 0; vk < 256; ++vk) {
+        const std::optional<TCapturedKey> key = CapturedKeyName(static_cast<std::uint8_t>(vk));
+        if (key) longest = std::max(longest, ComposeKey(*key, {true, true, true}).Written.size());
+        for (const TModifiers held : {TModifiers{true, false, false}, TModifiers{true, true, false}, TModifiers{true, false, true}})
+            longest = std::max(longest, ComposeRelease(static_cast<std::uint8_t>(vk), held).Written.size());
+    }
+    EXPECT_EQ(longest, std::wstring(L"^{&{!{[popupmenu]}}}").size());
+    EXPECT_LE(longest, room);
 }
 
 }  // namespace

@@ -72,6 +72,10 @@ TEST(PendingRenames, WithdrawingMatchesExactDeletionsOnlyAndKeepsTheRest)
         {"a pair cut short is not rewritten",
          L"\\??\\C:\\Program Files\\Quillon\\Ondrel.exe\0\0\\??\\C:\\cut"s, std::nullopt},
         {"nothing pending", L""s, std::nullopt},
+        // what follows the empty source that ends the list is another program's and stays
+        {"after the list's end", L"\\??\\C:\\k\0\0\\??\\C:\\Program Files\\Quillon\\Ondrel.exe\0\0\0tail\0\0x"s,
+         L"\\??\\C:\\k\0\0\0tail\0\0x"s},
+        {"after the list's end, the only pair gone", L"\\??\\C:\\Program Files\\Quillon\\Ondrel.exe\0\0\0\0"s, L"\0\0"s},
     };
     for (const Case& c : cases) EXPECT_EQ(WithoutPendingDeletion(c.value, path), c.result) << c.what;
     EXPECT_EQ(WithoutPendingDeletion(L"\0\0"s, L""), std::nullopt);
@@ -101,6 +105,11 @@ TEST(PendingRenames, AValueAtTheSizeLimitIsChangedOneAboveItIsLeftAlone)
     EXPECT_EQ(*changed, atLimit.substr(ours.size() * 2));
     EXPECT_EQ(PendingBytesWithout(value(MaxPendingRenameBytes + 2), path), std::nullopt);
     EXPECT_EQ(PendingBytesWithout(BytesFromUnits(ours + L"\0"s), path), ""s) << "the only pair: delete the value";
+
+    // an odd last byte is no unit of the list, but the value's own: it stays last
+    const std::string other = BytesFromUnits(L"\\??\\C:\\k\0\0"s);
+    EXPECT_EQ(PendingBytesWithout(BytesFromUnits(ours) + other + "\0\0\x7F"s, path), other + "\0\0\x7F"s);
+    EXPECT_EQ(PendingBytesWithout(BytesFromUnits(ours + L"\0"s) + "\x7F"s, path), "\0\0\x7F"s);
 }
 
 TEST(PendingRenames, WininitDeletionsGoRightBelowTheRenameSection)

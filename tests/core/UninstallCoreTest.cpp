@@ -44,6 +44,9 @@ TEST(UninstallCore, OnlyAFolderThatMayHoldAnInstallationIsUsed)
     };
     for (const auto& [own, folder] : cases)
         EXPECT_EQ(UsableInstallFolder(own, windows), folder) << testing::PrintToString(own);
+    // without the Windows folder no folder can be told apart from it
+    for (const wchar_t* unknown : {L"", L"\\", L"/"})
+        EXPECT_EQ(UsableInstallFolder(L"C:\\Program Files\\Quillon\\", unknown), L"") << testing::PrintToString(unknown);
 }
 
 TEST(UninstallCore, UninstallStringsAreQuotedWithBlanksAndReadWithOrWithoutQuotes)

@@ -1,7 +1,8 @@
 // The system's list of operations at the next restart, as any registry value or wininit.ini
 // delivers it. Splitting reads nothing beyond the value and every string is a piece of it;
 // withdrawing a deletion removes exactly the matching deletions and keeps every other pair unit
-// for unit and in order; a value cut short in a pair, or larger than the limit, is left alone.
+// for unit and in order, and whatever follows the list's end (and an odd last byte) as it was;
+// a value cut short in a pair, or larger than the limit, is left alone.
 // In wininit.ini adding then removing a deletion leaves the other lines as they were.
 //
 // Input: the path (UTF-16), the short path (UTF-16), then the value's bytes (UTF-16LE).
@@ -44,8 +45,9 @@ FUZZ_TARGET
         FUZZ_CHECK(at == value.size() || value[at] == L'\0');
         ++at;
     }
-    // The list ends at the value's end or at an empty source.
+    // The list ends at the value's end or at an empty source; what follows that is not the list's.
     if (list.size() % 2 == 0) FUZZ_CHECK(at >= value.size() || value[at] == L'\0');
+    const std::wstring after = at < value.size() ? value.substr(at + 1) : std::wstring();
 
     const std::optional<std::wstring> without = WithoutPendingDeletion(value, path);
     std::vector<std::wstring> expected;
@@ -64,14 +66,16 @@ FUZZ_TARGET
         FUZZ_CHECK(!without.has_value());
     } else {
         FUZZ_CHECK(without.has_value());
-        if (expected.empty()) {
+        if (expected.empty() && after.empty()) {
             FUZZ_CHECK(without->empty());
         } else {
-            // The kept pairs, unit for unit, closed by the list's ending zero.
+            // The kept pairs, unit for unit, the list's ending zero, then what followed it.
+            std::wstring joined;
+            for (const std::wstring& s : expected) joined += s + L'\0';
+            FUZZ_CHECK(*without == joined + L'\0' + after);
             std::vector<std::wstring> kept;
             FUZZ_CHECK(SplitMultiString(*without, kept) == static_cast<int>(expected.size() / 2));
             FUZZ_CHECK(kept == expected);
-            FUZZ_CHECK(without->size() >= 2 && without->back() == L'\0' && (*without)[without->size() - 2] == L'\0');
             // Nothing of the path's deletions is left to withdraw.
             FUZZ_CHECK(!WithoutPendingDeletion(*without, path).has_value());
         }
@@ -81,7 +85,10 @@ FUZZ_TARGET
         FUZZ_CHECK(!withoutBytes.has_value());
     } else {
         FUZZ_CHECK(withoutBytes.has_value() == without.has_value());
-        if (without) FUZZ_CHECK(*withoutBytes == BytesFromUnits(*without));
+        if (without && bytes.size() % 2 == 0) FUZZ_CHECK(*withoutBytes == BytesFromUnits(*without));
+        // an odd last byte stays last, behind at least the list's ending zero
+        if (without && bytes.size() % 2 != 0)
+            FUZZ_CHECK(*withoutBytes == BytesFromUnits(without->empty() ? std::wstring(1, L'\0') : *without) + bytes.back());
     }
 
     // wininit.ini: the value's text as the file's lines.

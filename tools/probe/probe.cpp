@@ -1,6 +1,6 @@
 // probe [--title TEXT] [--log FILE] [--topmost] [--minimized] [--parent PID]
 //       [--second TEXT] [--second-after MS] [--hidden TEXT] [--retitle TEXT] [--remember FILE]
-//       [--no-window] [--activate]
+//       [--recreate] [--no-window] [--activate]
 //
 // A program started without arguments (by the shell, as a user starts it) takes them from a
 // file beside it: "NAME.args" for "NAME.exe", one argument per line (UTF-8); arguments of the
@@ -11,6 +11,7 @@
 //   --retitle TEXT       a WM_COMMAND with wParam 4242 to the main window gives it the title
 //                        TEXT (its "skin" changes); with --remember the new title is written to
 //                        FILE, and a later start whose FILE holds a title takes it for --title
+//   --recreate           the skin change makes the main window anew (a new handle) under TEXT
 //   --no-window          the program opens no window (it runs until its parent ends)
 //   --activate           the main window shows in front, as a program started by a user does
 //                        (without it the probe never takes the foreground)
@@ -28,6 +29,7 @@
 //   SECOND <hwnd>                the second window shows
 //   CLOSE-SECOND                 WM_CLOSE to the second window, which is then destroyed
 //   RETITLE <text>               the main window took its new title
+//   REMADE <hwnd>                with --recreate: the new main window shows (the old one is gone)
 //   QUIT <wParam> <lParam>       a WM_QUIT posted to the window; the probe ends
 //   EXIT                         the last line
 // System keys are only logged, so that Alt never opens a menu loop. With --parent the probe ends
@@ -51,6 +53,7 @@ HANDLE logFile = INVALID_HANDLE_VALUE;
 HWND mainWindow = nullptr;
 HWND secondWindow = nullptr;
 std::wstring secondTitle, retitle, rememberPath;
+bool recreate = false;
 constexpr UINT_PTR SecondTimer = 1;
 constexpr WPARAM RetitleCommand = 4242;
 
@@ -119,9 +122,23 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_COMMAND:
         Log(L"COMMAND " + Params(wp, lp));
         if (hwnd == mainWindow && wp == RetitleCommand && !retitle.empty()) {
-            SetWindowTextW(hwnd, retitle.c_str());
+            if (recreate) {
+                RECT r{};
+                GetWindowRect(hwnd, &r);
+                HWND made = CreateWindowExW(0, L"TamrelProbe", retitle.c_str(), WS_OVERLAPPEDWINDOW, r.left, r.top,
+                                            r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                                            GetModuleHandleW(nullptr), nullptr);
+                if (made) {
+                    mainWindow = made;  // before the old one goes, whose end would end the probe
+                    ShowWindow(made, SW_SHOW);
+                    DestroyWindow(hwnd);
+                }
+            } else {
+                SetWindowTextW(hwnd, retitle.c_str());
+            }
             if (!rememberPath.empty()) WriteFileText(rememberPath, retitle);
             Log(L"RETITLE " + retitle);
+            if (recreate && mainWindow != hwnd) Log(L"REMADE " + Num(reinterpret_cast<unsigned long long>(mainWindow)));
         }
         return 0;
     case WM_TIMER:
@@ -184,6 +201,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         else if (a == L"--hidden" && more) hiddenTitle = args[++i];
         else if (a == L"--retitle" && more) retitle = args[++i];
         else if (a == L"--remember" && more) rememberPath = args[++i];
+        else if (a == L"--recreate") recreate = true;
         else if (a == L"--parent" && more) {
             if (HANDLE parent = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(_wtol(args[++i].c_str()))))
                 CloseHandle(CreateThread(nullptr, 0, WatchParent, parent, 0, nullptr));

@@ -60,6 +60,10 @@ std::optional<std::wstring> WithoutPendingDeletion(std::wstring_view Value, std:
     std::vector<std::wstring> list;
     const int pairs = SplitMultiString(Value, list);
     if (list.size() % 2 != 0) return std::nullopt;  // a value cut short: not ours to rewrite
+    // where the list ends: each string and its zero, then the empty source that closes it
+    std::size_t consumed = 0;
+    for (const std::wstring& s : list) consumed += s.size() + 1;
+    const std::wstring_view after = consumed < Value.size() ? Value.substr(consumed + 1) : std::wstring_view();
     std::wstring kept;
     bool changed = false;
     for (int p = 0; p < pairs; ++p) {
@@ -75,16 +79,22 @@ std::optional<std::wstring> WithoutPendingDeletion(std::wstring_view Value, std:
         kept += L'\0';
     }
     if (!changed) return std::nullopt;
-    if (!kept.empty()) kept += L'\0';
+    if (kept.empty() && after.empty()) return kept;
+    // what follows the list is another program's: it stays behind the list's end as it was
+    kept += L'\0';
+    kept += after;
     return kept;
 }
 
 std::optional<std::string> PendingBytesWithout(std::string_view Bytes, std::wstring_view Path)
 {
     if (Bytes.size() > MaxPendingRenameBytes) return std::nullopt;
-    const std::optional<std::wstring> changed = WithoutPendingDeletion(UnitsFromBytes(Bytes), Path);
+    std::optional<std::wstring> changed = WithoutPendingDeletion(UnitsFromBytes(Bytes), Path);
     if (!changed) return std::nullopt;
-    return BytesFromUnits(*changed);
+    if (Bytes.size() % 2 == 0) return BytesFromUnits(*changed);
+    // an odd last byte is no unit, but it is the value's: it stays at the end, behind the list
+    if (changed->empty()) *changed = std::wstring(1, L'\0');
+    return BytesFromUnits(*changed) + std::string(1, Bytes.back());
 }
 
 std::vector<std::wstring> IniLines(std::wstring_view Text)

@@ -13,7 +13,7 @@
 constexpr std::size_t MaxPendingRenameBytes = 1 << 20;
 
 // The registry value's text: each element one UTF-16 unit of the value, whatever the width of
-// wchar_t. An odd last byte is no unit and is dropped.
+// wchar_t. An odd last byte is no unit and is not in the text.
 std::wstring UnitsFromBytes(std::string_view Bytes);
 std::string BytesFromUnits(std::wstring_view Units);
 
@@ -27,14 +27,15 @@ int SplitMultiString(std::wstring_view Value, std::vector<std::wstring>& List);
 
 // The value without every pending deletion of Path: the pairs whose destination is empty and
 // whose source equals Path or "\??\" + Path, without regard to ASCII case. Every other pair
-// is kept as it was, in its order. Nothing when no pair matched or the value is cut short in
-// a pair (write nothing, as a rewrite could turn another program's rename into a deletion);
-// an empty text
-// when no pair remains (delete the value); else the new value with its closing zeros.
+// is kept as it was, in its order, and so is whatever follows the empty source that ends the
+// list. Nothing when no pair matched or the value is cut short in a pair (write nothing, as a
+// rewrite could turn another program's rename into a deletion); an empty text when nothing
+// remains (delete the value); else the new value with its closing zero.
 std::optional<std::wstring> WithoutPendingDeletion(std::wstring_view Value, std::wstring_view Path);
 
 // WithoutPendingDeletion on the value's bytes as the registry gives them (UTF-16LE), with the
-// bytes to write back. A value larger than MaxPendingRenameBytes is left alone: nothing.
+// bytes to write back; an odd last byte stays the last byte. A value larger than
+// MaxPendingRenameBytes is left alone: nothing.
 std::optional<std::string> PendingBytesWithout(std::string_view Bytes, std::wstring_view Path);
 
 // wininit.ini as lines (split at CR LF or LF; the file is rejoined with CR LF).

@@ -73,6 +73,8 @@ std::wstring UsableInstallFolder(std::wstring_view OwnFolder, std::wstring_view 
     // absolute, no root, no "." or "..": the test a deleted tree passes
     if (!IsDeletableTreePath(folder)) return {};
     if (folder.size() + LongestInstalledName() > MaxOndrelPath) return {};
+    // without the Windows folder there is no telling whether this is it
+    if (PathElements(WindowsFolder).empty()) return {};
     // the Windows folder or one above it, compared by whole elements ("C:/Windows/" and
     // "C:\\Windows" are the Windows folder too)
     if (IsSameOrBelow(WindowsFolder, folder)) return {};
@@ -102,4 +104,22 @@ bool RegistrationNamesFolder(std::wstring_view UninstallString, std::wstring_vie
     if (path.empty() || OwnFolder.empty()) return false;
     const std::wstring folder = WithTrailingBackslash(ParentFolder(path));
     return SameTextAscii(folder, WithTrailingBackslash(OwnFolder));
+}
+
+std::wstring RestartItemPath(TRestartItem Item, const TInstallPlaces& Places)
+{
+    const auto in = [](const std::wstring& folder, std::wstring_view name) {
+        return folder.empty() ? std::wstring() : WithTrailingBackslash(folder) + std::wstring(name);
+    };
+    switch (Item) {
+    case TRestartItem::riHelpIndex: return in(Places.Folder, HelpIndexName);
+    case TRestartItem::riUninstaller: return in(Places.Folder, UninstallerExeName);
+    case TRestartItem::riFolder: return Places.Folder;
+    case TRestartItem::riMainExe: return in(Places.Folder, MainExeName);
+    case TRestartItem::riHelpFile: return in(Places.Folder, HelpFileName);
+    case TRestartItem::riShortcut: return in(Places.Desktop, ShortcutName);
+    case TRestartItem::riWindowsHelp: return in(Places.Windows, HelpFileName);
+    case TRestartItem::riWindowsHelpCopy: return in(Places.Windows, std::wstring(L"Help\\") + HelpFileName);
+    }
+    return {};
 }

@@ -1,6 +1,7 @@
 // The engine's audio commands carried out through the audio window, the window's binding
 // buttons, its place beside the main window and its languages.
 #include "tests/win/audio/AudioFixture.h"
+#include "mainwindow/IRAllWindows.h"
 #include "mainwindow/core/AudioCommand.h"
 #include "ui/Dpi.h"
 
@@ -231,6 +232,73 @@ TEST_F(AudioSideWindow, ALineWhoseNameCouldNotBeSplitBackIsNotBound)
         ASSERT_TRUE(box.Wait());
     }
     EXPECT_FALSE(Form1->ConfigTree.HasChildren(other));
+}
+
+TEST_F(AudioSideWindow, ShownInPlaceOfAnotherSideWindowItTakesTheCommandOperation)
+{
+    // The window list shows and the root is selected: closing the list activates the main
+    // window, whose tree click chooses the root's operation, "Group key".
+    if (!FormAllWindows) FormAllWindows = new TFormAllWindows();
+    TConfigTree& tree = Form1->ConfigTree;
+    tree.SetText(RootNode, L"[Player][]");
+    tree.Select(RootNode);
+    Form1->EnableEditorControls(Form1);
+    Form1->ShowFullWindow.SetChecked(true);
+    Form1->ButtonAllWindowsClick(Form1);
+    ASSERT_TRUE(FormAllWindows->Visible());
+    Form1->TreeViewClick(Form1);
+    ASSERT_EQ(Form1->RadioGroup1.ItemIndex(), 0);
+    ASSERT_TRUE(Form1->ButtonAudio.Enabled());
+    ASSERT_TRUE(testbed::WaitUntilSettled(Form1->Handle()));
+
+    testbed::ClickCenterOf(Form1->ButtonAudio.Handle());
+    ASSERT_TRUE(testbed::PumpUntil([] { return FormAudio->Visible(); }, 5000));
+    EXPECT_FALSE(FormAllWindows->Visible());
+    EXPECT_EQ(Form1->RadioGroup1.ItemIndex(), 1);
+}
+
+TEST_F(AudioSideWindow, TheBindingButtonsWaitForAMixerLine)
+{
+    const std::vector<ui::Button*> binding = {&FormAudio->VolDown, &FormAudio->VolUp, &FormAudio->Mute, &FormAudio->BalLeft,
+                                              &FormAudio->BalRight};
+    auto enabled = [&] {
+        std::vector<bool> e;
+        for (ui::Button* b : binding) e.push_back(b->Enabled());
+        return e;
+    };
+    const std::vector<bool> none(5, false), all(5, true);
+    Form1->ButtonAudioClick(Form1);
+    ChooseLine(0, 1);
+    ASSERT_EQ(enabled(), all);
+    FormAudio->VolUp.Click();
+    const TConfigTree& tree = Form1->ConfigTree;
+    ASSERT_EQ(tree.Children(button).size(), 1u);
+
+    // A command named a mixer that is not listed: no line is chosen, and none is bound.
+    Execute(L"Mixer 7/Master Volume/Wave/Volume+");
+    ASSERT_EQ(FormAudio->ComboBox3.ItemIndex(), -1);
+    EXPECT_EQ(enabled(), none);
+    const TNodeId other = tree.NextSibling(button);
+    Form1->ConfigTree.Select(other);
+    Form1->TreeViewClick(Form1);
+    {
+        // "<<" of the main window, with the command of the last binding button, asks for one
+        testbed::BoxAnswerer box(L"Information", IDOK);
+        Form1->ButtonAdd.Click();
+        ASSERT_TRUE(box.Wait());
+        EXPECT_EQ(box.Text, L"Choose a mixer and its line in the window \"Audio commands\" first.");
+    }
+    EXPECT_FALSE(tree.HasChildren(other));
+
+    // Choosing the mixer again gives the line back.
+    FormAudio->ComboBox3.SetItemIndex(0);
+    FormAudio->ComboBox3Change(FormAudio);
+    EXPECT_EQ(enabled(), all);
+
+    // No mixer in the system: nothing to bind.
+    FormAudio->UseMixer(std::make_unique<TTestMixer>(std::vector<std::vector<TTestDestination>>{}));
+    EXPECT_EQ(enabled(), none);
+    EXPECT_FALSE(FormAudio->TrackBar.Enabled());
 }
 
 TEST_F(AudioSideWindow, TextsFollowTheLanguageSwitch)

@@ -2,18 +2,19 @@
 #include <gtest/gtest.h>
 
 #include "common/KV_COM.h"
+#include "common/KV_Func.h"
 #include "tests/win/support/Bed.h"
 
 namespace {
 
 TEST(ComPorts, NamesByNumberAndPlatform)
 {
-    SetEnvironmentVariableW(L"TAMREL_PLATFORM_ID", L"2");
+    PlatformIdSource = [] { return 2; };
     EXPECT_EQ(ComPortName(9), L"COM9");
     EXPECT_EQ(ComPortName(12), L"\\\\.\\COM12");
-    SetEnvironmentVariableW(L"TAMREL_PLATFORM_ID", L"1");
+    PlatformIdSource = [] { return 1; };
     EXPECT_EQ(ComPortName(12), L"COM12");
-    SetEnvironmentVariableW(L"TAMREL_PLATFORM_ID", nullptr);
+    PlatformIdSource = SystemPlatformIdOfTheSystem;
 }
 
 TEST(ComPorts, ProbeTellsFreeBusyAndAbsentAndTheSearchesFollow)

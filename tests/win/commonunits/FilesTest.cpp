@@ -7,6 +7,7 @@
 
 #include "common/Get_Dir.h"
 #include "common/KV_File.h"
+#include "tests/win/support/PtyPair.h"
 #include "tests/win/support/WinTest.h"
 
 namespace {
@@ -94,6 +95,31 @@ TEST_F(Files, DeleteFolderTree)
 
     // What the shell cannot delete is reported.
     EXPECT_FALSE(DeleteFolderTree(root + L"\\never-there", false));
+}
+
+// A junction or symbolic link in a tree, or the tree itself being one, goes as the link: what it
+// names keeps what it holds. (Wine shows a unix link to a folder as such a link but opens what it
+// names, so there the link stays, and the result says that the tree is not gone.)
+TEST_F(Files, DeleteFolderTreeNeverEntersALink)
+{
+    const std::wstring target = root + L"\\target", tree = root + L"\\tree", top = root + L"\\top";
+    CreateDirectoryW(target.c_str(), nullptr);
+    CreateDirectoryW(tree.c_str(), nullptr);
+    CreateDirectoryW((tree + L"\\sub").c_str(), nullptr);
+    Touch(target + L"\\kept.txt");
+    Touch(tree + L"\\sub\\own.txt", FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(testbed::MakeUnixLink(tree + L"\\sub\\link", target));
+    ASSERT_TRUE(testbed::MakeUnixLink(top, target));
+    ASSERT_TRUE(Exists(tree + L"\\sub\\link\\kept.txt"));
+    ASSERT_NE(GetFileAttributesW(top.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+
+    EXPECT_EQ(DeleteFolderTree(tree, false), !Exists(tree));
+    EXPECT_EQ(DeleteFolderTree(top, false), !Exists(top));
+    EXPECT_TRUE(Exists(target + L"\\kept.txt"));
+    EXPECT_FALSE(Exists(tree + L"\\sub\\own.txt")) << "the tree's own files go, read-only ones too";
+    for (const std::wstring& link : {tree + L"\\sub\\link", top})
+        testbed::RunUnixScript("rm -f " + testbed::ShellQuote(testbed::UnixPath(link)));
+    EXPECT_TRUE(DeleteFolderTree(tree, false));
 }
 
 TEST_F(Files, PathsTheSystemTurnsIntoARootAreNotDeleted)

@@ -18,13 +18,15 @@
 #include "mainwindow/IROptions.h"
 #include "mainwindow/IRSaveConfig.h"
 #include "mainwindow/IRUnit.h"
-#include "mainwindow/core/HelpTopics.h"
+#include "common/core/HelpTopics.h"
 #include "receiver/NewRmtCtrl.h"
 #include "receiver/P10_16.h"
 #include "tests/win/support/Bed.h"
 #include "tests/win/support/WinTest.h"
 #include "ui/Application.h"
 #include "ui/Help.h"
+
+#include <htmlhelp.h>
 
 namespace {
 
@@ -170,6 +172,71 @@ TEST_F(Help, EachKeywordOpensTheViewerOnItsTopicInTheLanguage)
             EXPECT_TRUE(shown.Topic == page || shown.Topic == HelpIndexKeyword(*topic, lang)) << std::string(shown.Topic.begin(), shown.Topic.end());
         }
     }
+}
+
+// The system's viewer as the test has it answer: it keeps the page its window shows and knows
+// one keyword of the index. Windows answers a look-up with its window whether or not the index
+// holds the keyword; this bed's viewer answers none.
+struct FakeViewer {
+    static inline HWND window = nullptr;
+    static inline bool answersLookUp = true;
+    static inline std::wstring indexed;  // the keyword the index holds, and its page
+    static inline std::wstring indexedPage;
+    static inline std::wstring showing;  // the page in the window
+    static inline std::vector<std::wstring> asked;
+
+    static HWND WINAPI HtmlHelp(HWND, LPCWSTR file, UINT command, DWORD_PTR data)
+    {
+        if (command == HH_DISPLAY_TOPIC) {
+            asked.push_back(L"topic " + std::wstring(file));
+            showing = file;
+            return window;
+        }
+        if (command != HH_KEYWORD_LOOKUP) return nullptr;
+        const auto* link = reinterpret_cast<const HH_AKLINK*>(data);
+        asked.push_back(L"keyword " + std::wstring(link->pszKeywords));
+        // a look-up that fails shows neither the index nor a box nor another page
+        EXPECT_FALSE(link->fIndexOnFail);
+        EXPECT_EQ(link->pszMsgText, nullptr);
+        EXPECT_EQ(link->pszUrl, nullptr);
+        if (!answersLookUp) return nullptr;
+        if (link->pszKeywords == indexed) showing = std::wstring(file) + L"::/" + indexedPage;
+        return window;
+    }
+};
+
+TEST_F(Help, TheTopicPageIsShownWhateverTheKeywordLookUpAnswers)
+{
+    ui::Form owner;
+    FakeViewer::window = owner.Handle();
+    const std::wstring file = L"C:\\Help\\Tamrel.chm";
+    struct Case {
+        const char* what;
+        bool answersLookUp;
+        std::wstring indexed;
+    };
+    const Case cases[] = {
+        {"the index holds the keyword", true, L"Start"},
+        {"the index lacks it, and the viewer answers with its window", true, L"Other"},
+        {"a viewer that cannot look keywords up", false, L"Start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeViewer::answersLookUp = c.answersLookUp;
+        FakeViewer::indexed = c.indexed;
+        FakeViewer::indexedPage = L"en/start.htm";
+        FakeViewer::showing.clear();
+        FakeViewer::asked.clear();
+        const ui::HelpShown shown = ui::ShowHelpTopic(&FakeViewer::HtmlHelp, owner.Handle(), file, L"Start", L"en/start.htm");
+        EXPECT_EQ(shown.Window, owner.Handle());
+        EXPECT_EQ(FakeViewer::showing, file + L"::/en/start.htm");
+        EXPECT_EQ(FakeViewer::asked, (std::vector<std::wstring>{L"topic " + file + L"::/en/start.htm", L"keyword Start"}));
+    }
+    // A keyword with no page of its own is looked up alone.
+    FakeViewer::asked.clear();
+    FakeViewer::answersLookUp = false;
+    EXPECT_EQ(ui::ShowHelpTopic(&FakeViewer::HtmlHelp, owner.Handle(), file, L"Unknown", L"").Window, nullptr);
+    EXPECT_EQ(FakeViewer::asked, std::vector<std::wstring>{L"keyword Unknown"});
 }
 
 TEST_F(Help, AMissingFileIsReportedAndOpensNothing)

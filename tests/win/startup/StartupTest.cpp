@@ -126,7 +126,7 @@ TEST_F(Startup, NoFreeComPortEndsTheProgramWithItsMessage)
     for (const Case& c : cases) {
         testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"Language", c.language);
         testbed::BoxAnswerer ok(c.caption, IDOK);
-        testbed::Process tamrel(testbed::TamrelExe(), {{L"TAMREL_PLATFORM_ID", c.platform}});
+        testbed::Process tamrel(testbed::BinDir() + L"\\TamrelOnPlatform.exe", {{L"TAMREL_PLATFORM_ID", c.platform}});
         ASSERT_TRUE(ok.Wait()) << "platform " << c.platform;
         EXPECT_EQ(ok.Text, c.text);
         EXPECT_EQ(tamrel.WaitExit(10000), 0u);

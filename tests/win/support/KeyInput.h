@@ -23,6 +23,18 @@ inline void Keys(std::initializer_list<std::pair<WORD, bool>> strokes)  // (key,
 
 inline void Press(WORD vk) { Keys({{vk, true}, {vk, false}}); }
 
+// A character typed as the keyboard would give it, whatever the layout (a Cyrillic capital too).
+inline void TypeCharacter(wchar_t ch)
+{
+    INPUT in[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        in[i].type = INPUT_KEYBOARD;
+        in[i].ki.wScan = ch;
+        in[i].ki.dwFlags = KEYEVENTF_UNICODE | (i == 1 ? KEYEVENTF_KEYUP : 0);
+    }
+    SendInput(2, in, sizeof(INPUT));
+}
+
 inline bool SetClipboardText(const std::wstring& text)
 {
     if (!OpenClipboard(nullptr)) return false;

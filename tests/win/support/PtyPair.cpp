@@ -99,6 +99,24 @@ std::wstring WindowsPath(const std::string& unixPath)
     return path;
 }
 
+std::string UnixPath(const std::wstring& windowsPath)
+{
+    using UnixFileName = char*(CDECL*)(const wchar_t*);
+    const FARPROC proc = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+    if (!proc) return {};
+    char* name = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(proc))(windowsPath.c_str());
+    if (!name) return {};
+    std::string path = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return path;
+}
+
+bool MakeUnixLink(const std::wstring& link, const std::wstring& target)
+{
+    const std::string from = UnixPath(link), to = UnixPath(target);
+    return !from.empty() && !to.empty() && RunUnixScript("ln -s " + ShellQuote(to) + " " + ShellQuote(from)) == 0;
+}
+
 std::string NewScratchDir(const std::string& what)
 {
     const std::string dir = BedDir() + "/scratch/" + what + "-" + ProcessTag();

@@ -12,6 +12,12 @@ std::string BedDir();
 std::string SourceDir();
 // The Windows path of a unix path (through drive Z:, which maps /).
 std::wstring WindowsPath(const std::string& unixPath);
+// The unix path of a Windows path (Wine's own mapping; the last element need not exist);
+// empty when Wine gives none.
+std::string UnixPath(const std::wstring& windowsPath);
+// A unix symbolic link at the Windows path `link` to the Windows path `target`, which Wine
+// shows as a link (a reparse point) where the target is a folder; true when it was made.
+bool MakeUnixLink(const std::wstring& link, const std::wstring& target);
 // A fresh empty folder under the bed for this test process.
 std::string NewScratchDir(const std::string& what);
 // Removes a folder that NewScratchDir made, with all it holds.

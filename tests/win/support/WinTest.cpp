@@ -84,7 +84,7 @@ MenuDriver::MenuDriver(std::vector<WPARAM> keys, int timeoutMs) : gui_(GetCurren
 {
     thread_ = std::thread([this, keys, timeoutMs] {
         HWND menu = nullptr;
-        for (DWORD start = GetTickCount(); !menu && static_cast<int>(GetTickCount() - start) < timeoutMs;) {
+        for (DWORD start = GetTickCount(); !menu && !stop_ && static_cast<int>(GetTickCount() - start) < timeoutMs;) {
             menu = OpenMenu();
             if (!menu) Sleep(10);
         }
@@ -112,6 +112,12 @@ void MenuDriver::Join()
     if (thread_.joinable()) thread_.join();
 }
 
+void MenuDriver::Stop()
+{
+    stop_ = true;
+    Join();
+}
+
 HWND MenuDriver::OpenMenu() const
 {
     HWND found = nullptr;
@@ -134,6 +140,10 @@ BoxAnswerer::BoxAnswerer(std::wstring caption, int buttonId, int timeoutMs)
     : caption_(std::move(caption)), button_(buttonId), timeout_(timeoutMs)
 {
     thread_ = std::thread([this] {
+        struct Finish {
+            std::atomic<bool>& done;
+            ~Finish() { done = true; }
+        } finish{done_};
         DWORD start = GetTickCount();
         while (static_cast<int>(GetTickCount() - start) < timeout_) {
             // the first visible box of that caption (a hidden one may come first in the order)
@@ -222,16 +232,24 @@ std::optional<std::wstring> RegGetString(HKEY root, const std::wstring& path, co
     return std::wstring(buf);
 }
 
-void ClickAt(int x, int y)
+namespace {
+
+void ClickWith(int x, int y, DWORD down, DWORD up)
 {
     SetCursorPos(x, y);
     INPUT in[2] = {};
     in[0].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[0].mi.dwFlags = down;
     in[1].type = INPUT_MOUSE;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    in[1].mi.dwFlags = up;
     SendInput(2, in, sizeof(INPUT));
 }
+
+}  // namespace
+
+void ClickAt(int x, int y) { ClickWith(x, y, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }
+
+void RightClickAt(int x, int y) { ClickWith(x, y, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }
 
 void ClickCenterOf(HWND hwnd)
 {

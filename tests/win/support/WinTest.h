@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ public:
     ~BoxAnswerer();
     // Joins the thread; true when a box was found and answered.
     bool Wait();
+    // The thread has answered a box or given up (a test that opens the box by input pumps
+    // messages until then).
+    bool Done() const { return done_; }
     std::wstring Text;                  // the message text of the box
     std::vector<std::wstring> Buttons;  // texts of its buttons
     RECT Rect{};                        // its screen rectangle when found
@@ -46,6 +50,7 @@ private:
     int button_;
     int timeout_;
     bool answered_ = false;
+    std::atomic<bool> done_{false};
     std::thread thread_;
 };
 
@@ -57,12 +62,15 @@ public:
     explicit MenuDriver(std::vector<WPARAM> keys, int timeoutMs = 10000);
     ~MenuDriver() { Join(); }
     void Join();
+    // Stops waiting for a menu that has not opened, then joins.
+    void Stop();
     std::vector<std::wstring> shown;
     bool found = false;
 
 private:
     HWND OpenMenu() const;
     DWORD gui_;
+    std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 
@@ -73,8 +81,9 @@ void RegSetString(HKEY root, const std::wstring& path, const std::wstring& name,
 std::optional<DWORD> RegGetDword(HKEY root, const std::wstring& path, const std::wstring& name);
 std::optional<std::wstring> RegGetString(HKEY root, const std::wstring& path, const std::wstring& name);
 
-// Real input, as a user gives it: a left click at a point of the screen.
+// Real input, as a user gives it: a left (or right) click at a point of the screen.
 void ClickAt(int x, int y);
+void RightClickAt(int x, int y);
 void ClickCenterOf(HWND hwnd);
 
 }  // namespace testbed

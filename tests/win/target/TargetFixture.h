@@ -61,13 +61,22 @@ public:
     {
         // A start whose window is still open is closed, so that the next test's window lists
         // do not hold it.
-        for (const std::wstring& line : log.LinesStartingWith(L"READY ")) {
-            HWND w = reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(line.c_str() + 6, nullptr, 10)));
-            if (w && IsWindow(w)) {
-                PostMessageW(w, WM_CLOSE, 0, 0);
-                testbed::PumpUntil([w] { return !IsWindow(w); }, 3000);
-            }
-        }
+        for (const wchar_t* what : {L"READY", L"REMADE"})
+            for (HWND w : Windows(what))
+                if (IsWindow(w)) {
+                    PostMessageW(w, WM_CLOSE, 0, 0);
+                    testbed::PumpUntil([w] { return !IsWindow(w); }, 3000);
+                }
+    }
+    // The main windows the starts reported, in order: READY for each start's first, REMADE for
+    // one a skin change made anew.
+    std::vector<HWND> Windows(const std::wstring& what) const
+    {
+        std::vector<HWND> windows;
+        for (const std::wstring& line : log.LinesStartingWith(what + L" "))
+            if (HWND w = reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(line.c_str() + what.size() + 1, nullptr, 10))))
+                windows.push_back(w);
+        return windows;
     }
     const std::wstring& Path() const { return path_; }
     // How often the starts' windows saw this (READY: a start; CLOSE: WM_CLOSE, as the close

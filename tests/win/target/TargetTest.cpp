@@ -76,6 +76,8 @@ TEST_F(Target, ApplicationTakesOnlyTheStartedProgramsWindowAndSaysWhenItHasNoneT
          L"Warning: Window name not found!", 0},
         {"a title that a node cannot hold is not taken, and said", L"Bracket", {L"--title", L"Player [2]", L"--activate"},
          false, L"", L"New group", L"Warning: \"Player [2]\"", 1},
+        {"of a longer title the first 255 characters are taken", L"Long", {L"--title", std::wstring(250, L'x') + L"12345678", L"--activate"},
+         false, std::wstring(250, L'x') + L"12345", L"", L"", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,8 +161,8 @@ public:
     // The window the first start shows.
     HWND FirstWindow() const
     {
-        const Titles ready = program->log.LinesStartingWith(L"READY ");
-        return ready.empty() ? nullptr : reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(ready[0].c_str() + 6, nullptr, 10)));
+        const std::vector<HWND> ready = program->Windows(L"READY");
+        return ready.empty() ? nullptr : ready[0];
     }
 
     std::wstring skinFile;
@@ -224,6 +226,107 @@ TEST_F(Skins, TheWaitForTheProgramToCloseOffersCancelAndLeavesItOpen)
     EXPECT_EQ(program->Count(L"READY"), 1);
     EXPECT_EQ(program->Count(L"CLOSE"), 0);
     EXPECT_TRUE(CaptureArmed);
+}
+
+TEST_F(Skins, APressWithNoProgramToStartSaysSoAndEndsTheProcedure)
+{
+    BoxRecorder boxes;
+    Form1->ButtonSkinsClick(nullptr);
+    ASSERT_EQ(SkinsPhase, 1);
+    // Between the presses the user takes a title from the window list: it has no program.
+    Form1->UseWindowTitle(L"Listed Window");
+    ASSERT_TRUE(Form1->ButtonSkins.Enabled()) << "the pending procedure can still be ended";
+    Form1->ButtonSkinsClick(nullptr);
+
+    const Titles shown = boxes.Texts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], L"Warning: No program is chosen: choose it with \"Application\" first.");
+    EXPECT_EQ(SkinsPhase, 0);
+    EXPECT_EQ(Form1->ButtonSkins.Caption(), L"Skins");
+    EXPECT_FALSE(Form1->ButtonSkins.Enabled());
+    EXPECT_EQ(program->Count(L"READY"), 1) << "nothing was started";
+    EXPECT_EQ(Form1->WinNameCombo.Items(), Titles{L"Listed Window"});
+    EXPECT_TRUE(CaptureArmed);
+}
+
+TEST_F(Target, SkinsWaitsForAProgramToStart)
+{
+    // Titles typed by hand name no program: however many, "Skins" has nothing to start.
+    Form1->ConfigTree.Select(Form1->ConfigTree.NodeAt(0));
+    for (const std::wstring typed : {L"Typed One", L"Typed Two"}) {
+        Form1->WinNameCombo.SetText(typed);
+        Form1->WinNameComboChange(nullptr);
+        Form1->WinNameComboExit(nullptr);
+    }
+    ASSERT_EQ(Form1->WinNameCombo.Count(), 2);
+    EXPECT_FALSE(Form1->ButtonSkins.Enabled());
+    Form1->FormActivate(nullptr);
+    EXPECT_FALSE(Form1->ButtonSkins.Enabled());
+
+    // With a program chosen the same titles enable it.
+    ApplicationPath = L"C:\\Programs\\player.exe";
+    Form1->WinNameComboChange(nullptr);
+    EXPECT_TRUE(Form1->ButtonSkins.Enabled());
+    Form1->FormActivate(nullptr);
+    EXPECT_TRUE(Form1->ButtonSkins.Enabled());
+}
+
+// The user's whole way through "Skins" with the mouse, for a program that offered one title and
+// makes its main window anew when its skin changes.
+TEST_F(Target, SkinsOfAOneTitleProgramCanBeFinishedAndWaitsForTheRemadeWindow)
+{
+    TargetProgram solo(L"Solo", {L"--title", L"Solo Blue", L"--retitle", L"Solo Red", L"--recreate", L"--activate"});
+    BoxRecorder boxes;
+    Form1->ConfigTree.Select(Form1->ConfigTree.NodeAt(0));
+    PickInOpenDialog(solo.Path());
+    Form1->RunApplicationClick(nullptr);
+    ASSERT_EQ(Form1->WinNameCombo.Items(), Titles{L"Solo Blue"});
+    ASSERT_TRUE(solo.log.WaitForLine(L"EXIT"));
+    ASSERT_TRUE(Form1->ButtonSkins.Enabled()) << "a program was picked";
+    ASSERT_TRUE(testbed::WaitUntilSettled(Form1->Handle()));
+
+    // The first press starts it and explains; the box's closing activates the main window.
+    testbed::ClickCenterOf(Form1->ButtonSkins.Handle());
+    ASSERT_TRUE(testbed::PumpUntil([&] { return SkinsPhase == 1 && boxes.Boxes().size() == 1; }, 20000));
+    EXPECT_EQ(boxes.Texts()[0], L"Information: Change application skin\r\nand after that locked application");
+    EXPECT_EQ(Form1->ButtonSkins.Caption(), L"Complete !");
+    EXPECT_TRUE(Form1->ButtonSkins.Enabled());
+
+    // The user changes the skin: the program shows a new main window. They press "Complete !"
+    // before closing it, are asked to, and do.
+    const std::vector<HWND> first = solo.Windows(L"READY");
+    ASSERT_EQ(first.size(), 2u);
+    PostMessageW(first[1], WM_COMMAND, 4242, 0);
+    ASSERT_TRUE(solo.log.WaitForLine(L"REMADE"));
+    const HWND remade = solo.Windows(L"REMADE").at(0);
+    boxes.Answer = [remade](const ShownBox& box) {
+        if (box.Text.rfind(L"Please, close", 0) == 0) {
+            PostMessageW(remade, WM_CLOSE, 0, 0);
+            for (int i = 0; i < 200 && IsWindow(remade); ++i) Sleep(20);
+        }
+        return IDOK;
+    };
+    ASSERT_TRUE(testbed::WaitUntilSettled(Form1->Handle()));
+    testbed::ClickCenterOf(Form1->ButtonSkins.Handle());
+    ASSERT_TRUE(testbed::PumpUntil([&] { return SkinsPhase == 0; }, 30000)) << "the second press was made";
+
+    const Titles shown = boxes.Texts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], L"Warning: Please, close application: Solo.exe");
+    // The title came back with the second start, which was closed again.
+    EXPECT_EQ(Form1->WinNameCombo.Items(), Titles{L"Solo Blue"});
+    EXPECT_EQ(Form1->WinNameCombo.Text(), L"Solo Blue");
+    EXPECT_EQ(RootText(), L"[Solo Blue][" + solo.Path() + L"]");
+    EXPECT_EQ(Form1->ButtonSkins.Caption(), L"Skins");
+    EXPECT_TRUE(testbed::PumpUntil(
+        [&] {
+            const Titles lines = solo.log.Lines();
+            return std::count(lines.begin(), lines.end(), L"EXIT") == 3;
+        },
+        10000))
+        << "each start ended";
+    EXPECT_EQ(solo.Count(L"READY"), 3);
+    EXPECT_EQ(solo.Count(L"QUIT"), 0);
 }
 
 TEST_F(Target, RunApplicationStartsTheChosenProgramAndReportsOneThatDoesNotStart)

@@ -11,6 +11,7 @@
 
 #include "common/Get_Dir.h"
 #include "common/KV_File.h"
+#include "common/KV_Func.h"
 #include "common/core/AsciiText.h"
 #include "tests/win/support/Bed.h"
 #include "tests/win/support/WinTest.h"
@@ -31,8 +32,19 @@ inline bool RestartWine()
 // Names the platform to the restart routines for the scope of a test.
 class PlatformScope {
 public:
-    explicit PlatformScope(const wchar_t* id) { SetEnvironmentVariableW(L"TAMREL_PLATFORM_ID", id); }
-    ~PlatformScope() { SetEnvironmentVariableW(L"TAMREL_PLATFORM_ID", nullptr); }
+    explicit PlatformScope(int id)
+    {
+        Named() = id;
+        PlatformIdSource = [] { return Named(); };
+    }
+    ~PlatformScope() { PlatformIdSource = SystemPlatformIdOfTheSystem; }
+
+private:
+    static int& Named()
+    {
+        static int id = 2;
+        return id;
+    }
 };
 
 // A scratch folder, and the prefix's pending operations and wininit.ini cleared before and after.
@@ -51,8 +63,31 @@ protected:
     void TearDown() override
     {
         ClearPending();
-        DeleteFolderTree(root, false);
+        // a link that Wine shows as a link but cannot remove goes from the unix side
+        if (!DeleteFolderTree(root, false)) {
+            const std::string unix = testbed::UnixPath(root);
+            if (!unix.empty()) testbed::RunUnixScript("rm -rf " + testbed::ShellQuote(unix));
+        }
     }
+
+    // A unix link (testbed::MakeUnixLink) for the scope of a test, removed as the link (rm
+    // without -r takes no folder) however the test ends.
+    class UnixLink {
+    public:
+        UnixLink(std::wstring link, const std::wstring& target) : link_(std::move(link)), made_(testbed::MakeUnixLink(link_, target)) {}
+        ~UnixLink()
+        {
+            const std::string unix = testbed::UnixPath(link_);
+            if (made_ && !unix.empty()) testbed::RunUnixScript("rm -f " + testbed::ShellQuote(unix));
+        }
+        UnixLink(const UnixLink&) = delete;
+        UnixLink& operator=(const UnixLink&) = delete;
+        bool Made() const { return made_; }
+
+    private:
+        std::wstring link_;
+        bool made_;
+    };
 
     static void ClearPending()
     {

@@ -27,6 +27,36 @@ const wchar_t kRunKey[] = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"
 const wchar_t kUninstallKey[] = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quillon";
 const wchar_t kBackupKey[] = L"\\SOFTWARE\\Quillon_Uninstall";
 
+const wchar_t kShellFolders[] = L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+// A value of the current user's, put back as it was (type and bytes) at the end of its scope.
+class SavedValue {
+public:
+    SavedValue(const wchar_t* path, const wchar_t* name) : path_(path + 1), name_(name)
+    {
+        DWORD size = 0;
+        present_ = RegGetValueW(HKEY_CURRENT_USER, path_, name_, RRF_RT_ANY | RRF_NOEXPAND, &type_, nullptr, &size) == ERROR_SUCCESS;
+        data_.resize(size);
+        if (present_)
+            present_ = RegGetValueW(HKEY_CURRENT_USER, path_, name_, RRF_RT_ANY | RRF_NOEXPAND, &type_, data_.data(), &size) ==
+                       ERROR_SUCCESS;
+    }
+    ~SavedValue()
+    {
+        if (present_)
+            RegSetKeyValueW(HKEY_CURRENT_USER, path_, name_, type_, data_.data(), static_cast<DWORD>(data_.size()));
+        else
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, path_, name_);
+    }
+
+private:
+    const wchar_t* path_;
+    const wchar_t* name_;
+    DWORD type_ = 0;
+    std::vector<BYTE> data_;
+    bool present_ = false;
+};
+
 bool KeyExists(HKEY root, const std::wstring& path)
 {
     HKEY key = nullptr;
@@ -99,9 +129,40 @@ protected:
                      "/" + name + ".png");
     }
 
+    // INSTALL run as the setup runs it (its caption in the stored language), the language
+    // picked; its exit code.
+    DWORD Install(const std::wstring& language = L"English", const std::wstring& caption = L"Install  Tamrel")
+    {
+        auto install = Run(L"INSTALL");
+        HWND window = WaitShown(*install, caption);
+        if (!window) return STILL_ACTIVE;
+        SendMessageW(testbed::ChildByText(window, language), BM_CLICK, 0, 0);
+        return install->WaitExit(10000);
+    }
+
+    // The uninstall as a user runs it in English: "Yes", and the final box answered.
+    struct Outcome {
+        std::wstring text;  // the final box's text
+        DWORD exitCode = STILL_ACTIVE;
+    };
+    static Outcome UninstallFrom(const std::wstring& ondrel, bool clearSettings = true)
+    {
+        testbed::Process process(ondrel);
+        HWND window = WaitShown(process, L"Uninstall  Tamrel");
+        if (!window) return {L"<no window>"};
+        if (!clearSettings) SendMessageW(testbed::ChildByText(window, L"Clear settings"), BM_CLICK, 0, 0);
+        testbed::BoxAnswerer done(L"Uninstall  Quillon", IDOK, 30000);
+        SendMessageW(testbed::ChildByText(window, L"Yes"), BM_CLICK, 0, 0);
+        if (!done.Wait()) return {L"<no box>"};
+        return {done.Text, process.WaitExit(10000)};
+    }
+
     std::wstring folder, windows;
     std::unique_ptr<testbed::PtyPair> com1;
 };
+
+const std::wstring kAfterRestart = L"Several files will are erased after booting the computer.";
+const std::wstring kFailed = L"These steps failed:";
 
 TEST_F(Ondrel, InstallWithdrawsPendingDeletionsRegistersTheFolderCopiesAndStoresTheLanguage)
 {
@@ -137,6 +198,13 @@ TEST_F(Ondrel, InstallWithdrawsPendingDeletionsRegistersTheFolderCopiesAndStores
     EXPECT_EQ(again->WaitExit(30000), 0u);
     EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"Language"), 0u);
     EXPECT_EQ(Pending(), std::nullopt);
+
+    // a setup without the driver: no box holds the setup up, the choice ends the program and
+    // the exit code tells that a copy failed
+    ASSERT_TRUE(DeleteFileW((folder + L"TQY_Driver\\TQYCDC.INF").c_str()));
+    EXPECT_EQ(Install(L"Български"), 1u);
+    EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kConfigKey, L"Language"), 1u);
+    EXPECT_EQ(testbed::FileBytes(windows + L"Help\\Tamrel.chm"), "help");
 }
 
 TEST_F(Ondrel, CheckInstallEndsAtOnceWithoutTamrelAndClosesARunningOne)
@@ -182,7 +250,7 @@ TEST_F(Ondrel, UninstallClosesTamrelRemovesTheInstallationAndTheRestartDeletesOn
     auto ondrel = Run();
     HWND window = WaitShown(*ondrel, L"Деинсталиране на Tamrel");
     ASSERT_TRUE(window);
-    HWND clear = testbed::ChildByText(window, L"Изтриване на настройките (научените дистанционни и конфигурациите се изтриват)");
+    HWND clear = testbed::ChildByText(window, L"Изтриване на настройките");
     ASSERT_TRUE(clear);
     EXPECT_EQ(SendMessageW(clear, BM_GETCHECK, 0, 0), BST_CHECKED);
     Screenshot("ondrel-question-bg");
@@ -230,7 +298,7 @@ TEST_F(Ondrel, WithoutClearSettingsTheSettingsStayAndNoLeavesEverything)
     ASSERT_TRUE(window);
     HWND bar = FindWindowExW(window, nullptr, PROGRESS_CLASSW, nullptr);
     EXPECT_TRUE(bar && IsWindowVisible(bar)) << "another word shows the progress bar from the start";
-    HWND clear = testbed::ChildByText(window, L"Clear settings (learned remotes and configurations are deleted)");
+    HWND clear = testbed::ChildByText(window, L"Clear settings");
     ASSERT_TRUE(clear);
     SendMessageW(clear, BM_CLICK, 0, 0);
     EXPECT_EQ(SendMessageW(clear, BM_GETCHECK, 0, 0), BST_UNCHECKED);
@@ -249,23 +317,160 @@ TEST_F(Ondrel, WithoutClearSettingsTheSettingsStayAndNoLeavesEverything)
     RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey + 1, L"VORivez");
 }
 
-TEST_F(Ondrel, FromTheWindowsFolderNothingIsDeletedAndTheFailureIsSaid)
+TEST_F(Ondrel, FromTheWindowsFolderNothingIsDeletedHoweverItsPathIsWritten)
 {
     const std::wstring ondrelInWindows = windows + L"Ondrel.exe";
     ASSERT_TRUE(CopyFileW((folder + L"Ondrel.exe").c_str(), ondrelInWindows.c_str(), FALSE));
     ASSERT_TRUE(WriteFileWhole(windows + L"Tamrel.exe", std::string_view("not ours to delete")));
-    testbed::Process ondrel(ondrelInWindows);
-    HWND window = WaitShown(ondrel, L"Uninstall  Tamrel");
-    ASSERT_TRUE(window);
-    testbed::BoxAnswerer done(L"Uninstall  Quillon", IDOK, 30000);
-    SendMessageW(testbed::ChildByText(window, L"Yes"), BM_CLICK, 0, 0);
-    ASSERT_TRUE(done.Wait());
-    EXPECT_NE(done.Text.find(L"The install folder is not known: nothing was deleted."), std::wstring::npos) << done.Text;
-    EXPECT_EQ(ondrel.WaitExit(10000), 1u);
-    EXPECT_TRUE(Exists(windows + L"Tamrel.exe"));
-    EXPECT_EQ(Pending(), std::nullopt);
+    // the same folder through a link, which no text comparison of the two paths sees
+    const std::wstring link = root + L"\\windows link";
+    const UnixLink linked(link, GetWindowsDir());
+    ASSERT_TRUE(linked.Made());
+    for (const std::wstring& ondrel : {ondrelInWindows, link + L"\\Ondrel.exe"}) {
+        SCOPED_TRACE(testing::PrintToString(ondrel));
+        const Outcome outcome = UninstallFrom(ondrel);
+        EXPECT_EQ(outcome.text, kFailed + L"\r\nThe install folder is not known: nothing was deleted.");
+        EXPECT_EQ(outcome.exitCode, 1u);
+        EXPECT_TRUE(Exists(windows + L"Tamrel.exe"));
+        EXPECT_EQ(Pending(), std::nullopt);
+    }
     DeleteFileW((windows + L"Tamrel.exe").c_str());
     DeleteFileW(ondrelInWindows.c_str());
+}
+
+// Every file an uninstall leaves for the restart because a program holds it (a help viewer,
+// an explorer window): the setup writes the new ones and INSTALL withdraws each deletion, so
+// that the restart keeps them.
+TEST_F(Ondrel, AReinstallBeforeTheRestartKeepsEveryNewFile)
+{
+    ASSERT_EQ(Install(), 0u);
+    const std::wstring desktop = GetDesktopDir() + L"\\Tamrel.lnk";
+    ASSERT_TRUE(WriteFileWhole(desktop, std::string_view("link")));
+    const std::vector<std::wstring> held = {folder + L"Tamrel.exe", folder + L"Tamrel.chm", folder + L"Tamrel.GID",
+                                            desktop, windows + L"Tamrel.chm", windows + L"Help\\Tamrel.chm"};
+    std::vector<HANDLE> handles;
+    for (const std::wstring& f : held)
+        handles.push_back(CreateFileW(f.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    const Outcome outcome = UninstallFrom(folder + L"Ondrel.exe");
+    for (HANDLE h : handles) CloseHandle(h);
+    EXPECT_EQ(outcome.text, kAfterRestart);
+    EXPECT_EQ(outcome.exitCode, 0u);
+    const std::optional<std::wstring> pending = Pending();
+    ASSERT_TRUE(pending);
+    for (const std::wstring& f : held)
+        EXPECT_NE(pending->find(L"\\??\\" + f + L"\0\0"s), std::wstring::npos) << testing::PrintToString(f);
+
+    // the setup writes the new files, then runs INSTALL
+    ASSERT_TRUE(CopyFileW((testbed::BinDir() + L"\\Tamrel.exe").c_str(), (folder + L"Tamrel.exe").c_str(), FALSE));
+    Folder(L"TQY_Driver");
+    for (const std::wstring& f : {folder + L"Tamrel.chm", folder + L"Tamrel.GID", desktop, folder + L"TQY_Driver\\TQYCDC.INF"})
+        ASSERT_TRUE(WriteFileWhole(f, std::string_view("new")));
+    ASSERT_EQ(Install(), 0u);
+    EXPECT_EQ(Pending(), std::nullopt);
+
+    ASSERT_TRUE(ondreltest::RestartWine());
+    for (const std::wstring& f : held) EXPECT_TRUE(Exists(f)) << testing::PrintToString(f);
+    EXPECT_EQ(testbed::FileBytes(windows + L"Help\\Tamrel.chm"), "new");
+    EXPECT_TRUE(Exists(folder + L"Ondrel.exe"));
+    DeleteFileW(desktop.c_str());
+}
+
+// A copy of Ondrel in a folder without an installation (a download folder) deletes nothing
+// there nor of the installation, and leaves its Tamrel running; a registration that names the
+// folder in another spelling makes it the installation.
+TEST_F(Ondrel, WithoutAnInstallationNothingIsDeletedAndNoTamrelIsClosed)
+{
+    const std::wstring download = root + L"\\Download\\";
+    Folder(L"Download");
+    for (const wchar_t* name : {L"VIZidUvir", L"Keys"}) Folder(std::wstring(L"Download\\") + name);
+    ASSERT_TRUE(CopyFileW((folder + L"Ondrel.exe").c_str(), (download + L"Ondrel.exe").c_str(), FALSE));
+    Touch(L"Download\\Tamrel.chm");
+    Touch(L"Download\\VIZidUvir\\Remote.IRD");
+    Touch(L"Download\\Keys\\Music.kcn");
+    ASSERT_EQ(Install(), 0u);
+    const std::wstring desktop = GetDesktopDir() + L"\\Tamrel.lnk";
+    ASSERT_TRUE(WriteFileWhole(desktop, std::string_view("link")));
+    auto tamrel = StartTamrel();
+
+    Outcome outcome = UninstallFrom(download + L"Ondrel.exe");
+    EXPECT_EQ(outcome.text, kFailed + L"\r\nNo installation was found, nothing was deleted: " + download);
+    EXPECT_EQ(outcome.exitCode, 1u);
+    for (const std::wstring& kept : {download + L"Tamrel.chm", download + L"VIZidUvir\\Remote.IRD",
+                                     download + L"Keys\\Music.kcn", folder + L"VIZidUvir\\notes.txt", desktop,
+                                     windows + L"Tamrel.chm"})
+        EXPECT_TRUE(Exists(kept)) << testing::PrintToString(kept);
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kSettingsKey));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+    EXPECT_EQ(Pending(), std::nullopt);
+    EXPECT_TRUE(tamrel->Running());
+
+    // registered in its short spelling: this is the installation; the Tamrel of the other
+    // folder goes on running
+    const std::wstring shortSpelling = ShortName(download + L"Ondrel.exe");
+    ASSERT_NE(shortSpelling, download + L"Ondrel.exe");
+    testbed::RegSetString(HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallString", shortSpelling);
+    outcome = UninstallFrom(download + L"Ondrel.exe", false);
+    EXPECT_EQ(outcome.text, kAfterRestart);
+    EXPECT_EQ(outcome.exitCode, 0u);
+    EXPECT_FALSE(Exists(download + L"Tamrel.chm"));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+    EXPECT_EQ(Pending(), L"\\??\\" + download + L"Ondrel.exe\0\0\0"s);
+    EXPECT_TRUE(tamrel->Running());
+    EXPECT_TRUE(Exists(folder + L"Tamrel.exe"));
+}
+
+// The data folders and the Start-menu folder are the user's to fill: a link in them, or one in
+// their place, goes as the link, and what it names keeps everything it holds.
+TEST_F(Ondrel, LinksInTheDeletedFoldersAreNeverFollowed)
+{
+    const std::wstring outside = root + L"\\outside";
+    Folder(L"outside");
+    const std::wstring kept = Touch(L"outside\\precious.txt", "mine");
+    const std::wstring programs = GetProgramsDir() + L"\\Quillon";
+    CreateDirectoryW(programs.c_str(), nullptr);
+    ASSERT_TRUE(WriteFileWhole(programs + L"\\Tamrel.lnk", std::string_view("link")));
+    ASSERT_TRUE(DeleteFolderTree(folder + L"Keys", false));
+    std::vector<std::unique_ptr<UnixLink>> links;
+    for (const std::wstring& link : {folder + L"VIZidUvir\\linked", folder + L"Keys", programs + L"\\linked",
+                                     folder + L"TQY_Driver\\linked"}) {
+        links.push_back(std::make_unique<UnixLink>(link, outside));
+        ASSERT_TRUE(links.back()->Made()) << testing::PrintToString(link);
+    }
+    ASSERT_TRUE(Exists(folder + L"Keys\\precious.txt")) << "the link shows what it names";
+
+    const Outcome outcome = UninstallFrom(folder + L"Ondrel.exe");
+    EXPECT_EQ(testbed::FileBytes(kept), "mine");
+    EXPECT_TRUE(Exists(outside));
+    // a link the system cannot remove as the link stays, and its folder is reported
+    for (const std::wstring& tree : {folder + L"VIZidUvir", folder + L"Keys", programs, folder + L"TQY_Driver"})
+        EXPECT_TRUE(!Exists(tree) || outcome.text.find(L"\r\nnot deleted: " + tree + L"\r\n") != std::wstring::npos ||
+                    outcome.text.ends_with(L"\r\nnot deleted: " + tree))
+            << testing::PrintToString(tree) << testing::PrintToString(outcome.text);
+    EXPECT_FALSE(Exists(folder + L"Tamrel.exe"));
+    links.clear();
+    DeleteFolderTree(programs, false);
+}
+
+// What cannot be found or read is said, one line each, and nothing was left for the restart
+// but what is.
+TEST_F(Ondrel, FoldersNotFoundAndUnreadableItemsAreListedAsFailedSteps)
+{
+    // folders on a drive that is not there: the shell finds neither
+    const SavedValue desktop(kShellFolders, L"Desktop"), programs(kShellFolders, L"Programs");
+    testbed::RegSetString(HKEY_CURRENT_USER, kShellFolders, L"Desktop", L"Q:\\nowhere\\Desktop");
+    testbed::RegSetString(HKEY_CURRENT_USER, kShellFolders, L"Programs", L"Q:\\nowhere\\Programs");
+    // a help file whose attributes the system cannot read (a link to itself)
+    ASSERT_TRUE(DeleteFileW((folder + L"Tamrel.chm").c_str()));
+    const UnixLink loop(folder + L"Tamrel.chm", folder + L"Tamrel.chm");
+    ASSERT_TRUE(loop.Made());
+
+    const Outcome outcome = UninstallFrom(folder + L"Ondrel.exe", false);
+    EXPECT_EQ(outcome.text, kAfterRestart + L"\r\n\r\n" + kFailed + L"\r\nnot deleted, its attributes cannot be read: " +
+                                folder + L"Tamrel.chm" +
+                                L"\r\nThe desktop folder was not found: the shortcut was not deleted." +
+                                L"\r\nThe Start-menu folder was not found: its Quillon folder was not deleted.");
+    EXPECT_EQ(outcome.exitCode, 1u);
+    EXPECT_EQ(Pending(), L"\\??\\" + folder + L"Ondrel.exe\0\0\0"s);
 }
 
 // The stored language gives every text of the uninstall question; only a stored 1 is Bulgarian,
@@ -284,9 +489,9 @@ TEST_F(Ondrel, TheQuestionSpeaksTheStoredLanguageWhereOnlyOneIsBulgarian)
         {"text 1", [] { testbed::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"Language", L"1"); }, false},
     };
     const std::vector<std::wstring> english = {L"Uninstall  Tamrel", L"       Uninstall  Tamrel?", L"Yes", L"No",
-                                               L"Clear settings (learned remotes and configurations are deleted)"};
+                                               L"Clear settings"};
     const std::vector<std::wstring> bulgarian = {L"Деинсталиране на Tamrel", L"Деинсталиране на Tamrel?", L"Да", L"Не",
-                                                 L"Изтриване на настройките (научените дистанционни и конфигурациите се изтриват)"};
+                                                 L"Изтриване на настройките"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         c.store();

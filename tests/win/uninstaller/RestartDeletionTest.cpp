@@ -73,14 +73,14 @@ TEST_F(RestartDeletion, WithdrawingTheOnlyDeletionRemovesTheValueAndBadPathsAreR
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
     EXPECT_EQ(Pending(), std::nullopt);
 
-    ondreltest::PlatformScope win32s(L"0");
+    ondreltest::PlatformScope win32s(0);
     EXPECT_FALSE(DeleteAtReboot(file));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
 }
 
 TEST_F(RestartDeletion, On9xTheRenameSectionOfWininitCarriesTheDeletions)
 {
-    ondreltest::PlatformScope win9x(L"1");
+    ondreltest::PlatformScope win9x(1);
     const std::wstring first = Touch(L"first.exe"), second = Touch(L"second.exe");
     const std::wstring ini = WininitFileName();
     EXPECT_EQ(ini, GetWindowsDir() + L"\\wininit.ini");

@@ -1,4 +1,4 @@
-#include "mainwindow/core/HelpTopics.h"
+#include "common/core/HelpTopics.h"
 
 const std::array<THelpTopic, 9> HelpTopics = {{
     {HelpTopicStart, L"Start", L"start.htm"},
