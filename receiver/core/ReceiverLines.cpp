@@ -30,6 +30,33 @@ std::wstring Shown(std::string_view bytes) { return FromCp1251(bytes); }
 
 // ---- line buffer ----
 
+namespace {
+
+bool EndsWithCrLf(const std::string& text, std::size_t from)
+{
+    const std::size_t n = text.size();
+    return n >= from + 2 && text[n - 2] == '\r' && text[n - 1] == '\n';
+}
+
+}  // namespace
+
+void TReceiverLineBuffer::TakeLines(std::size_t End, TReceivedText& Received)
+{
+    // A line takes its first character whatever it is, then runs to the next CR LF or to the end
+    // of the text; the CR LF is skipped.
+    const std::string_view text = std::string_view(Text).substr(0, End);
+    std::size_t p = 0;
+    while (p < text.size()) {
+        std::size_t q = p + 1;
+        while (q < text.size() && text.substr(q, 2) != "\r\n") ++q;
+        Received.Lines.emplace_back(text.substr(p, q - p));
+        p = q + 2;
+    }
+    Received.Length += End;
+    Text.erase(0, End);
+    LineStart = 0;
+}
+
 TReceivedText TReceiverLineBuffer::Add(std::string_view Chunk)
 {
     TReceivedText received;
@@ -41,35 +68,32 @@ TReceivedText TReceiverLineBuffer::Add(std::string_view Chunk)
             continue;
         }
         Text += ch;
-        const std::size_t n = Text.size();
-        if (n >= 3 && Text[n - 2] == '\r' && Text[n - 1] == '\n') {
-            received.Length += n;
-            Text.resize(n - 2);
-            received.Lines.push_back(std::move(Text));
-            Text.clear();
+        // A line ends at the first CR LF after its first character.
+        if (EndsWithCrLf(Text, LineStart + 1)) {
+            LineStart = Text.size();
             continue;
         }
+        // A full buffer hands out the lines it holds, as a text that ends here.
+        if (Text.size() > MaxLength + 1 && LineStart > 0) TakeLines(LineStart, received);
         // A line of MaxLength characters may still end; one more character and it is dropped.
-        if (n > MaxLength + 1 || (n == MaxLength + 1 && ch != '\r')) {
+        const std::size_t line = Text.size() - LineStart;
+        if (line > MaxLength + 1 || (line == MaxLength + 1 && ch != '\r')) {
             Overlong = true;
             OverlongCr = ch == '\r';
-            Text.clear();
+            Text.resize(LineStart);
             ++Dropped;
         }
     }
-    // A write that ends with an empty line: the text ends in CR LF, so it is cut now, and the
-    // lone CR LF is a last line of its own instead of the start of the next write's first line.
-    if (Text == "\r\n") {
-        received.Length += Text.size();
-        received.Lines.push_back(std::move(Text));
-        Text.clear();
-    }
+    // The text is cut once the whole of it ends in CR LF; a lone CR LF left at its end is a last
+    // line of its own.
+    if (EndsWithCrLf(Text, 0)) TakeLines(Text.size(), received);
     return received;
 }
 
 void TReceiverLineBuffer::Clear()
 {
     Text.clear();
+    LineStart = 0;
     Overlong = false;
     OverlongCr = false;
 }

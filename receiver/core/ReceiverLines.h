@@ -23,15 +23,20 @@ struct TReceivedText {
     std::size_t Length = 0;          // length of the text they came from, CR LF included
 };
 
-// Received text not yet ending in CR LF. A line ends at the first CR LF after its first
-// character, so an empty line's CR LF become the first characters of the next line in the same
-// write; an empty line that ends a write is a line "\r\n" of its own. A line
-// longer than MaxLength is dropped whole, up to its CR LF; the buffer never holds more.
+// Received text not yet ending in CR LF. The text waits, chunk after chunk, until the whole of
+// it ends in CR LF; then all of it is cut into lines at once, and its length goes with them (a
+// write that the port splits inside a line is cut as if it had come in one read). A line ends at
+// the first CR LF after its first character, so an empty line's CR LF become the first
+// characters of the next line; a lone CR LF at the end of the text is a line "\r\n" of its own.
+// The buffer never holds more than MaxLength + 1 characters: once it would, the lines it holds
+// are handed out as a text that ends there, and a line longer than MaxLength is dropped whole,
+// up to its CR LF.
 class TReceiverLineBuffer {
 public:
     static constexpr std::size_t MaxLength = 4096;
 
-    // Appends a chunk and takes out every line it completed; the rest stays for the next chunk.
+    // Appends a chunk and takes out the lines of the text when it now ends in CR LF (or when the
+    // buffer is full); the rest stays for the next chunk.
     TReceivedText Add(std::string_view Chunk);
     // Forgets the text not yet ended (and the rest of an overlong line).
     void Clear();
@@ -40,7 +45,11 @@ public:
     std::size_t DroppedLines() const { return Dropped; }
 
 private:
+    // Cuts Text[0, End), which ends at a line end or is the whole text, into Received.
+    void TakeLines(std::size_t End, TReceivedText& Received);
+
     std::string Text;
+    std::size_t LineStart = 0;  // where the line not yet ended begins in Text
     bool Overlong = false;   // skipping the rest of a line that passed MaxLength
     bool OverlongCr = false; // ... and its last byte was a CR
     std::size_t Dropped = 0;
@@ -145,8 +154,8 @@ public:
     TCodeLineState CodeLines;
 
     // One received chunk: a chunk of one blank is ignored, and in the modes below rmHoldTest
-    // text is dropped (with the line begun) while the lock-out runs. Otherwise the chunk joins
-    // the line buffer and the lines it completed are taken out, which starts the lock-out.
+    // text is dropped (with the text begun) while the lock-out runs. Otherwise the chunk joins
+    // the line buffer; lines taken out of it start the lock-out.
     TReceivedText DataReceived(std::string_view Chunk, TReceiverMode Mode, uint64_t NowMs);
 
     // One line without its CR LF: KeyBusy := false, then the line is recognised and handled.

@@ -21,6 +21,8 @@ struct Window {
         const TReceivedText text = link.DataReceived(chunk, context.Mode, now);
         for (const std::string& line : text.Lines) {
             lines.push_back(line);
+            if (context.Mode == rmHoldTest || context.Mode == rmCorrectionHold)
+                link.CodeLines.PulseScale = PulseScaleFor(text.Length, line.size());
             results.push_back(link.ParseReceiverLine(line, context, pattern));
             if (results.back().CodeHandled) link.Lockout.Start(now);
         }
@@ -246,11 +248,19 @@ TEST(ReceiverLineBuffer, Chunking)
     };
     const std::string longLine(5000, 'A');
     const std::string maxLine(TReceiverLineBuffer::MaxLength, 'B');
+    std::string manyLines;
+    std::vector<std::string> manyLinesCut;
+    for (int i = 0; i < 600; ++i) {
+        manyLines += "RX>Rt\r\n";
+        manyLinesCut.push_back("RX>Rt");
+    }
+    manyLinesCut.push_back("RX>St");
     const std::vector<Case> cases = {
         {"split across reads", {"NewRX-S", ",p\r\n"}, {"NewRX-S,p"}, ""},
-        {"CR and LF in two reads", {"NewRX-S,p\r", "\nRX>"}, {"NewRX-S,p"}, "RX>"},
+        {"CR and LF in two reads", {"NewRX-S,p\r", "\n"}, {"NewRX-S,p"}, ""},
         {"two lines in one read", {"RX>Sp\r\nNewRX-S,p\r\n"}, {"RX>Sp", "NewRX-S,p"}, ""},
-        {"rest kept after the last CR LF", {"RX>Sp\r\nNewRX-S"}, {"RX>Sp"}, "NewRX-S"},
+        {"lines wait while the text ends inside a line", {"RX>Sp\r\nNewRX-S"}, {}, "RX>Sp\r\nNewRX-S"},
+        {"the text ends in CR LF in a later read", {"RX>Sp\r\nNew", "RX-S,p\r", "\n"}, {"RX>Sp", "NewRX-S,p"}, ""},
         {"an empty line joins the next", {"\r\nNewRX-S,p\r\n"}, {"\r\nNewRX-S,p"}, ""},
         {"an empty line ends a write", {"RX>St\r\n\r\n", "NewRX-S,t\r\n"}, {"RX>St", "\r\n", "NewRX-S,t"}, ""},
         {"an empty line alone", {"\r", "\n", "RX>Sp\r\n"}, {"\r\n", "RX>Sp"}, ""},
@@ -260,6 +270,8 @@ TEST(ReceiverLineBuffer, Chunking)
          {"RX>St"}, ""},
         {"the longest line kept", {maxLine + "\r\n"}, {maxLine}, ""},
         {"text without CR LF stays bounded", {longLine, longLine, "x\r", "\nRX>Rt\r\n"}, {"RX>Rt"}, ""},
+        // 600 lines of 7 characters: the first 585 fill the buffer and go out before it is full.
+        {"a full buffer hands out its lines", {manyLines + "RX>S", "t\r\n"}, manyLinesCut, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,18 +300,46 @@ TEST(ReceiverLineBuffer, ReplyAfterAWriteEndingInAnEmptyLineIsRecognised)
 TEST(ReceiverLineBuffer, TextIsTakenOutBeforeItIsProcessed)
 {
     TReceiverLineBuffer buffer;
-    const TReceivedText outer = buffer.Add("RX>Sp\r\nNewRX");
-    // A data event nested in the processing of the outer text sees only the rest.
+    const TReceivedText outer = buffer.Add("RX>Sp\r\n");
+    EXPECT_EQ(buffer.Pending(), "");
+    // Data events nested in the processing of the outer text see only what came after it.
+    EXPECT_TRUE(buffer.Add("NewRX").Lines.empty());
     const TReceivedText nested = buffer.Add("-S,p\r\n");
     EXPECT_EQ(outer.Lines, std::vector<std::string>{"RX>Sp"});
     EXPECT_EQ(outer.Length, 7u);
     EXPECT_EQ(nested.Lines, std::vector<std::string>{"NewRX-S,p"});
+    EXPECT_EQ(nested.Length, 11u);
     EXPECT_EQ(buffer.Pending(), "");
 
     const TReceivedText two = buffer.Add("AB\r\nCDEFGH\r\n");
     EXPECT_EQ(two.Length, 12u);
     EXPECT_EQ(PulseScaleFor(two.Length, two.Lines[0].size()), 6);
     EXPECT_EQ(buffer.DroppedLines(), 0u);
+}
+
+TEST(ReceiverLineBuffer, TheHoldTestScalesByTheWholeTextWhereverTheReadsSplitIt)
+{
+    // Each write holds two code lines of the sum 250 and is delivered in two reads split at
+    // Split. The text waits for its CR LF and is cut whole, so the line sums are scaled by the
+    // length 16 of the write (twice 250 makes 500 and a key time of 200 ms) however a line was
+    // cut; a read that ends at a line end is a text of its own (scale 1, 100 ms).
+    const std::string write = "dAAAAR\r\ndAAAAR\r\n";
+    struct Case {
+        std::size_t split;
+        uint32_t interval;
+    };
+    for (const Case& c : {Case{16, 200}, Case{11, 200}, Case{9, 200}, Case{7, 200}, Case{8, 100}}) {
+        SCOPED_TRACE(c.split);
+        Window w;
+        w.context.Mode = rmHoldTest;
+        for (int i = 0; i < 6; ++i) {  // the verdict comes with the eleventh line
+            w.Receive(write.substr(0, c.split));
+            w.Receive(write.substr(c.split));
+        }
+        ASSERT_EQ(w.results.size(), 12u);
+        EXPECT_EQ(w.results[10].Hold.Info.Verdict, hvNoSpecialRepeat);
+        EXPECT_EQ(w.link.Lockout.Interval(), c.interval);
+    }
 }
 
 TEST(KeyLockout, TimerWithFakeClock)
@@ -345,6 +385,23 @@ TEST(KeyLockout, SecondCodeWithinTheKeyTimeIsDroppedOnlyBelowTheHoldTest)
         w.Receive(code);
         EXPECT_EQ(w.lines.size(), expected + 1);
     }
+}
+
+TEST(KeyLockout, BothCodesOfAWriteSplitInsideItsSecondLineAreTaken)
+{
+    const std::string one = std::string("X") + char(100) + char(40) + char(40) + char(100) + char(40);
+    const std::string two = std::string("X") + char(40) + char(100) + char(100) + char(40) + char(100);
+    Window w;
+    w.link.Lockout.SetInterval(100);
+    w.Receive(one + "\r\n" + two.substr(0, 3));
+    EXPECT_TRUE(w.results.empty());
+    EXPECT_FALSE(w.link.Lockout.KeyBusy);  // no lock-out before the text has ended
+    w.Advance(10);
+    w.Receive(two.substr(3) + "\r\n");
+    ASSERT_EQ(w.results.size(), 2u);
+    EXPECT_EQ(w.results[0].Info.Code, "10010");
+    EXPECT_EQ(w.results[1].Info.Code, "01101");
+    EXPECT_TRUE(w.link.Lockout.KeyBusy);  // the lock-out starts with the end of the text
 }
 
 TEST(KeyLockout, StatusLinesDoNotLockOut)

@@ -1,7 +1,7 @@
 // Text from a TQX/TQY receiver: chunks of any bytes as the port delivers them, through the line
 // buffer and the link's line parser in every mode. The line buffer never grows past its bound,
-// never gives a line longer than its bound, and loses or adds no byte but those of the lines it
-// drops for their length; the
+// never gives a line longer than its bound, gives lines of a text not yet ended only when it ran
+// full, and loses or adds no byte but those of the lines it drops for their length; the
 // error collection stays within its cap; a recalibration is one command; the hold test's key
 // interval stays within 1..300 ms.
 //
@@ -42,8 +42,12 @@ FUZZ_TARGET
     while (!in.Empty()) {
         const std::string chunk = in.Bytes();
         all += chunk;
+        const std::size_t held = chunked.Pending().size();
         const TReceivedText alone = chunked.Add(chunk);
         FUZZ_CHECK(chunked.Pending().size() <= TReceiverLineBuffer::MaxLength + 1);
+        // Lines come out of a text that has not ended only when the buffer ran full.
+        if (!alone.Lines.empty() && !chunked.Pending().empty())
+            FUZZ_CHECK(held + chunk.size() > TReceiverLineBuffer::MaxLength + 1);
         std::size_t least = 0;
         for (const std::string& line : alone.Lines) {
             FUZZ_CHECK(line.size() <= TReceiverLineBuffer::MaxLength);

@@ -172,6 +172,41 @@ TEST_F(ReceiverAtWork, TheHoldTestFindsTheRepeatPatternAndSetsTheTimeBetweenTwoK
     EXPECT_EQ(RemoteData.RepeatCode.HasRepeatCode, 0);
 }
 
+TEST_F(ReceiverAtWork, AWriteThePortDeliversInTwoReadsSplitInsideALineIsTakenWhole)
+{
+    // Two code lines in one write, its second line cut between two reads: the first read starts
+    // no lock-out, so the second code is not dropped (the key time is far longer than the time
+    // between the reads).
+    SetKeyTime(3000);
+    const std::string one = "Z-__-_--_-__-_--_";   // 0110100101101001 at the widths 45 and 95
+    const std::string two = "Z____----____----_";  // 11110000111100001
+    auto read = [] { return !ReceiverLink.LineBuffer.Pending().empty(); };
+    ASSERT_EQ(sim->Tell("raw \"" + one + "\\r\\n" + two.substr(0, 6) + "\""), "ok");
+    ASSERT_TRUE(testbed::PumpUntil(read, 3000));
+    ASSERT_EQ(sim->Tell("raw \"" + two.substr(6) + "\\r\\n\""), "ok");
+    EXPECT_TRUE(WaitCodes(2));
+    EXPECT_EQ(codes, (std::vector<HandedCode>{{L"0110100101101001", false}, {L"11110000111100001", false}}));
+    SetKeyTime(1);
+    ASSERT_TRUE(testbed::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy; }, 5000));
+
+    // In the hold test the length of the whole text scales the line sums: 'd' + T - 64 (T is 40),
+    // four times 33 and 50 make 258, twice that in a text of 16 characters; 40 % of 516 is the
+    // key time of 206 ms. Five such writes split inside their second line, then a last line.
+    ReceiverMode = rmHoldTest;
+    Main->Memo1.Clear();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(sim->Tell("raw \"dAAAAR\\r\\ndAA\""), "ok");
+        ASSERT_TRUE(testbed::PumpUntil(read, 3000));
+        ASSERT_EQ(sim->Tell("raw \"AAR\\r\\n\""), "ok");
+        ASSERT_TRUE(testbed::PumpUntil([&] { return !read(); }, 3000));
+    }
+    ASSERT_EQ(sim->Tell("raw \"dAAAAR\\r\\n\""), "ok");
+    ASSERT_TRUE(testbed::PumpUntil([&] { return MemoHas(Main->Memo1, L"*****End test: Hold button*****"); }, 5000));
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"This is a remote with no special repeat code."));
+    EXPECT_TRUE(MemoHas(Main->Memo1, L"Recommended \"Time between two keys\" = 206ms"));
+    EXPECT_EQ(Main->TimeKey.Interval(), 206u);
+}
+
 TEST_F(ReceiverAtWork, SendersWaitForTheirOwnAnswer)
 {
     // no answer: the wait gives up after its passes

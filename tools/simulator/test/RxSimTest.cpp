@@ -108,11 +108,11 @@ protected:
         return ReplyLine(5000);
     }
 
-    void SendSlowly(const std::string& bytes)
+    void SendSlowly(const std::string& bytes, std::chrono::milliseconds gap = 10ms)
     {
         for (char b : bytes) {
             ASSERT_EQ(write(port, &b, 1), 1);
-            std::this_thread::sleep_for(10ms);
+            std::this_thread::sleep_for(gap);
         }
     }
 
@@ -157,7 +157,9 @@ protected:
 
 TEST_F(RxSim, RestartIsEchoedAndAnsweredWithTheIdentification)
 {
-    SendSlowly("RX>Rt");
+    // Five bytes 30 ms apart span at least 120 ms; the simulator sees the first one late when
+    // the machine is loaded, so only a span that shows the spread is asked for.
+    SendSlowly("RX>Rt", 30ms);
     const std::string expected = "RX>Rt\r\nIR Receiver TQX1.0 ...Ok\r\n";
     EXPECT_EQ(Receive(expected.size(), 2000), expected);
 
@@ -166,7 +168,7 @@ TEST_F(RxSim, RestartIsEchoedAndAnsweredWithTheIdentification)
     EXPECT_EQ(Field(lines[0], "cmd"), "open");
     EXPECT_EQ(Field(lines[1], "cmd"), "restart");
     EXPECT_EQ(Field(lines[1], "bytes"), "52583e5274");
-    EXPECT_GE(std::stod(Field(lines[1], "span")), 35.0);  // five bytes, 10 ms apart
+    EXPECT_GE(std::stod(Field(lines[1], "span")), 35.0);
     EXPECT_GT(std::stod(Field(lines[1], "t")), 0.0);
 }
 
@@ -281,24 +283,29 @@ TEST_F(RxSimCarrier, APressDrivesTheCarrierWithTheSlowedDurationsAndKeepsTheProg
     EXPECT_EQ(Tell("carrier-levels 25 50"), "ok");
     // header, then one level per digit: six changes of the carrier
     const std::vector<double> expected = {0, 60, 85, 135, 185, 210};
+    const auto levelsAlternate = [](const std::vector<Level>& levels) {
+        for (std::size_t i = 1; i < levels.size(); ++i)
+            if (levels[i].bits != ((i % 2 ? 0x40 : 0) | 0x100 | 0x20 | 0x2 | 0x4)) return false;
+        return true;
+    };
     std::vector<Level> seen;
     // The watcher polls the file; on a loaded machine it can be descheduled for longer than
-    // the tolerance, which delays what it sees, never what the simulator did. A systematic
-    // error shows in every press, so one press of three seen on time is enough.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // the tolerance, or over a whole level, which delays or hides what it sees, never what the
+    // simulator did. A systematic error shows in every press, so one press of five seen whole
+    // and on time is enough; the last one is checked in full.
+    for (int attempt = 0; attempt < 5; ++attempt) {
         if (attempt > 0) {  // a press ends with the carrier on
             ASSERT_EQ(Tell("carrier off"), "ok");
         }
         seen = Watch("carrier-press 01101", 6);
-        ASSERT_EQ(seen.size(), 7u);
-        for (std::size_t i = 1; i < seen.size(); ++i) {
-            EXPECT_EQ(seen[i].bits & 0x40, i % 2 ? 0x40 : 0) << "change " << i;
-            EXPECT_EQ(seen[i].bits & ~0x40, 0x100 | 0x20 | 0x2 | 0x4) << "change " << i;
-        }
-        if (TimesWithin(seen, expected, 8.0)) break;
+        if (seen.size() == 7u && levelsAlternate(seen) && TimesWithin(seen, expected, 8.0)) break;
     }
-    for (std::size_t i = 1; i < seen.size(); ++i)
+    ASSERT_EQ(seen.size(), 7u);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].bits & 0x40, i % 2 ? 0x40 : 0) << "change " << i;
+        EXPECT_EQ(seen[i].bits & ~0x40, 0x100 | 0x20 | 0x2 | 0x4) << "change " << i;
         EXPECT_NEAR(seen[i].ms, expected[i - 1], 8.0) << "change " << i;
+    }
     // the lines of the log file are commands only: a carrier train is none
     EXPECT_EQ(LogLines().size(), 1u);  // the port's opening
 }
@@ -313,14 +320,14 @@ TEST_F(RxSimCarrier, HeldButtonRepeatsItsBurstAndTextCommandsGetNoAnswer)
     // 10 durations, 11 changes
     const double whole = 75 + 50 + 25 + 40 + 75 + 50 + 25 + 100 + 90 + 30;
     std::vector<Level> seen;
-    for (int attempt = 0; attempt < 3; ++attempt) {  // see the press test above
+    for (int attempt = 0; attempt < 5; ++attempt) {  // see the press test above
         if (attempt > 0) {
             ASSERT_EQ(Tell("carrier off"), "ok");
         }
         seen = Watch("carrier-hold 10 1", 11);
-        ASSERT_EQ(seen.size(), 12u);
-        if (std::abs(seen.back().ms - whole) <= 10.0) break;
+        if (seen.size() == 12u && std::abs(seen.back().ms - whole) <= 10.0) break;
     }
+    ASSERT_EQ(seen.size(), 12u);
     EXPECT_NEAR(seen.back().ms, whole, 10.0);
     EXPECT_EQ(Tell("carrier-press 2"), "error: digit 2 has no carrier level (levels: 2)");
     SendSlowly("RX>Rt");
