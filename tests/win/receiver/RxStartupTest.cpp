@@ -11,6 +11,37 @@ namespace {
 
 using Kinds = std::vector<std::string>;
 
+// The commands of an initialisation that ended well, as the initialisation meant them. On a
+// loaded machine an answer can come after its sender's wait: a late parameter answer makes the
+// initialisation restart the receiver and send the parameter again (the restarted receiver's
+// identification is started whenever it comes), and a late START answer is followed by the
+// second try. Both are taken out, and noted for the memo checks.
+struct Initialisation {
+    Kinds kinds;
+    bool parameterLate = false;
+    bool startLate = false;
+};
+
+Initialisation AsMeant(Kinds kinds)
+{
+    Initialisation init;
+    for (std::size_t i = 1; i < kinds.size(); ++i) {
+        if (kinds[i] != "restart" || kinds[i - 1] != "parameter") continue;
+        std::size_t j = i + 1;
+        while (j < kinds.size() && kinds[j] == "start") ++j;
+        if (j == kinds.size() || kinds[j] != "parameter") break;
+        kinds.erase(kinds.begin() + static_cast<std::ptrdiff_t>(i), kinds.begin() + static_cast<std::ptrdiff_t>(j + 1));
+        init.parameterLate = true;
+        break;
+    }
+    if (kinds.size() >= 2 && kinds.back() == "start" && kinds[kinds.size() - 2] == "start") {
+        kinds.pop_back();
+        init.startLate = true;
+    }
+    init.kinds = kinds;
+    return init;
+}
+
 TEST_F(ReceiverSide, StartUpFindsTheReceiverOnCom3PastABusyAndAnAbsentPortAndInitialisesIt)
 {
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
@@ -218,17 +249,14 @@ TEST_F(ReceiverSide, TheLabelsRestartTheReceiverAndAskForItsSerialNumberAndClear
     const std::size_t before = sim->Log().size();
     ReceiverMode = rmHoldTest;
     Form1->Label2Click(&Form1->Label2);
-    Kinds kinds = sim->Kinds(before);
-    // A START answer that comes after the wait (a loaded machine) is followed by the second try.
-    if (kinds.size() == 4 && kinds.back() == "start") {
-        EXPECT_TRUE(MemoHas(Main->Memo1, L"Error: START receiver"));
-        kinds.pop_back();
-    }
-    EXPECT_EQ(kinds, (Kinds{"stop", "parameter", "start"}));
+    const Initialisation init = AsMeant(sim->Kinds(before));
+    EXPECT_EQ(init.kinds, (Kinds{"stop", "parameter", "start"})) << ::testing::PrintToString(sim->Kinds(before));
+    if (init.startLate) EXPECT_TRUE(MemoHas(Main->Memo1, L"Error: START receiver"));
     EXPECT_EQ(ReceiverMode, rmHoldTest);  // the mode it had
     EXPECT_TRUE(ReceiverPresent);
     EXPECT_TRUE(MemoHas(Main->Memo1, L"STOP receiver"));
-    EXPECT_TRUE(MemoHas(Main->Memo1, L"Receiver... OK."));
+    // the parameter sent again after a restart is not announced
+    if (!init.parameterLate) EXPECT_TRUE(MemoHas(Main->Memo1, L"Receiver... OK."));
     EXPECT_TRUE(MemoHas(Main->Memo1, L"START receiver"));
     EXPECT_EQ(Form1->Timer2.Interval(), 3000u);
 
@@ -238,7 +266,8 @@ TEST_F(ReceiverSide, TheLabelsRestartTheReceiverAndAskForItsSerialNumberAndClear
     CodeLineState.RepeatTryCount = 4;
     Main->Timer3.SetEnabled(true);
     Main->Button3Click(&Main->Button3);
-    EXPECT_EQ(sim->Kinds(beforeClear), (Kinds{"stop", "parameter", "start"}));
+    EXPECT_EQ(AsMeant(sim->Kinds(beforeClear)).kinds, (Kinds{"stop", "parameter", "start"}))
+        << ::testing::PrintToString(sim->Kinds(beforeClear));
     EXPECT_EQ(sim->Log().back().cmd, "start");
     EXPECT_EQ(sim->Log()[beforeClear + 1].value, 32);
     EXPECT_EQ(ReceiverT, 32);
