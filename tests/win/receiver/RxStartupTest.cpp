@@ -251,12 +251,16 @@ TEST_F(ReceiverSide, TheLabelsRestartTheReceiverAndAskForItsSerialNumberAndClear
     Form1->Label2Click(&Form1->Label2);
     const Initialisation init = AsMeant(sim->Kinds(before));
     EXPECT_EQ(init.kinds, (Kinds{"stop", "parameter", "start"})) << ::testing::PrintToString(sim->Kinds(before));
-    if (init.startLate) EXPECT_TRUE(MemoHas(Main->Memo1, L"Error: START receiver"));
+    if (init.startLate) {
+        EXPECT_TRUE(MemoHas(Main->Memo1, L"Error: START receiver"));
+    }
     EXPECT_EQ(ReceiverMode, rmHoldTest);  // the mode it had
     EXPECT_TRUE(ReceiverPresent);
     EXPECT_TRUE(MemoHas(Main->Memo1, L"STOP receiver"));
     // the parameter sent again after a restart is not announced
-    if (!init.parameterLate) EXPECT_TRUE(MemoHas(Main->Memo1, L"Receiver... OK."));
+    if (!init.parameterLate) {
+        EXPECT_TRUE(MemoHas(Main->Memo1, L"Receiver... OK."));
+    }
     EXPECT_TRUE(MemoHas(Main->Memo1, L"START receiver"));
     EXPECT_EQ(Form1->Timer2.Interval(), 3000u);
 
