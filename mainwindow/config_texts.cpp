@@ -1,7 +1,5 @@
 #include "mainwindow/ConfigTexts.h"
 
-#include <cwchar>
-
 #include "common/core/Cp1251.h"
 #include "common/core/Texts.h"
 #include "mainwindow/IRUnit.h"
@@ -12,22 +10,6 @@ std::wstring Quoted(const std::wstring& s) { return L"\"" + s + L"\""; }
 
 bool InCodePage(char32_t ch) { return FirstCharNotInCp1251(CodePointText(ch)) == 0; }
 
-// A character as a message names it: the control characters by name, the others quoted; one
-// the code page lacks also by its number, since it may be invisible or drawn alike another.
-std::wstring CharName(char32_t ch)
-{
-    switch (ch) {
-    case U'\t': return L"TAB";
-    case U'\r': return L"CR";
-    case U'\n': return L"LF";
-    default: break;
-    }
-    if (InCodePage(ch)) return Quoted(CodePointText(ch));
-    wchar_t number[16] = {};
-    std::swprintf(number, std::size(number), L" (U+%04X)", static_cast<unsigned>(ch));
-    return Quoted(CodePointText(ch)) + number;
-}
-
 }  // namespace
 
 std::wstring EditorRefusalText(char32_t BadChar, std::uint8_t Language)
@@ -35,10 +17,10 @@ std::wstring EditorRefusalText(char32_t BadChar, std::uint8_t Language)
     if (BadChar == 0)
         return InLanguage({L"The text is too long (at most 255 characters in a node).", L"Текстът е твърде дълъг (до 255 символа в един ред)."}, Language);
     if (!InCodePage(BadChar))
-        return InLanguage({L"The character " + CharName(BadChar) + L" cannot be stored: a configuration file holds only the characters of the code page Windows-1251.",
-                           L"Символът " + CharName(BadChar) + L" не може да бъде записан: файлът на конфигурацията съдържа само символите на кодовата таблица Windows-1251."},
+        return InLanguage({L"The character " + CharNameForMessage(BadChar) + L" cannot be stored: a configuration file holds only the characters of the code page Windows-1251.",
+                           L"Символът " + CharNameForMessage(BadChar) + L" не може да бъде записан: файлът на конфигурацията съдържа само символите на кодовата таблица Windows-1251."},
                           Language);
-    return InLanguage({(L"The character " + CharName(BadChar) + L" cannot be used here."), (L"Символът " + CharName(BadChar) + L" не може да се използва тук.")}, Language);
+    return InLanguage({(L"The character " + CharNameForMessage(BadChar) + L" cannot be used here."), (L"Символът " + CharNameForMessage(BadChar) + L" не може да се използва тук.")}, Language);
 }
 
 std::wstring UnstorableTitleText(const std::wstring& Title, char32_t BadChar, std::uint8_t Language)
@@ -100,9 +82,9 @@ std::wstring PartialOverwriteText(const std::wstring& Name, std::uint8_t Languag
 std::wstring UnstorableNodeText(const std::wstring& Text, char32_t Char, std::uint8_t Language)
 {
     if (Char != 0)
-        return InLanguage({L"This node cannot be saved: the character " + CharName(Char) +
+        return InLanguage({L"This node cannot be saved: the character " + CharNameForMessage(Char) +
                                L" is not in the code page of configuration files (Windows-1251).\r\nThe file was not written.\r\n\r\n" + Text,
-                           L"Този ред не може да бъде записан: символът " + CharName(Char) +
+                           L"Този ред не може да бъде записан: символът " + CharNameForMessage(Char) +
                                L" не е в кодовата таблица на файловете на конфигурация (Windows-1251).\r\nФайлът не е записан.\r\n\r\n" + Text},
                           Language);
     return InLanguage({(L"This node cannot be saved (an empty text, a line break or a leading blank):\r\n" + Text), (L"Този ред не може да бъде записан (празен текст, нов ред или интервал в началото):\r\n" + Text)}, Language);
@@ -111,9 +93,9 @@ std::wstring UnstorableNodeText(const std::wstring& Text, char32_t Char, std::ui
 std::wstring UnstorablePageRowText(std::size_t Row, char32_t Char, std::uint8_t Language)
 {
     const std::wstring row = std::to_wstring(Row);
-    return InLanguage({L"Row " + row + L" of the page cannot be saved: the character " + CharName(Char) +
+    return InLanguage({L"Row " + row + L" of the page cannot be saved: the character " + CharNameForMessage(Char) +
                            L" is not in the code page of hot-key pages (Windows-1251).\r\nThe page was not saved.",
-                       L"Ред " + row + L" на страницата не може да бъде записан: символът " + CharName(Char) +
+                       L"Ред " + row + L" на страницата не може да бъде записан: символът " + CharNameForMessage(Char) +
                            L" не е в кодовата таблица на страниците (Windows-1251).\r\nСтраницата не е записана."},
                       Language);
 }

@@ -3,10 +3,12 @@
 #include <windows.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "common/KV_File.h"
 #include "common/KV_Func.h"
+#include "common/core/Cp1251.h"
 #include "common/core/KV_Str.h"
 #include "receiver/MainWindowLink.h"
 #include "receiver/NewRmtCtrl.h"
@@ -79,6 +81,13 @@ bool TMain::SaveLearnedRemote(std::int32_t NominalLength, const TRepeatCode& Hol
                        mkError, MB_OK);
         return false;
     }
+    for (const auto& [text, which] : {std::pair{&learned.Producer, TRemoteText::rtProducer},
+                                      std::pair{&learned.Model, TRemoteText::rtModel}})
+        if (const char32_t lacking = FirstCharNotInCp1251(*text)) {
+            ShowMessageBox(Handle(), CurrentLanguage, UnstorableRemoteTextMessage(which, lacking, CurrentLanguage),
+                           mkError, MB_OK);
+            return false;
+        }
     // Producer and model become the file name: it must stay one file in the remote folder.
     if (!FitsFileName(learned.Producer + L'_' + learned.Model + L".IRD")) {
         ShowMessageBox(Handle(), CurrentLanguage,

@@ -1,5 +1,8 @@
 #include "common/core/Cp1251.h"
 
+#include <cwchar>
+#include <iterator>
+
 namespace {
 
 // 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F.
@@ -99,4 +102,19 @@ std::wstring CodePointText(char32_t ch)
         }
     }
     return std::wstring(1, static_cast<wchar_t>(ch));
+}
+
+std::wstring CharNameForMessage(char32_t ch)
+{
+    switch (ch) {
+    case U'\t': return L"TAB";
+    case U'\r': return L"CR";
+    case U'\n': return L"LF";
+    default: break;
+    }
+    const std::wstring quoted = L"\"" + CodePointText(ch) + L"\"";
+    if (FirstCharNotInCp1251(CodePointText(ch)) == 0) return quoted;
+    wchar_t number[16] = {};
+    std::swprintf(number, std::size(number), L" (U+%04X)", static_cast<unsigned>(ch));
+    return quoted + number;
 }

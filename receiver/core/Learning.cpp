@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/core/AsciiText.h"
+#include "common/core/Cp1251.h"
 #include "common/core/Texts.h"
 #include "receiver/core/TickMath.h"
 
@@ -353,6 +354,9 @@ TRememberResult RememberButton(TTrainingState& State, const std::wstring& Name, 
     } else if (name[0] == L' ') {
         out.Error = TRememberError::reNameLeadingBlank;
         out.Message = InLanguage({L"Error: First symbol is \" \"", L"Грешка: Първия символ е \" \""}, Language);
+    } else if (const char32_t lacking = FirstCharNotInCp1251(name)) {
+        out.Error = TRememberError::reNameUnstorable;
+        out.Message = UnstorableRemoteTextMessage(TRemoteText::rtButtonName, lacking, Language);
     } else if (exists) {
         out.Error = TRememberError::reNameExists;
         out.Message = Language == 0   ? L"Button name \"" + out.Name + L"\" exists!\r\nChange the button name!"

@@ -125,6 +125,7 @@ enum class TRememberError : std::uint8_t {
     reNameEmpty,
     reNameLeadingBlank,
     reNameExists,
+    reNameUnstorable,  // a character the remote file's code page lacks
     reButtonsFull,  // 98 buttons: the record holds no more
     rePairsFull,    // a pair is needed and 49 are stored
 };

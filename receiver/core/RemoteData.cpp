@@ -177,6 +177,19 @@ std::wstring OldDataQuestion(std::wstring_view RemoteType, std::uint8_t Language
                       Language);
 }
 
+std::wstring UnstorableRemoteTextMessage(TRemoteText Text, char32_t BadChar, std::uint8_t Language)
+{
+    const std::wstring ch = CharNameForMessage(BadChar);
+    static const wchar_t* const english[] = {L"the producer", L"the model", L"the button name"};
+    static const wchar_t* const bulgarian[] = {L"производителя", L"модела", L"името на бутона"};
+    const auto at = static_cast<std::size_t>(Text);
+    return InLanguage({L"The character " + ch + L" of " + english[at] +
+                           L" cannot be stored: a remote file holds only the characters of the code page Windows-1251.",
+                       L"Символът " + ch + L" в " + bulgarian[at] +
+                           L" не може да бъде записан: файлът на дистанционното съдържа само символите на кодовата таблица Windows-1251."},
+                      Language);
+}
+
 std::wstring OverwriteQuestion(std::wstring_view FileName, std::uint8_t Language)
 {
     const std::wstring name(FileName);

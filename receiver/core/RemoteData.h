@@ -197,6 +197,11 @@ std::wstring LearnedRemoteFileName(std::wstring_view Folder, std::wstring_view P
 // their own way: when the receiver is found, and when the remote type is chosen.
 enum class TOldDataAsker : std::uint8_t { oaReceiverFound, oaRemoteChosen };
 std::wstring OldDataQuestion(std::wstring_view RemoteType, std::uint8_t Language, TOldDataAsker Asker);
+// A text of a remote record (a producer, a model, a button name) holds a character that the
+// file's code page lacks: what the message names. Nothing is stored then: a "?" in its place
+// would make another name.
+enum class TRemoteText : std::uint8_t { rtProducer, rtModel, rtButtonName };
+std::wstring UnstorableRemoteTextMessage(TRemoteText Text, char32_t BadChar, std::uint8_t Language);
 // The question before a remote file is overwritten (FileName without its folder).
 std::wstring OverwriteQuestion(std::wstring_view FileName, std::uint8_t Language);
 

@@ -309,6 +309,7 @@ TEST(Training, RememberNamesPairsAndLimits)
         {L"", TRememberError::reNameEmpty},
         {L" A", TRememberError::reNameLeadingBlank},
         {L"МОЩНОСТ", TRememberError::reOk},  // Cyrillic letters are not upper-cased
+        {L"Café", TRememberError::reNameUnstorable},  // the remote file's code page lacks "é"
     };
     for (const NameCase& c : names) {
         TTrainingState s = withSamples({'9'});
@@ -321,6 +322,10 @@ TEST(Training, RememberNamesPairsAndLimits)
     }
     TTrainingState s = withSamples({'9'});
     EXPECT_EQ(RememberButton(s, L"vol+", sg, 0, 0).Message, L"Button name \"VOL+\" exists!\r\nChange the button name!");
+    s = withSamples({'9'});
+    EXPECT_EQ(RememberButton(s, L"Ω1", sg, 0, 1).Message,
+              L"Символът \"Ω\" (U+03A9) в името на бутона не може да бъде записан: файлът на дистанционното "
+              L"съдържа само символите на кодовата таблица Windows-1251.");
 
     // A name is cut to 64 characters before it is compared.
     TLearnGrid withLong = Grid({{L"1", long64, Code('1'), Code('1'), Code('1'), Code('1'), Code('1')}});

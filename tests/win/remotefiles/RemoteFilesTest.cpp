@@ -593,6 +593,36 @@ TEST_F(SavingLearnedRemote, NamesThatWouldLeaveTheRemoteFolderAreRefused)
     EXPECT_EQ(LastRemoteFile, L"");
 }
 
+// A producer or model that the record's code page cannot hold would be stored with a "?" in
+// place of the character, and read back as another remote type: refused, nothing written.
+TEST_F(SavingLearnedRemote, AProducerOrModelTheRemoteFileCannotHoldIsRefused)
+{
+    struct Case {
+        const wchar_t* producer;
+        const wchar_t* model;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {L"Café", L"Beta-1", L"The character \"é\" (U+00E9) of the producer cannot be stored: a remote file holds only the characters of the code page Windows-1251."},
+        {L"Alpha", L"Ω-2", L"The character \"Ω\" (U+03A9) of the model cannot be stored: a remote file holds only the characters of the code page Windows-1251."},
+    };
+    for (const Case& c : cases) {
+        FormSave->RemCtrlType.SetText(c.producer);
+        FormSave->RemCtrlModel.SetText(c.model);
+        testbed::BoxAnswerer box(L"Error", IDOK);
+        EXPECT_FALSE(Main->SaveLearnedRemote(8, TRepeatCode{}, 60));
+        ASSERT_TRUE(box.Wait());
+        EXPECT_EQ(box.Text, c.message);
+    }
+    EXPECT_TRUE(FolderNames(folder).empty());
+    EXPECT_EQ(LastRemoteFile, L"");
+    // Cyrillic is the code page's own
+    FormSave->RemCtrlType.SetText(L"Алфа");
+    FormSave->RemCtrlModel.SetText(L"Бета");
+    ASSERT_TRUE(Main->SaveLearnedRemote(8, TRepeatCode{}, 60));
+    EXPECT_EQ(FolderNames(folder), std::set<std::wstring>{L"Алфа_Бета.IRD"});
+}
+
 // ---- Tamrel started with remote files in its folder ----
 
 class RemoteFilesAtStart : public ::testing::Test {
