@@ -8,15 +8,13 @@ namespace {
 
 std::wstring Quoted(const std::wstring& s) { return L"\"" + s + L"\""; }
 
-bool InCodePage(char32_t ch) { return FirstCharNotInCp1251(CodePointText(ch)) == 0; }
-
 }  // namespace
 
 std::wstring EditorRefusalText(char32_t BadChar, std::uint8_t Language)
 {
     if (BadChar == 0)
         return InLanguage({L"The text is too long (at most 255 characters in a node).", L"Текстът е твърде дълъг (до 255 символа в един ред)."}, Language);
-    if (!InCodePage(BadChar))
+    if (!InCp1251(BadChar))
         return InLanguage({L"The character " + CharNameForMessage(BadChar) + L" cannot be stored: a configuration file holds only the characters of the code page Windows-1251.",
                            L"Символът " + CharNameForMessage(BadChar) + L" не може да бъде записан: файлът на конфигурацията съдържа само символите на кодовата таблица Windows-1251."},
                           Language);

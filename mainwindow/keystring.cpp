@@ -49,11 +49,12 @@ void TForm1::InsertKeyText(const std::wstring& Text)
 
 void TForm1::ShowSpecialKeyError(bool Typed)
 {
-    const TText named = {L"Unable insert special key intro another special key",
-                         L"Не е възможно добавянето на специален клавиш вътре в друг специален клавиш"};
-    const TText typed = {L"Unable insert special key in another special key",
-                         L"Не е възможно добавянето на специален клавиш вътре в друг специален клавиш"};
-    ShowMessageBox(Handle(), CurrentLanguage, InLanguage(Typed ? typed : named, CurrentLanguage), mkError, MB_OK);
+    // one Bulgarian sentence for both cases
+    const std::wstring english = Typed ? L"Unable insert special key in another special key"
+                                       : L"Unable insert special key intro another special key";
+    ShowMessageBox(Handle(), CurrentLanguage,
+                   InLanguage({english, L"Не е възможно добавянето на специален клавиш вътре в друг специален клавиш"}, CurrentLanguage),
+                   mkError, MB_OK);
 }
 
 void TForm1::ApplyKeyEdit(const TKeyEdit& Edit)

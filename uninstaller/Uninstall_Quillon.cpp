@@ -56,29 +56,36 @@ TPresence Presence(const std::wstring& path, DWORD* attributes = nullptr)
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TPresence::psAbsent : TPresence::psUnknown;
 }
 
+// A path the system writes into a buffer (Fill takes the buffer and its size in characters and
+// gives the length written, or the size it needs); empty when it fails.
+template <class F>
+std::wstring PathFromSystem(F Fill)
+{
+    std::wstring out(MAX_PATH, L'\0');
+    DWORD n = Fill(out.data(), static_cast<DWORD>(out.size()));
+    if (n >= out.size()) {
+        out.resize(n);
+        n = Fill(out.data(), static_cast<DWORD>(out.size()));
+    }
+    if (n == 0 || n >= out.size()) return {};
+    out.resize(n);
+    return out;
+}
+
 // The system's full long form of a path: "." and ".." resolved, the short (8.3) elements of
 // what exists in their long form. A trailing backslash stays; empty when the path is empty or
 // the system refuses it.
 std::wstring FullLongPath(const std::wstring& path)
 {
     if (path.empty()) return {};
-    std::wstring full(MAX_PATH, L'\0');
-    DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (n >= full.size()) {
-        full.resize(n);
-        n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    }
-    if (n == 0 || n >= full.size()) return {};
-    full.resize(n);
-    std::wstring longForm(MAX_PATH, L'\0');
-    n = GetLongPathNameW(full.c_str(), longForm.data(), static_cast<DWORD>(longForm.size()));
-    if (n >= longForm.size()) {
-        longForm.resize(n);
-        n = GetLongPathNameW(full.c_str(), longForm.data(), static_cast<DWORD>(longForm.size()));
-    }
-    if (n == 0 || n >= longForm.size()) return full;  // not there: its full form
-    longForm.resize(n);
-    return longForm;
+    const std::wstring full = PathFromSystem([&](wchar_t* buffer, DWORD size) {
+        return GetFullPathNameW(path.c_str(), size, buffer, nullptr);
+    });
+    if (full.empty()) return {};
+    const std::wstring longForm = PathFromSystem([&](wchar_t* buffer, DWORD size) {
+        return GetLongPathNameW(full.c_str(), buffer, size);
+    });
+    return longForm.empty() ? full : longForm;  // not there: its full form
 }
 
 // What tells one file or folder from every other, however its path is written.
@@ -114,6 +121,12 @@ bool IsWindowsFolderOrAbove(const std::wstring& Folder, const std::wstring& Wind
         up = std::move(parent);
     }
     return false;
+}
+
+// Where an uninstall of InstallFolder works: the folder, the desktop and the Windows folder.
+TInstallPlaces InstallPlaces()
+{
+    return {InstallFolder, WithTrailingBackslash(GetDesktopDir()), WithTrailingBackslash(GetWindowsDir())};
 }
 
 bool TamrelRuns()
@@ -385,7 +398,7 @@ void TForm1::Uninstall()
     // a running Tamrel of this installation holds its program file: it is closed first
     const std::wstring program = FullLongPath(InstallFolder + MainExeName);
     if (!CloseRunningTamrel(&program)) Fail(ondrel_texts::StillRunning, L"");
-    places_ = {InstallFolder, WithTrailingBackslash(GetDesktopDir()), WithTrailingBackslash(GetWindowsDir())};
+    places_ = InstallPlaces();
 
     ScheduleRebootDeletes();
     Progress(20);
@@ -553,7 +566,7 @@ void TForm1::CancelRebootDeletes()
 {
     if (InstallFolder.empty()) return;
     // whatever an uninstall of this folder can have left pending, duplicates included
-    const TInstallPlaces places{InstallFolder, WithTrailingBackslash(GetDesktopDir()), WithTrailingBackslash(GetWindowsDir())};
+    const TInstallPlaces places = InstallPlaces();
     for (const TRestartItem item : RestartItems) {
         const std::wstring path = RestartItemPath(item, places);
         if (!path.empty() && !CancelDeleteAtReboot(path))

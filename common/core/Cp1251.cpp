@@ -104,6 +104,8 @@ std::wstring CodePointText(char32_t ch)
     return std::wstring(1, static_cast<wchar_t>(ch));
 }
 
+bool InCp1251(char32_t ch) { return FirstCharNotInCp1251(CodePointText(ch)) == 0; }
+
 std::wstring CharNameForMessage(char32_t ch)
 {
     switch (ch) {
@@ -113,7 +115,7 @@ std::wstring CharNameForMessage(char32_t ch)
     default: break;
     }
     const std::wstring quoted = L"\"" + CodePointText(ch) + L"\"";
-    if (FirstCharNotInCp1251(CodePointText(ch)) == 0) return quoted;
+    if (InCp1251(ch)) return quoted;
     wchar_t number[16] = {};
     std::swprintf(number, std::size(number), L" (U+%04X)", static_cast<unsigned>(ch));
     return quoted + number;

@@ -22,6 +22,9 @@ char32_t FirstCharNotInCp1251(std::wstring_view text);
 // A code point as text: one character, or its surrogate pair where wchar_t is UTF-16.
 std::wstring CodePointText(char32_t ch);
 
+// Whether the code page holds the character.
+bool InCp1251(char32_t ch);
+
 // A character as a message names it: TAB, CR and LF by name, the others quoted; one the code
 // page lacks also by its number, since it may be invisible or drawn like another.
 std::wstring CharNameForMessage(char32_t ch);
