@@ -80,13 +80,13 @@ file(WRITE ${CMAKE_BINARY_DIR}/test_manifest.rc.tmp
 file(COPY_FILE ${CMAKE_BINARY_DIR}/test_manifest.rc.tmp ${CMAKE_BINARY_DIR}/test_manifest.rc ONLY_IF_DIFFERENT)
 # The Windows tests of one test bed share its desktop, registry and COM port links, so they run
 # one at a time; the beds run side by side, each from its own copy of the programs (wine-run).
-# Each entry is "bed,test program[,filter of its tests[,processors]]"; a test program named
-# nowhere runs in the bed "main". The split follows the programs' running times. Processors: how
-# many of CTest's parallel slots the tests take while they run, for a test that times a signal
-# over the bed's modem emulation through many presses and needs a machine that is not loaded.
+# Each entry is "bed,test program[,filter of its tests[,serial]]"; a test program named nowhere
+# runs in the bed "main". The split follows the programs' running times. Serial: the tests run
+# with no other test beside them, for a test that times a signal over the bed's modem emulation
+# through many presses, where one edge seen late by a loaded machine changes a learned code.
 set(TAMREL_TEST_BEDS
   "receiver-side,receiver_tests,ReceiverSide.*-ReceiverSide.LearningRunsOnCarrierTrains*"
-  "receiver-side,receiver_tests,ReceiverSide.LearningRunsOnCarrierTrains*,4"
+  "receiver-side,receiver_tests,ReceiverSide.LearningRunsOnCarrierTrains*,serial"
   "receiver,receiver_tests,-ReceiverSide.*"
   "capture,capture_tests" "capture,startup_tests" "capture,language_tests" "capture,help_tests"
   "files,target_tests" "files,uninstaller_tests" "files,configfiles_tests" "files,remotefiles_tests")
@@ -115,15 +115,18 @@ function(tamrel_bed_tests name)
     endif()
     set(found TRUE)
     set(filter)
-    set(processors)
+    set(serial)
     list(LENGTH fields count)
     if(count GREATER 2)
       list(GET fields 2 pattern)
       set(filter TEST_FILTER ${pattern})
     endif()
     if(count GREATER 3)
-      list(GET fields 3 slots)
-      set(processors PROCESSORS ${slots})
+      list(GET fields 3 mode)
+      if(NOT mode STREQUAL "serial")
+        message(FATAL_ERROR "${entry}: the fourth field can only be serial")
+      endif()
+      set(serial RUN_SERIAL TRUE)
     endif()
     set(environment ${ARGN})
     if(NOT bed STREQUAL "main")
@@ -137,7 +140,7 @@ function(tamrel_bed_tests name)
       set(environment ENVIRONMENT ${environment})
     endif()
     tamrel_gtest_discover(${name} ${filter}
-      PROPERTIES TIMEOUT 120 LABELS ${name} RESOURCE_LOCK winebed-${bed} ${processors} ${environment})
+      PROPERTIES TIMEOUT 120 LABELS ${name} RESOURCE_LOCK winebed-${bed} ${serial} ${environment})
   endforeach()
 endfunction()
 
