@@ -16,7 +16,13 @@ namespace {
 
 HWND FindByTitle(const std::wstring& title)
 {
-    return title.empty() ? nullptr : FindWindowW(nullptr, title.c_str());
+    if (title.empty()) return nullptr;
+    if (HWND w = FindWindowW(nullptr, title.c_str())) return w;
+    // a title as long as a stored one may be is the start of a longer one, as it was read
+    if (title.size() != static_cast<std::size_t>(MaxTitleChars)) return nullptr;
+    for (HWND w = FindWindowW(nullptr, nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (WindowTitleOf(w) == title) return w;
+    return nullptr;
 }
 
 }  // namespace

@@ -6,12 +6,20 @@
 #include <string>
 #include <vector>
 
-// The title of a window, at most MaxChars characters; empty for a window that has gone.
-std::wstring WindowTitleOf(HWND Window, int MaxChars = 254);
+// The most characters of a window's title that the program takes and stores (a node's field
+// holds 255). Every read of a title, for a list or to find a target, takes this many, so that a
+// stored title, cut from a longer one or not, is always found again.
+constexpr int MaxTitleChars = 255;
 
-// Every distinct non-empty title (at most 254 characters) of the top-level windows, hidden
-// ones included, in Z order; List is cleared first.
+// The title of a window, at most MaxChars characters; empty for a window that has gone.
+std::wstring WindowTitleOf(HWND Window, int MaxChars = MaxTitleChars);
+
+// Every distinct non-empty title (at most MaxTitleChars characters) of the top-level windows,
+// hidden ones included, in Z order; List is cleared first.
 void ListWindowTitles(std::vector<std::wstring>& List);
+
+// The routines below find a window by its exact title; a title of MaxTitleChars characters
+// also finds a window whose longer title begins with it (the program stored it cut).
 
 // A top-level window has exactly this title and it is the foreground window.
 bool IsForegroundTitle(const std::wstring& Title);

@@ -22,13 +22,20 @@ public:
     void SendKeyEvent(const TKeyEvent& e) override
     {
         keybd_event(e.VirtualKey, e.ScanByte, e.KeyUp ? KEYEVENTF_KEYUP : 0, e.ExtraInfo);
+        ++events_;
     }
     bool IsNumLockOn() override { return IsLockKeyOn(lkNumLock); }
-    void ToggleNumLock() override { ::ToggleNumLock(); }
+    void ToggleNumLock() override
+    {
+        ::ToggleNumLock();
+        events_ += 2;  // its press and release
+    }
     void StepDone() override { ::Delay(delay_); }
+    std::size_t Events() const { return events_; }
 
 private:
     int delay_;
+    std::size_t events_ = 0;
 };
 
 HWND ToHandle(std::uintptr_t h) { return reinterpret_cast<HWND>(h); }
@@ -57,17 +64,28 @@ void BringForward(HWND w)
     }
 }
 
+// How long the sender waits, in all, for one window to take its key strokes; a window that is
+// busy longer, or hung, gets the rest of them only if it takes them before the next one has the
+// focus.
+constexpr DWORD TakeInputMs = 2000;
+
 // Before the next window comes forward, the one that got the keys takes what is still queued
-// for it; key strokes left in its queue would be lost when it loses the focus.
-void LetWindowTakeItsInput(HWND w)
+// for it: key strokes a window has not read when its input loses the focus are dropped (Wine
+// does so). A message sent to the window is handled only when its thread asks for its next
+// message, and a thread reads the keyboard's messages before it asks again, so every answered
+// round of a sent message means that the window read at least one message more, unless it had
+// none left. As many rounds as the key events could have made messages (each event, and a
+// character for each press) leave none of them behind. A window that does not answer within the
+// time left ends the wait.
+void LetWindowTakeItsInput(HWND w, std::size_t Events)
 {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    if (pid == 0 || pid == GetCurrentProcessId())
-        return;
-    if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid)) {
-        WaitForInputIdle(process, 250);
-        CloseHandle(process);
+    const ULONGLONG deadline = GetTickCount64() + TakeInputMs;
+    for (std::size_t round = 0; round < 2 * Events + 1; ++round) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) return;
+        DWORD_PTR answer = 0;
+        if (!SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, static_cast<UINT>(deadline - now), &answer))
+            return;
     }
 }
 
@@ -98,10 +116,11 @@ void ToggleNumLock()
         keybd_event(e.VirtualKey, e.ScanByte, e.KeyUp ? KEYEVENTF_KEYUP : 0, e.ExtraInfo);
 }
 
-void SendKeySequence(const std::wstring& Keys, int Delay)
+std::size_t SendKeySequence(const std::wstring& Keys, int Delay)
 {
     TSystemOutput output(Delay);
     SendKeySequence(std::wstring_view(Keys), SystemKeyboardLayout(), output);
+    return output.Events();
 }
 
 std::vector<TTopWindow> TopLevelWindows(std::size_t Count)
@@ -155,8 +174,8 @@ void TSendKey::execute()
         if (!IsWindow(MatchedWindows[i]))
             continue;
         BringForward(MatchedWindows[i]);
-        SendKeySequence(Keys, Delay);
+        const std::size_t events = SendKeySequence(Keys, Delay);
         if (i + 2 < MatchedWindows.size() && MatchedWindows[i + 1])
-            LetWindowTakeItsInput(MatchedWindows[i]);
+            LetWindowTakeItsInput(MatchedWindows[i], events);
     }
 }

@@ -29,8 +29,8 @@ public:
 };
 
 // Interprets Keys and types it into whichever window has the keyboard focus, waiting Delay
-// milliseconds (processing messages) after every step.
-void SendKeySequence(const std::wstring& Keys, int Delay);
+// milliseconds (processing messages) after every step; the number of key events sent.
+std::size_t SendKeySequence(const std::wstring& Keys, int Delay);
 
 // Brings the target named by Title to the foreground: the window of exactly that title (restored
 // when minimised), or else the first window in Z order whose title contains Title (ASCII case
@@ -42,7 +42,7 @@ bool ActivateTargetWindow(const std::wstring& Title);
 // does, at most 100, the rest of List 0.
 void CollectMatchingWindows(const std::wstring& Title, TWindowList& List);
 
-// The top-level windows from the first in Z order, with their titles (at most 254 characters),
+// The top-level windows from the first in Z order, with their titles (at most MaxTitleChars),
 // at most Count of them.
 std::vector<TTopWindow> TopLevelWindows(std::size_t Count);
 

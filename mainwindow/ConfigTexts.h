@@ -27,5 +27,8 @@ std::wstring PartialOverwriteText(const std::wstring& Name, std::uint8_t Languag
 // A node the file cannot store (UnstorableNode): Char the character the code page lacks, or 0
 // for a text of the wrong shape.
 std::wstring UnstorableNodeText(const std::wstring& Text, char32_t Char, std::uint8_t Language);
+// The remote type that the file's last line would name and cannot (UnstorableRemoteType): Char
+// the character the code page lacks, or 0 for a TAB or a line break in it.
+std::wstring UnstorableRemoteTypeText(const std::wstring& RemoteType, char32_t Char, std::uint8_t Language);
 // A row of a hot-key page (from 1) holding a character the page file's code page lacks.
 std::wstring UnstorablePageRowText(std::size_t Row, char32_t Char, std::uint8_t Language);

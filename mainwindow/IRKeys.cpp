@@ -404,8 +404,9 @@ void TFormKeys::SetCellEdited(int Col, int Row, const std::wstring& Text)
 
 void TFormKeys::KeysSetEditText(ui::Object*, int Col, int Row, std::wstring& Text)
 {
-    // a comma (typed or pasted) would split the command when the page is read again
-    Text = Col == CommandCol ? KeptCommandText(Text) : KeyStringWithinLimit(Text);
+    // a comma (typed or pasted) would split the command when the page is read again; a hot key
+    // is kept whole, however long (the tree refuses one too long for a node where it is bound)
+    if (Col == CommandCol) Text = KeptCommandText(Text);
     if (Text != Keys.Cell(Col, Row)) {
         changed_ = true;
         saveFailed_ = false;
@@ -523,7 +524,7 @@ void TFormKeys::KeysKeyUp(ui::Object*, WORD& Key, UINT Shift)
     Key = 0;
     if (!KeyCaptureToggle) {
         const TComposed composed = ComposeRelease(static_cast<std::uint8_t>(key), HeldModifiers(Shift));
-        if (!composed.Written.empty()) SetCellEdited(HotKeyCol, row, KeyStringWithinLimit(RowHotKey(row) + composed.Written));
+        if (!composed.Written.empty()) SetCellEdited(HotKeyCol, row, RowHotKey(row) + composed.Written);
     }
     KeyCaptureToggle = false;
 }

@@ -208,6 +208,9 @@ public:
     // Enables "Skins" when Wanted and a program is chosen to start; while its second press is
     // pending it stays enabled whatever Wanted, so that the procedure can be finished.
     void EnableSkins(bool Wanted);
+    // The one way ApplicationPath changes. A pending "Skins" procedure belongs to the program of
+    // its first press: another program (or none) ends it.
+    void SetApplicationPath(const std::wstring& Path);
     // Shows the window list beside the main window, or closes it.
     void ButtonAllWindowsClick(ui::Object* Sender);
     // A title handed over by the window list: the only item of WinNameCombo, with no program.
@@ -342,6 +345,7 @@ private:
     // Starts a program for the procedures above; a failure is reported (false).
     bool StartTarget(TStartedProgram& Program, const std::wstring& Path);
     TStartedProgram skinsProgram_;  // the program of the first press of "Skins"
+    std::wstring skinsPath_;        // ... and its path, for the whole procedure
     bool targetBusy_ = false;       // one of the procedures above is waiting
     void MessParamExit(ui::SpinEdit& Edit);
     void InsertKeyText(const std::wstring& Text);

@@ -125,6 +125,11 @@ void TForm1::ButtonSaveClick(ui::Object*)
         ShowMessageBox(Handle(), lang, UnstorableNodeText(ConfigTree.Text(bad.Node), bad.Char, lang), mkError, MB_OK);
         return;
     }
+    // the remote type the file's last line names, taken from the remote's file
+    if (const std::optional<char32_t> bad = UnstorableRemoteType(ConfigTree, RmtCtrl.Text())) {
+        ShowMessageBox(Handle(), lang, UnstorableRemoteTypeText(RmtCtrl.Text(), *bad, lang), mkError, MB_OK);
+        return;
+    }
     if (!SaveConfig) return;
     SaveConfig->ApplyLanguage();
     SaveConfig->Folder = RemoteFolder();

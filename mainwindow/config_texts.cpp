@@ -88,6 +88,23 @@ std::wstring UnstorableNodeText(const std::wstring& Text, char32_t Char, std::ui
     return InLanguage({(L"This node cannot be saved (an empty text, a line break or a leading blank):\r\n" + Text), (L"Този ред не може да бъде записан (празен текст, нов ред или интервал в началото):\r\n" + Text)}, Language);
 }
 
+std::wstring UnstorableRemoteTypeText(const std::wstring& RemoteType, char32_t Char, std::uint8_t Language)
+{
+    if (Char != 0)
+        return InLanguage({L"The remote control type cannot be saved with the configuration: the character " + CharNameForMessage(Char) +
+                               L" is not in the code page of configuration files (Windows-1251).\r\nThe file was not written.\r\n\r\n" +
+                               Quoted(RemoteType),
+                           L"Типът ДУ не може да бъде записан с конфигурацията: символът " + CharNameForMessage(Char) +
+                               L" не е в кодовата таблица на файловете на конфигурация (Windows-1251).\r\nФайлът не е записан.\r\n\r\n" +
+                               Quoted(RemoteType)},
+                          Language);
+    return InLanguage({L"The remote control type cannot be saved with the configuration: its name holds a tab or a line break, "
+                       L"which the file's last line cannot carry.\r\nThe file was not written.\r\n\r\n" + Quoted(RemoteType),
+                       L"Типът ДУ не може да бъде записан с конфигурацията: името му съдържа табулация или нов ред, "
+                       L"които последният ред на файла не може да носи.\r\nФайлът не е записан.\r\n\r\n" + Quoted(RemoteType)},
+                      Language);
+}
+
 std::wstring UnstorablePageRowText(std::size_t Row, char32_t Char, std::uint8_t Language)
 {
     const std::wstring row = std::to_wstring(Row);

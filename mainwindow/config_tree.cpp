@@ -130,7 +130,7 @@ void TForm1::DecodeNodeText(const std::wstring& NodeText, TFunctionRecord& Func)
             if (AddUniqueString(step.Text, items)) WinNameCombo.AddItem(step.Text);
             break;
         }
-        case TEditorActionKind::SetApplicationPath: ApplicationPath = step.Text; break;
+        case TEditorActionKind::SetApplicationPath: SetApplicationPath(step.Text); break;
         case TEditorActionKind::SetAppCaption: RunApplication.SetCaption(step.Text); break;
         case TEditorActionKind::ClearKeyName: KeyName.SetText(L""); break;
         case TEditorActionKind::SetOperation: RadioGroup1.SetItemIndex(step.Value); break;

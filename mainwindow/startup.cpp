@@ -135,7 +135,7 @@ void TForm1::InitConfiguration()
 {
     WinNameCombo.Clear();
     WinNameCombo.SetText(L"none");
-    ApplicationPath.clear();
+    SetApplicationPath(L"");
     ConfigTree.Clear();
     RootNode = ConfigTree.AddChild(NoNode, std::wstring(NewGroupText));
     FillCommandList();

@@ -6,6 +6,7 @@
 #include "common/KV_File.h"
 #include "common/KV_Func.h"
 #include "common/KV_Window.h"
+#include "common/core/AsciiText.h"
 #include "common/core/Texts.h"
 #include "mainwindow/ConfigTexts.h"
 #include "mainwindow/IRAllWindows.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr int NarrowMainWidth = 300;
 // What the minimised window and the closing program are given before the next step.
 constexpr int SettleMs = 1000;
-// The longest title taken of a started program's window.
-constexpr int TitleChars = 255;
 
 const TText ApplicationWord{L"Application", L"Приложение"};
 const TText SkinsWord{L"Skins", L"Skins"};
@@ -108,8 +107,8 @@ void TForm1::RunApplicationClick(ui::Object*)
     Delay(Seconds(ProgramOptions.StartApplication));
     // Only the started program's own windows are read, and only its window is closed.
     HWND window = program.MainWindow();
-    std::wstring title = window ? WindowTitleOf(window, TitleChars) : std::wstring();
-    ApplicationPath = path;
+    std::wstring title = window ? WindowTitleOf(window) : std::wstring();
+    SetApplicationPath(path);
     RunApplication.SetCaption(NameWithoutFolder(path));
     Delay(Seconds(ProgramOptions.StartWindows));
     const std::vector<std::wstring> after = program.WindowTitles();
@@ -166,9 +165,18 @@ void TForm1::ButtonSkinsClick(ui::Object*)
 
 void TForm1::EnableSkins(bool Wanted) { ButtonSkins.SetEnabled(SkinsPhase == 1 || (Wanted && !ApplicationPath.empty())); }
 
+void TForm1::SetApplicationPath(const std::wstring& Path)
+{
+    ApplicationPath = Path;
+    // a tree click under another group key, "Application", a title from the window list or a
+    // loaded configuration: the titles the procedure collects would be another program's
+    if (SkinsPhase == 1 && !SameTextAscii(Path, skinsPath_)) EndSkins();
+}
+
 void TForm1::EndSkins()
 {
     SkinsPhase = 0;
+    skinsPath_.clear();
     ButtonSkins.SetFontBold(false);
     ButtonSkins.SetCaption(InLanguage(SkinsWord, CurrentLanguage));
     SkinsFirstTitles.clear();
@@ -179,9 +187,13 @@ void TForm1::EndSkins()
 
 void TForm1::SkinsFirstPress()
 {
+    skinsPath_ = ApplicationPath;
     ui::Application.Minimize();
     Delay(SettleMs);
-    if (!StartTarget(skinsProgram_, ApplicationPath)) return;
+    if (!StartTarget(skinsProgram_, skinsPath_)) {
+        skinsPath_.clear();
+        return;
+    }
     Delay(Seconds(ProgramOptions.StartTime));
     SkinsWindow = skinsProgram_.MainWindow();
     SkinsFirstTitles = skinsProgram_.WindowTitles();
@@ -191,6 +203,11 @@ void TForm1::SkinsFirstPress()
     ButtonSkins.SetFontBold(true);
     ButtonSkins.SetCaption(InLanguage(CompleteWord, CurrentLanguage));
     ui::Application.Restore();
+    // the program was changed during the waits: what was started is not the editor's program
+    if (!SameTextAscii(ApplicationPath, skinsPath_)) {
+        EndSkins();
+        return;
+    }
     ShowMessageBox(Handle(), CurrentLanguage,
                    InLanguage({L"Change application skin\r\nand after that locked application",
                                L"Сега променете skin-а на приложението и след това го затворете"},
@@ -201,14 +218,17 @@ void TForm1::SkinsFirstPress()
 
 void TForm1::SkinsSecondPress()
 {
+    // the program of the first press, whatever the editor shows meanwhile
+    const std::wstring path = skinsPath_;
     Delay(Seconds(ProgramOptions.CloseTime));
     // The program of the first press is open while it shows a window, whichever: a skin change
-    // may have made its main window anew.
-    while (skinsProgram_.ShowsWindow()) {
+    // may have made its main window anew. A change of the program during the waits ends the
+    // procedure (SetApplicationPath).
+    while (SkinsPhase == 1 && skinsProgram_.ShowsWindow()) {
         const int answer = ShowMessageBox(
             Handle(), CurrentLanguage,
             InLanguage({L"Please, close application: ", L"Моля, затворете приложението: "}, CurrentLanguage) +
-                NameWithoutFolder(ApplicationPath),
+                NameWithoutFolder(path),
             mkWarning, MB_OKCANCEL);
         if (answer != IDOK) {
             EndSkins();
@@ -216,12 +236,13 @@ void TForm1::SkinsSecondPress()
         }
         Delay(Seconds(ProgramOptions.CloseTime));
     }
+    if (SkinsPhase != 1) return;
     skinsProgram_.Release();
 
     ui::Application.Minimize();
     Delay(SettleMs);
     TStartedProgram program;
-    if (!StartTarget(program, ApplicationPath)) {
+    if (!StartTarget(program, path)) {
         EndSkins();
         return;
     }
@@ -235,7 +256,7 @@ void TForm1::SkinsSecondPress()
         WinNameCombo.SetItemIndex(0);
         WinNameComboChange(this);
     }
-    const std::wstring title = WindowTitleOf(SkinsWindow, TitleChars);
+    const std::wstring title = WindowTitleOf(SkinsWindow);
     Delay(SettleMs);
     if (IsForeignTitle(title)) AskWindowToClose(SkinsWindow);
     if (WinNameCombo.Count() > 0)
@@ -292,7 +313,7 @@ void TForm1::UseWindowTitle(const std::wstring& Title)
     WinNameCombo.AddItem(Title);
     WinNameCombo.SetItemIndex(0);
     if (CurrentLanguage <= 1) RunApplication.SetCaption(InLanguage(ApplicationWord, CurrentLanguage));
-    ApplicationPath.clear();
+    SetApplicationPath(L"");
 }
 
 void TForm1::TitleFromWindowList()

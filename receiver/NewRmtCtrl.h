@@ -1,9 +1,12 @@
 // The IR Learn window. It owns the serial port and is the receiver driver of the whole
 // program: receiver search and start-up, capture and decoding, the RX protocol, learning.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -260,6 +263,20 @@ private:
 
     int InitRunning = 0;                    // initialisations in progress (they may nest)
     TReceiverMode LastLineMode = rmNormal;  // mode of the line parsed before
+
+    // Received texts whose lines are not all parsed yet, oldest first. Lines are parsed in the
+    // order they came: a delivery inside a wait of the parsing goes on with the lines that came
+    // before its own.
+    struct TPendingText {
+        TReceivedText Text;
+        std::size_t Taken = 0;   // lines handed out for parsing
+        std::size_t Done = 0;    // lines parsed and handled
+        bool Present = true;     // no initialisation or start of this text failed
+        std::string LastResult;  // the result of its last line
+    };
+    std::deque<std::shared_ptr<TPendingText>> PendingTexts;
+    void ParseReceiverTextLine(TPendingText& Text, std::size_t Index);
+    void EndReceiverText(const TPendingText& Text);
 };
 
 extern TMain* Main;

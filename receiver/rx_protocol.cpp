@@ -27,45 +27,69 @@ void TMain::PICDataReceived(ui::Object*)
 {
     const std::string chunk = PIC.ReadString();
     // The lines are taken out of the line buffer here: a nested delivery inside one of the
-    // waits below only sees what came after them.
+    // waits below only sees what came after them, and its lines are parsed after the ones
+    // before them.
     const TReceivedText text = ReceiverLink.DataReceived(chunk, ReceiverMode, NowMs());
     if (!text.Lines.empty()) ProcessReceiverText(text);
 }
 
 void TMain::ProcessReceiverText(const TReceivedText& Text)
 {
-    bool present = true;
-    TReceiverLineResult last;
-    for (const std::string& line : Text.Lines) {
-        // A hold test starts afresh when its first line comes.
-        if (IsHoldMode(ReceiverMode) && LastLineMode != ReceiverMode) CodeLineState.ResetHoldTest();
-        LastLineMode = ReceiverMode;
-        if (IsHoldMode(ReceiverMode)) {
-            CodeLineState.PulseScale = PulseScaleFor(Text.Length, line.size());
-            Delay(1);
-        }
-        std::string result;
-        last = ParseReceiverLine(line, result);
-
-        if (IsFoundResult(result)) {
-            TimelineStep(L"identification received");
-            // A receiver not known yet is initialised, and so is the answer to a restart: the
-            // restart's echo has already marked the receiver present when the identification
-            // comes in a read of its own, and the restarted receiver has lost its parameter T.
-            // Inside an initialisation the identification is only started again below: the
-            // initialisation that waits sends the parameter itself.
-            const bool first = !ReceiverPresent || IdentificationAwaited;
-            IdentificationAwaited = false;
-            if (first && InitRunning == 0) {
-                ReceiverPresent = true;
-                present = InitReceiver(ReceiverT);
-                if (present && RemoteData.Version != RemoteDataVersion) AskOldDataCorrection();
-                Delay(100);
-            }
-        }
-        if (last.CodeHandled) ReceiverLink.Lockout.Start(NowMs());
+    if (Text.Lines.empty()) {
+        EndReceiverText(TPendingText{Text});
+        return;
     }
-    if (ReceiverPresent && IsFoundResult(last.Result)) present = SendStartCommand(PIC);
+    PendingTexts.push_back(std::make_shared<TPendingText>(TPendingText{Text}));
+    // Every wait inside the parsing comes after a line is parsed: a delivery inside it goes on
+    // from the oldest line not taken yet, so the lines are parsed in the order they came.
+    while (!PendingTexts.empty()) {
+        const std::shared_ptr<TPendingText> text = PendingTexts.front();
+        const std::size_t index = text->Taken++;
+        if (text->Taken == text->Text.Lines.size()) PendingTexts.pop_front();
+        ParseReceiverTextLine(*text, index);
+        if (++text->Done == text->Text.Lines.size()) EndReceiverText(*text);
+    }
+}
+
+void TMain::ParseReceiverTextLine(TPendingText& Text, std::size_t Index)
+{
+    const std::string& line = Text.Text.Lines[Index];
+    // A hold test starts afresh when its first line comes.
+    if (IsHoldMode(ReceiverMode) && LastLineMode != ReceiverMode) CodeLineState.ResetHoldTest();
+    LastLineMode = ReceiverMode;
+    const bool hold = IsHoldMode(ReceiverMode);
+    if (hold) CodeLineState.PulseScale = PulseScaleFor(Text.Text.Length, line.size());
+    std::string result;
+    const TReceiverLineResult parsed = ParseReceiverLine(line, result);
+    if (Index + 1 == Text.Text.Lines.size()) Text.LastResult = parsed.Result;
+
+    if (IsFoundResult(result)) {
+        TimelineStep(L"identification received");
+        // A receiver not known yet is initialised, and so is the answer to a restart: the
+        // restart's echo has already marked the receiver present when the identification
+        // comes in a read of its own, and the restarted receiver has lost its parameter T.
+        // Inside an initialisation the identification is only started again below: the
+        // initialisation that waits sends the parameter itself.
+        const bool first = !ReceiverPresent || IdentificationAwaited;
+        IdentificationAwaited = false;
+        if (first && InitRunning == 0) {
+            ReceiverPresent = true;
+            Text.Present = InitReceiver(ReceiverT);
+            if (Text.Present && RemoteData.Version != RemoteDataVersion) AskOldDataCorrection();
+            Delay(100);
+        }
+    }
+    if (parsed.CodeHandled) ReceiverLink.Lockout.Start(NowMs());
+    // The hold modes let messages flow between two lines. (Before the line is parsed, that
+    // wait would parse a line that came later first: an echo after its own answer, say, which
+    // took the receiver's status away from the command that waited for it.)
+    if (hold) Delay(1);
+}
+
+void TMain::EndReceiverText(const TPendingText& Text)
+{
+    bool present = Text.Present;
+    if (ReceiverPresent && IsFoundResult(Text.LastResult)) present = SendStartCommand(PIC);
     ShowReceiverState(present);
     ReceiverPresent = present;
 }

@@ -35,7 +35,15 @@ cd "$top"
 bed=$top/build/win/winebed/run
 case "${1:-}" in
     --stop) bash tools/winebed/bed.sh "$bed" down; exit 0 ;;
-    --screenshot) bash tools/winebed/bed.sh "$bed" screenshot "${2:?--screenshot FILE}"; exit 0 ;;
+    --screenshot)
+        shot=${2:?--screenshot FILE}
+        if ! bash tools/winebed/bed.sh "$bed" status; then
+            echo "start.sh: nothing is running: no start of Tamrel is up (its bed build/win/winebed/run is down), so there is no screen to take" >&2
+            exit 1
+        fi
+        bash tools/winebed/bed.sh "$bed" screenshot "$shot"
+        echo "start.sh: the screen of display $(cat "$bed/display") is in $shot"
+        exit 0 ;;
 esac
 
 model=TQX1.0

@@ -73,8 +73,8 @@ HelpShown ShowHelpTopic(HelpViewer viewer, HWND owner, const std::wstring& file,
     if (!viewer || file.empty()) return shown;
     // The page first: it makes the viewer's window, which the look-up wants there, and it stays
     // shown when the look-up finds nothing (no box, no index tab, no other page).
-    if (!page.empty()) {
-        const std::wstring topic = file + L"::/" + page;
+    const std::wstring topic = page.empty() ? std::wstring() : file + L"::/" + page;
+    if (!topic.empty()) {
         shown.Window = viewer(owner, topic.c_str(), HH_DISPLAY_TOPIC, 0);
         if (shown.Window) shown.Topic = topic;
     }
@@ -83,7 +83,9 @@ HelpShown ShowHelpTopic(HelpViewer viewer, HWND owner, const std::wstring& file,
         link.cbStruct = sizeof link;
         link.fReserved = FALSE;
         link.pszKeywords = keyword.c_str();
-        link.pszUrl = nullptr;
+        // a keyword the index lacks opens the topic's page: the documented way, with the index
+        // tab off; without a page the look-up has nothing to fall back on
+        link.pszUrl = topic.empty() ? nullptr : topic.c_str();
         link.pszMsgText = nullptr;
         link.pszMsgTitle = nullptr;
         link.pszWindow = nullptr;

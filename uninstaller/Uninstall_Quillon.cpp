@@ -499,8 +499,7 @@ std::wstring TForm1::GetInstallFolder()
 bool TForm1::NamesInstallFolder(const std::wstring& UninstallString) const
 {
     const std::wstring program = UnquotedPath(UninstallString);
-    // a program without its folder names no folder (nor the current one)
-    if (!IsDeletableTreePath(program)) return false;
+    if (!NamesItsFolder(program)) return false;
     return RegistrationNamesFolder(FullLongPath(program), InstallFolder);
 }
 

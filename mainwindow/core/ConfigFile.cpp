@@ -47,6 +47,13 @@ std::wstring RemoteTypeOfLine(std::wstring line)
     return line;
 }
 
+// Whether the writer appends the remote-type line: a tree loaded from a file keeps the line it
+// was loaded with as its last node.
+bool AppendsRemoteType(const TConfigTree& Tree)
+{
+    return Tree.Count() == 0 || !Tree.Text(Tree.NodeAt(Tree.Count() - 1)).starts_with(RemoteTypeTag);
+}
+
 }  // namespace
 
 std::optional<std::string> WriteConfigText(const TConfigTree& Tree, std::wstring_view RemoteType)
@@ -58,14 +65,16 @@ std::optional<std::string> WriteConfigText(const TConfigTree& Tree, std::wstring
         text += Tree.Text(node);
         text += L"\r\n";
     }
-    const std::wstring& last = Tree.Text(Tree.NodeAt(Tree.Count() - 1));
-    if (!last.starts_with(RemoteTypeTag)) {
-        // the line becomes a node when the file is read: it is held to the same rule
-        const std::wstring line = RemoteTypeNodeText(RemoteType);
-        if (UnstorableText(line)) return std::nullopt;
-        text += line + L"\r\n";
-    }
+    if (UnstorableRemoteType(Tree, RemoteType)) return std::nullopt;
+    if (AppendsRemoteType(Tree)) text += RemoteTypeNodeText(RemoteType) + L"\r\n";
     return ToCp1251Exact(text);
+}
+
+std::optional<char32_t> UnstorableRemoteType(const TConfigTree& Tree, std::wstring_view RemoteType)
+{
+    // the line becomes a node when the file is read: it is held to the same rule
+    if (!AppendsRemoteType(Tree)) return std::nullopt;
+    return UnstorableText(RemoteTypeNodeText(RemoteType));
 }
 
 TUnstorableNode UnstorableNode(const TConfigTree& Tree)

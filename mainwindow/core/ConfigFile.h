@@ -23,6 +23,12 @@ struct TUnstorableNode {
 };
 TUnstorableNode UnstorableNode(const TConfigTree& Tree);
 
+// Why the remote-type line the writer appends for RemoteType (see WriteConfigText) cannot be
+// stored: 0 for its shape (a TAB, CR or LF in the type, which would split or shift the line),
+// else the first character the code page lacks; nothing when it can, or when the tree already
+// ends with a remote-type line and none is appended.
+std::optional<char32_t> UnstorableRemoteType(const TConfigTree& Tree, std::wstring_view RemoteType);
+
 // The file's bytes for a tree. The remote-type line is appended only when the tree's last node
 // is not already one (a tree loaded from a file keeps the type it was loaded with). Nothing
 // when a node (UnstorableNode) or the remote type cannot be stored as it is: no text is ever

@@ -91,33 +91,6 @@ TComposed ComposeRelease(std::uint8_t VirtualKey, TModifiers Held)
     return c;
 }
 
-std::wstring KeyStringWithinLimit(std::wstring_view Keys)
-{
-    if (Keys.size() <= MaxKeyStringLength)
-        return std::wstring(Keys);
-    std::wstring_view cut = Keys.substr(0, MaxKeyStringLength);
-    // Back to the last place where every group and name opened before it is closed.
-    std::size_t keep = 0;
-    int braces = 0, brackets = 0;
-    for (std::size_t i = 0; i < cut.size(); ++i) {
-        const wchar_t ch = cut[i];
-        if (ch == L'[' && brackets == 0)
-            brackets = 1;
-        else if (ch == L']' && brackets > 0)
-            brackets = 0;
-        else if (brackets == 0 && ch == L'{')
-            ++braces;
-        else if (brackets == 0 && ch == L'}' && braces > 0)
-            --braces;
-        // a modifier sign opens the group that follows it: it goes with that group
-        const bool opensGroup = std::wstring_view(L"^&!").find(ch) != std::wstring_view::npos &&
-                                i + 1 < Keys.size() && Keys[i + 1] == L'{';
-        if (braces == 0 && brackets == 0 && !opensGroup)
-            keep = i + 1;
-    }
-    return std::wstring(cut.substr(0, keep));
-}
-
 namespace {
 
 bool IsBracket(wchar_t ch) { return ch == L'[' || ch == L']'; }

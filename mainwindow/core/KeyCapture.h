@@ -40,10 +40,6 @@ TComposed ComposeKey(const TCapturedKey& Key, TModifiers Held);
 // released while Control is held: "^{&}"); empty for any other key.
 TComposed ComposeRelease(std::uint8_t VirtualKey, TModifiers Held);
 
-// A key string kept to MaxKeyStringLength: a longer one is cut back to the length, and then to
-// before any group or name the cut left open, so that no brace or bracket is left unclosed.
-std::wstring KeyStringWithinLimit(std::wstring_view Keys);
-
 // The bracket met walking from the caret (characters before it) towards the start: "[", "]"
 // or 0 for none; and the one met walking from the caret towards the end.
 wchar_t BracketBeforeCaret(std::wstring_view Text, std::size_t Caret);

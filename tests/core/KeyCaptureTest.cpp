@@ -98,18 +98,6 @@ TEST(KeyCapture, BracketsOnlyOpenAndCloseNamedKeys)
     }
 }
 
-TEST(KeyCapture, TheLimitLeavesNoGroupOpen)
-{
-    const std::wstring fits(MaxKeyStringLength, L'a');
-    EXPECT_EQ(KeyStringWithinLimit(fits), fits);
-    // a group cut by the limit goes whole, and so does its modifier sign
-    const std::wstring head(MaxKeyStringLength - 4, L'a');
-    EXPECT_EQ(KeyStringWithinLimit(head + L"^{&{x}}"), head);
-    EXPECT_EQ(KeyStringWithinLimit(head + L"[f12]"), head);
-    EXPECT_EQ(KeyStringWithinLimit(head + L"b^{x}"), head + L"b");
-    EXPECT_EQ(KeyStringWithinLimit(head + L"b[x]z"), head + L"b[x]");
-}
-
 }  // namespace
 
 namespace {

@@ -70,4 +70,24 @@ TEST(UninstallCore, UninstallStringsAreQuotedWithBlanksAndReadWithOrWithoutQuote
         EXPECT_EQ(RegistrationNamesFolder(registered, own), names) << testing::PrintToString(registered);
 }
 
+TEST(UninstallCore, ARegisteredProgramNamesItsFolderWithinTheInstallFoldersOwnLimit)
+{
+    // the longest install folder whose files all fit below it
+    const std::wstring longest = L"C:\\" + std::wstring(245, L'x') + L"\\";
+    ASSERT_EQ(longest.size(), 249u);
+    ASSERT_EQ(UsableInstallFolder(longest, L"C:\\Windows"), longest);
+    const std::pair<std::wstring, bool> cases[] = {
+        {L"C:\\Program Files\\Quillon\\Ondrel.exe", true},
+        {longest + L"Ondrel.exe", true},    // 259 characters: past a tree path, within the folder's limit
+        {longest + L"Ondrel.exe1", false},  // past the longest path Ondrel handles
+        {L"Ondrel.exe", false},             // no folder: the current one is no install folder
+        {L"C:Ondrel.exe", false},
+        {L"C:\\Ondrel.exe", false},  // a drive root
+        {L"\\\\server\\share\\Ondrel.exe", false},
+        {L"C:\\a\\..\\Ondrel.exe", false},
+        {L"", false},
+    };
+    for (const auto& [program, names] : cases) EXPECT_EQ(NamesItsFolder(program), names) << testing::PrintToString(program);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // probe [--title TEXT] [--log FILE] [--topmost] [--minimized] [--parent PID]
 //       [--second TEXT] [--second-after MS] [--hidden TEXT] [--retitle TEXT] [--remember FILE]
-//       [--recreate] [--no-window] [--activate]
+//       [--recreate] [--no-window] [--activate] [--slow-keys MS]
 //
 // A program started without arguments (by the shell, as a user starts it) takes them from a
 // file beside it: "NAME.args" for "NAME.exe", one argument per line (UTF-8); arguments of the
@@ -15,6 +15,8 @@
 //   --no-window          the program opens no window (it runs until its parent ends)
 //   --activate           the main window shows in front, as a program started by a user does
 //                        (without it the probe never takes the foreground)
+//   --slow-keys MS       the main window takes MS milliseconds over every key press (a busy
+//                        program), after it has logged it
 //
 // Owns one top-level window titled TEXT ("Probe" by default) and appends a line to FILE
 // ("probe.log" in the working folder by default), UTF-8, for every event it receives:
@@ -54,17 +56,19 @@ HWND mainWindow = nullptr;
 HWND secondWindow = nullptr;
 std::wstring secondTitle, retitle, rememberPath;
 bool recreate = false;
+int slowKeysMs = 0;
 constexpr UINT_PTR SecondTimer = 1;
 constexpr WPARAM RetitleCommand = 4242;
 
 std::wstring Num(unsigned long long v) { return std::to_wstring(v); }
 
+// A written line is seen at once by every reader of the file; nothing is flushed to the disk,
+// which on a busy machine would make each event cost the probe far longer than its window takes.
 void Log(const std::wstring& line)
 {
     const std::string bytes = ToUtf8(line + L"\n");
     DWORD written = 0;
     WriteFile(logFile, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    FlushFileBuffers(logFile);
 }
 
 // The arguments of "NAME.args" beside "NAME.exe", one a line.
@@ -106,7 +110,10 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) Log(L"ACTIVATE");
         break;
-    case WM_KEYDOWN: Log(L"KEYDOWN " + Num(wp)); return 0;
+    case WM_KEYDOWN:
+        Log(L"KEYDOWN " + Num(wp));
+        if (slowKeysMs > 0) Sleep(static_cast<DWORD>(slowKeysMs));
+        return 0;
     case WM_KEYUP: Log(L"KEYUP " + Num(wp)); return 0;
     case WM_SYSKEYDOWN: Log(L"SYSKEYDOWN " + Num(wp)); return 0;
     case WM_SYSKEYUP: Log(L"SYSKEYUP " + Num(wp)); return 0;
@@ -202,6 +209,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         else if (a == L"--retitle" && more) retitle = args[++i];
         else if (a == L"--remember" && more) rememberPath = args[++i];
         else if (a == L"--recreate") recreate = true;
+        else if (a == L"--slow-keys" && more) slowKeysMs = _wtoi(args[++i].c_str());
         else if (a == L"--parent" && more) {
             if (HANDLE parent = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(_wtol(args[++i].c_str()))))
                 CloseHandle(CreateThread(nullptr, 0, WatchParent, parent, 0, nullptr));

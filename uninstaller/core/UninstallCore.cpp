@@ -106,6 +106,12 @@ bool RegistrationNamesFolder(std::wstring_view UninstallString, std::wstring_vie
     return SameTextAscii(folder, WithTrailingBackslash(OwnFolder));
 }
 
+bool NamesItsFolder(std::wstring_view Program)
+{
+    if (Program.size() > MaxOndrelPath) return false;
+    return IsDeletableTreePath(WithTrailingBackslash(ParentFolder(Program)));
+}
+
 std::wstring RestartItemPath(TRestartItem Item, const TInstallPlaces& Places)
 {
     const auto in = [](const std::wstring& folder, std::wstring_view name) {

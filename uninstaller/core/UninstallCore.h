@@ -40,6 +40,13 @@ std::wstring UsableInstallFolder(std::wstring_view OwnFolder, std::wstring_view 
 // not. The caller brings both paths to the system's full long form first.
 bool RegistrationNamesFolder(std::wstring_view UninstallString, std::wstring_view OwnFolder);
 
+// Whether a registered program path names a folder that may be an install folder: the folder
+// is absolute, no drive or share root and passes the tree-path test, and the whole path is no
+// longer than MaxOndrelPath. A program named without its folder names none (nor the current
+// one). The folder is measured, not the program's path: a folder of the longest length an
+// install folder may have holds programs whose paths pass a tree path's limit.
+bool NamesItsFolder(std::wstring_view Program);
+
 // The folders an uninstall works in, each with a trailing backslash; empty when not known.
 struct TInstallPlaces {
     std::wstring Folder;   // the install folder

@@ -215,6 +215,42 @@ TEST_F(ConfigFiles, ASaveOfACharacterTheFileCannotHoldIsRefusedAndKeepsTheOldFil
     CurrentLanguage = 0;
 }
 
+// A remote file whose model holds a TAB (another program wrote it): the file's last line would
+// name a remote type that reads back split. The save is refused before its dialog with that
+// cause, not as a failed write, and the file already there stays.
+TEST_F(ConfigFiles, ARemoteTypeTheLastLineCannotCarryIsRefusedWithItsCause)
+{
+    auto record = TRoadFixture().Record();
+    SetText(record->Producer, L"ACME");
+    SetText(record->Model, L"RC\t9");
+    const std::wstring remote = Path(L"acme-tab.IRD");
+    ASSERT_TRUE(TMain::WriteRemoteFile(remote, *record));
+    Form1->RmtCtrl.Clear();
+    std::wstring found;
+    Form1->ScanRemoteFiles(L"", found);
+    const int index = Form1->RmtCtrl.IndexOf(L"ACME  RC\t9");
+    std::filesystem::remove(std::filesystem::path(remote));
+    ASSERT_GE(index, 0);
+    Form1->RmtCtrl.SetItemIndex(index);
+    Form1->RmtCtrlChange(Form1);
+    FillConfiguration();
+    const std::string old = "[Old][]\r\n<Remoute Control Type> - ACME  RC-5\r\n";
+    Write(Path(L"Kept.vuz"), old);
+
+    testbed::BoxAnswerer box(L"Error", IDOK);
+    WhenShown dialog(L"Save Configuration", [&](HWND) {
+        SetTextOf(SaveConfig->Edit1.Handle(), L"Kept");
+        PostClick(SaveConfig->Button1.Handle());
+    });
+    Form1->ButtonSave.Click();
+    ASSERT_TRUE(box.Wait());
+    EXPECT_EQ(box.Text, L"The remote control type cannot be saved with the configuration: its name holds a tab or a line break, "
+                        L"which the file's last line cannot carry.\r\nThe file was not written.\r\n\r\n\"ACME  RC\t9\"");
+    EXPECT_FALSE(dialog.Done());  // no name is asked
+    EXPECT_EQ(Bytes(Path(L"Kept.vuz")), old);
+    EXPECT_TRUE(CaptureArmed);
+}
+
 TEST_F(ConfigFiles, SaveIsRefusedWithoutAWindowForTheConfiguration)
 {
     testbed::BoxAnswerer box(L"Error", IDOK);

@@ -183,6 +183,7 @@ struct FakeViewer {
     static inline std::wstring indexed;  // the keyword the index holds, and its page
     static inline std::wstring indexedPage;
     static inline std::wstring showing;  // the page in the window
+    static inline std::wstring failPage;  // the look-up's page for a keyword it lacks
     static inline std::vector<std::wstring> asked;
 
     static HWND WINAPI HtmlHelp(HWND, LPCWSTR file, UINT command, DWORD_PTR data)
@@ -195,12 +196,16 @@ struct FakeViewer {
         if (command != HH_KEYWORD_LOOKUP) return nullptr;
         const auto* link = reinterpret_cast<const HH_AKLINK*>(data);
         asked.push_back(L"keyword " + std::wstring(link->pszKeywords));
-        // a look-up that fails shows neither the index nor a box nor another page
+        // a look-up that fails shows the page it names (as Windows documents it), neither the
+        // index nor a box
         EXPECT_FALSE(link->fIndexOnFail);
         EXPECT_EQ(link->pszMsgText, nullptr);
-        EXPECT_EQ(link->pszUrl, nullptr);
+        failPage = link->pszUrl ? link->pszUrl : L"<none>";
         if (!answersLookUp) return nullptr;
-        if (link->pszKeywords == indexed) showing = std::wstring(file) + L"::/" + indexedPage;
+        if (link->pszKeywords == indexed)
+            showing = std::wstring(file) + L"::/" + indexedPage;
+        else if (link->pszUrl)
+            showing = link->pszUrl;
         return window;
     }
 };
@@ -230,6 +235,7 @@ TEST_F(Help, TheTopicPageIsShownWhateverTheKeywordLookUpAnswers)
         const ui::HelpShown shown = ui::ShowHelpTopic(&FakeViewer::HtmlHelp, owner.Handle(), file, L"Start", L"en/start.htm");
         EXPECT_EQ(shown.Window, owner.Handle());
         EXPECT_EQ(FakeViewer::showing, file + L"::/en/start.htm");
+        EXPECT_EQ(FakeViewer::failPage, file + L"::/en/start.htm");
         EXPECT_EQ(FakeViewer::asked, (std::vector<std::wstring>{L"topic " + file + L"::/en/start.htm", L"keyword Start"}));
     }
     // A keyword with no page of its own is looked up alone.
@@ -237,6 +243,7 @@ TEST_F(Help, TheTopicPageIsShownWhateverTheKeywordLookUpAnswers)
     FakeViewer::answersLookUp = false;
     EXPECT_EQ(ui::ShowHelpTopic(&FakeViewer::HtmlHelp, owner.Handle(), file, L"Unknown", L"").Window, nullptr);
     EXPECT_EQ(FakeViewer::asked, std::vector<std::wstring>{L"keyword Unknown"});
+    EXPECT_EQ(FakeViewer::failPage, L"<none>");
 }
 
 TEST_F(Help, AMissingFileIsReportedAndOpensNothing)

@@ -400,6 +400,50 @@ TEST_F(HotKeyWindow, HotKeysAreCapturedIntoTheCellWhole)
     EXPECT_FALSE(FormKeys->PageChanged());  // showing a row's hot key is no edit
 }
 
+// A key string as long as the key-string editor makes it (one capture may pass its 220
+// characters): copied into the Hot Key cell by "Sens with "Send key(s)" field", it stays whole
+// in the cell, through its editor and in the page file, to its last named key.
+TEST_F(HotKeyWindow, ALongKeyStringIsKeptWholeInTheCellAndItsPage)
+{
+    const std::wstring keys = std::wstring(218, L'a') + L"^{&{!{[f12]}}}";
+    ASSERT_EQ(keys.size(), 232u);
+    const std::wstring function = L"<SendKey>[" + keys + L"]";
+    FillTree({{0, L"[Notepad][]"}, {1, L"1. POWER"}, {2, function}});
+    WritePage(L"Mine", "");
+    Reopen();
+    FormKeys->Form1Connect.SetChecked(true);
+    SetForegroundWindow(FormKeys->Handle());
+    ClickCell(TFormKeys::HotKeyCol, 1);
+    // the function's node clicked in the tree (near the start of its text, which runs past the
+    // tree's edge): its key string goes into the main window's field, and from there into the cell
+    HWND view = Form1->TreeView.Handle();
+    HTREEITEM item = Form1->ItemOfNode(Node(function));
+    TreeView_EnsureVisible(view, item);
+    RECT r{};
+    TreeView_GetItemRect(view, item, &r, TRUE);
+    POINT node{r.left + 12, (r.top + r.bottom) / 2};
+    ClientToScreen(view, &node);
+    testbed::ClickAt(node.x, node.y);
+    ASSERT_TRUE(testbed::PumpUntil([&] { return Form1->KeyName.Text() == keys; }));
+    EXPECT_TRUE(CellIs(TFormKeys::HotKeyCol, 1, keys));
+
+    // the cell's editor opened and left again
+    SetForegroundWindow(FormKeys->Handle());
+    ClickCell(TFormKeys::HotKeyCol, 1);
+    Press(VK_F2);
+    ASSERT_TRUE(testbed::PumpUntil([] { return FormKeys->Keys.EditorShowing(); }));
+    EXPECT_EQ(FormKeys->Keys.InplaceEditor()->Text(), keys);
+    Press(VK_RETURN);
+    ASSERT_TRUE(testbed::PumpUntil([] { return !FormKeys->Keys.EditorShowing(); }));
+    EXPECT_TRUE(CellIs(TFormKeys::HotKeyCol, 1, keys));
+
+    FormKeys->Button1.Click();
+    ASSERT_TRUE(testbed::PumpUntil([] { return !FormKeys->Visible(); }));
+    EXPECT_TRUE(FileIs(L"Mine", "," + std::string(keys.begin(), keys.end()) + "\r\n")) << testbed::FileBytes(PagePath(L"Mine"));
+    Reopen();
+    EXPECT_EQ(FormKeys->Keys.Cell(TFormKeys::HotKeyCol, 1), keys);
+}
+
 // A full disk, a folder the user may not write in, a file another program holds: whichever step
 // of the write fails, on whichever way the page is left, the user is told, the file on disk
 // stays as it was, and the edit stays in the grid, still to be saved.

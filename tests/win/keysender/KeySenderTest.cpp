@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/KV_Window.h"
 #include "common/SendKeys.h"
 #include "common/core/AsciiText.h"
 #include "tests/win/support/Probe.h"
@@ -150,6 +151,24 @@ TEST_F(KeySender, PartOfATitleReachesEveryMatchingWindowInZOrder)
     EXPECT_EQ(own.KeyTrace(), L"KEYDOWN 90 CHAR 122 KEYUP 90");
 }
 
+// A window that is slow over its keys (a busy program, or any on a loaded machine) still gets
+// all of them: the next window comes forward only once it has read them. Its two key presses
+// take half a second of the sender's two for one window, leaving the rest to a busy machine.
+TEST_F(KeySender, ASlowWindowReadsAllItsKeysBeforeTheNextOneHasTheFocus)
+{
+    testbed::ProbeWindow slow(L"Slow notes", L"--slow-keys 250"), quick(L"Quick notes"), other(L"Calculator");
+    ASSERT_TRUE(slow.Handle() && quick.Handle() && other.Handle());
+    StackInOrder({other.Handle(), slow.Handle(), quick.Handle()});
+
+    Send(L"notes", L"xy");
+    const std::wstring both = L"KEYDOWN 88 CHAR 120 KEYUP 88 KEYDOWN 89 CHAR 121 KEYUP 89";
+    for (auto* p : {&slow, &quick}) p->WaitForKeyTrace(both);
+    other.WaitQuiet();
+    EXPECT_EQ(Matched(), (std::vector<HWND>{slow.Handle(), quick.Handle()}));
+    for (auto* p : {&slow, &quick}) EXPECT_EQ(p->KeyTrace(), both) << p->Title();
+    EXPECT_EQ(other.KeyTrace(), L"");
+}
+
 TEST_F(KeySender, TopmostMatchAloneGetsTheKeys)
 {
     testbed::ProbeWindow a(L"Notes one"), b(L"Notes two"), top(L"Notes on top", L"--topmost");
@@ -181,6 +200,28 @@ TEST_F(KeySender, NoMatchTypesNothingAnywhere)
     own.WaitQuiet();
     EXPECT_EQ(bystander.KeyTrace(), L"");
     EXPECT_EQ(own.KeyTrace(), L"");
+}
+
+// A title longer than the program stores: "Application" and the window lists keep its first
+// MaxTitleChars characters, and that stored title finds the window again, for keys and for the
+// look-up by a whole title (window messages, "run or close").
+TEST_F(KeySender, ATitleStoredCutFromALongerOneFindsItsWindow)
+{
+    const std::wstring title = L"Long " + std::wstring(249, L'x') + L" end";
+    ASSERT_EQ(title.size(), 258u);
+    testbed::ProbeWindow probe(title);
+    ASSERT_TRUE(probe.Handle());
+    const std::wstring stored = WindowTitleOf(probe.Handle());
+    ASSERT_EQ(stored, title.substr(0, MaxTitleChars));
+    std::vector<std::wstring> listed;
+    ListWindowTitles(listed);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), stored), listed.end());
+
+    EXPECT_EQ(TraceOfSend(probe, stored, L"k"), L"KEYDOWN 75 CHAR 107 KEYUP 75");
+    bool iconic = false;
+    EXPECT_EQ(ShowWindowByTitle(stored, true, iconic), probe.Handle());
+    // shorter than a stored title may be, it names a window of exactly that title only
+    EXPECT_EQ(ShowWindowByTitle(stored.substr(0, MaxTitleChars - 1), true, iconic), nullptr);
 }
 
 TEST_F(KeySender, MinimisedWindowOfTheExactTitleIsRestored)

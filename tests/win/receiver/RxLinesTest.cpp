@@ -35,6 +35,38 @@ protected:
 
     // Pumps for the time a misbehaving answer needs, then a little more.
     static void Settle(int ms = 300) { testbed::PumpFor(ms); }
+
+    // Counts the reads that the port delivers while it lives.
+    struct ReadCounter {
+        std::size_t count = 0;
+        ui::NotifyEvent arrived = Main->AfComPort.OnDataRecived;
+        ReadCounter()
+        {
+            Main->AfComPort.OnDataRecived = [this](ui::Object* sender) {
+                ++count;
+                if (arrived) arrived(sender);
+            };
+        }
+        ReadCounter(const ReadCounter&) = delete;
+        ReadCounter& operator=(const ReadCounter&) = delete;
+        ~ReadCounter() { Main->AfComPort.OnDataRecived = arrived; }
+    };
+
+    // Pumps until the lock-out between two keys is over: received text is dropped while it runs.
+    static bool WaitLockoutOver(int timeoutMs = 5000)
+    {
+        return testbed::PumpUntil([] { return !ReceiverLink.Lockout.KeyBusy && !ReceiverLink.Lockout.Running(); }, timeoutMs);
+    }
+    // Pumps until a lock-out that started after the one due at DueBefore (a line came) is over.
+    static bool WaitLockoutOfALine(uint64_t DueBefore, int timeoutMs = 5000)
+    {
+        return testbed::PumpUntil(
+            [&] {
+                return ReceiverLink.Lockout.DueAt() != DueBefore && !ReceiverLink.Lockout.KeyBusy &&
+                       !ReceiverLink.Lockout.Running();
+            },
+            timeoutMs);
+    }
 };
 
 TEST_F(ReceiverAtWork, APressReachesTheMainWindowOnceASecondInsideTheKeyTimeIsDroppedOtherModesRouteElsewhere)
@@ -237,6 +269,53 @@ TEST_F(ReceiverAtWork, SendersWaitForTheirOwnAnswer)
     EXPECT_TRUE(codes.empty());
 }
 
+TEST_F(ReceiverAtWork, LinesOfAReadThatComesWhileTheOneBeforeIsParsedFollowItsLines)
+{
+    // The hold modes let messages flow between two lines: a read delivered then (here a posted
+    // message that hands in the second read) must not get ahead of the lines that came before
+    // it. A receiver answers a command with its echo and then its status, often in two reads;
+    // parsed the other way round, the echo took the status away from the command that waited.
+    auto text = [](std::initializer_list<const char*> lines) {
+        TReceivedText t;
+        for (const char* line : lines) {
+            t.Lines.push_back(line);
+            t.Length += std::string(line).size() + 2;
+        }
+        return t;
+    };
+    struct Case {
+        TReceiverMode mode;
+        TReceivedText first, second;
+        std::string status;  // the status of the last status line, in the order they came
+    };
+    const Case cases[] = {
+        {rmHoldTest, text({"RX>Sp"}), text({"NewRX-S,p"}), "STOP"},
+        {rmCorrectionHold, text({"RX>St"}), text({"NewRX-S,t"}), "START"},
+        {rmHoldTest, text({"RX>Sp", "NewRX-S,p"}), text({"NewRX-S,t"}), "START"},
+        {rmCorrectionHold, text({"NewRX-S,t", "RX>Sp"}), text({"NewRX-S,p"}), "STOP"},
+    };
+    constexpr UINT kSecondRead = WM_APP + 77;
+    const TReceivedText* second = nullptr;
+    bool delivered = false;
+    Form1->SetMessageHandler(kSecondRead, [&](ui::Message&) {
+        Main->ProcessReceiverText(*second);
+        delivered = true;
+        return true;
+    });
+    for (const Case& c : cases) {
+        ReceiverMode = c.mode;
+        ReceiverStatus.clear();
+        second = &c.second;
+        delivered = false;
+        PostMessageW(Form1->Handle(), kSecondRead, 0, 0);
+        Main->ProcessReceiverText(c.first);
+        EXPECT_TRUE(delivered) << "the second read came inside the parsing of the first";
+        EXPECT_EQ(ReceiverStatus, c.status) << c.first.Lines[0] << " then " << c.second.Lines[0];
+    }
+    Form1->SetMessageHandler(kSecondRead, nullptr);
+    ReceiverMode = rmNormal;
+}
+
 TEST_F(ReceiverAtWork, ErrorBurstsAndMisbehavingTextNeitherCrashNorHangNorLoseTheLinesAfterThem)
 {
     // an error burst is answered with the recalibration of its lines
@@ -244,6 +323,8 @@ TEST_F(ReceiverAtWork, ErrorBurstsAndMisbehavingTextNeitherCrashNorHangNorLoseTh
     ASSERT_EQ(sim->Tell("merge on"), "ok");  // the whole burst in one write
     ASSERT_EQ(sim->Tell("error 3"), "ok");
     ASSERT_TRUE(sim->WaitFor("recalibration", 1, 3000, before));
+    // "New-Ok" switches the burst timer off again
+    ASSERT_TRUE(testbed::PumpUntil([] { return !ReceiverLink.WaitingNewOk && !Main->Timer1.Enabled(); }, 3000));
     Settle();
     // the lines the simulator sends: ERROR, then three lines of short and long widths
     std::string collected = "ERROR";
@@ -270,7 +351,7 @@ TEST_F(ReceiverAtWork, ErrorBurstsAndMisbehavingTextNeitherCrashNorHangNorLoseTh
     EXPECT_EQ(codes[0].code, L"0110100101101001");
 
     codes.clear();
-    Settle(500);
+    ASSERT_TRUE(WaitLockoutOver());
     // two lines in one write are two lines
     ASSERT_EQ(sim->Tell("line NewRX-S,p NewRX-S,t"), "ok");
     ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverStatus == "START"; }, 3000));
@@ -279,6 +360,7 @@ TEST_F(ReceiverAtWork, ErrorBurstsAndMisbehavingTextNeitherCrashNorHangNorLoseTh
     // an overlong line is dropped whole; the buffer never holds more than its bound
     const std::size_t dropped = ReceiverLink.LineBuffer.DroppedLines();
     ASSERT_EQ(sim->Tell("overlong 20000"), "ok");
+    EXPECT_TRUE(testbed::PumpUntil([&] { return ReceiverLink.LineBuffer.DroppedLines() == dropped + 1; }, 5000));
     Settle();
     EXPECT_EQ(ReceiverLink.LineBuffer.DroppedLines(), dropped + 1);
     EXPECT_TRUE(ReceiverLink.LineBuffer.Pending().empty());
@@ -295,18 +377,28 @@ TEST_F(ReceiverAtWork, ErrorBurstsAndMisbehavingTextNeitherCrashNorHangNorLoseTh
     EXPECT_EQ(Form2->Label1.Caption(), L"STOP Receiver");
     EXPECT_TRUE(codes.empty());
 
-    // bytes of no line at all, a lone blank, and a code split across two writes
-    ASSERT_EQ(sim->Tell("raw \"\\x00\\xff\\r\""), "ok");
-    ASSERT_EQ(sim->Tell("raw \" \""), "ok");
-    ASSERT_EQ(sim->Tell("raw \"\\n\""), "ok");
-    Settle(500);  // the short line was a (not recognised) repeat frame: its lock-out ends
+    // bytes of no line at all, a lone blank, and a code split across two writes; each write
+    // goes out once the one before has come in, so that each is a read of its own
+    ASSERT_TRUE(WaitLockoutOver());
+    const uint64_t due = ReceiverLink.Lockout.DueAt();
+    {
+        ReadCounter reads;
+        for (const char* raw : {"raw \"\\x00\\xff\\r\"", "raw \" \"", "raw \"\\n\""}) {
+            const std::size_t before = reads.count;
+            ASSERT_EQ(sim->Tell(raw), "ok");
+            ASSERT_TRUE(testbed::PumpUntil([&] { return reads.count > before; }, 5000)) << raw;
+        }
+    }
+    // the short line was a (not recognised) repeat frame: its lock-out ends, and a code that came
+    // before would lose its first part
+    ASSERT_TRUE(WaitLockoutOfALine(due));
     ASSERT_EQ(sim->Tell("split on 40"), "ok");
     codes.clear();
     ASSERT_EQ(sim->Tell(std::string("press ") + kCode), "ok");
     ASSERT_TRUE(WaitCodes(1));
     Settle();
     ASSERT_FALSE(codes.empty());
-    EXPECT_EQ(codes.back().code, L"0110100101101001");
+    EXPECT_EQ(codes.back().code, L"0110100101101001") << "all codes: " << testing::PrintToString(codes);
     EXPECT_TRUE(ReceiverPresent);
 }
 
@@ -351,6 +443,21 @@ TEST_F(ReceiverAtWork, AFloodOfNoiseLeavesTheWindowAnsweringTheMemoryBoundedAndT
     // Five megabytes went through: nothing of them is kept beyond the line buffer's bound.
     EXPECT_LE(ReceiverLink.LineBuffer.Pending().size(), TReceiverLineBuffer::MaxLength + 1);
     EXPECT_LT(peak.load() - before, std::size_t{64} << 20) << "private bytes grew from " << before << " to " << peak.load();
+
+    // The simulator has written the noise; its last bytes may still be on their way (in the
+    // port's buffers, or read and not handed on yet). The port keeps their order: once a status
+    // line sent after them is handled, so are they. A line that comes while a noise code locks
+    // the keys out is dropped as a real receiver's would be, and one that meets the noise's
+    // unended last line is part of that line: the status line goes again until it comes through.
+    bool through = false;
+    for (int attempt = 0; attempt < 30 && !through; ++attempt) {
+        ReceiverStatus.clear();
+        ASSERT_EQ(sim->Tell("line NewRX-S,p"), "ok");
+        through = testbed::PumpUntil([] { return ReceiverStatus == "STOP"; }, 1000);
+    }
+    ASSERT_TRUE(through) << "no status line came through after the noise";
+    // (a status line leaves no lock-out behind it, and a later one that was still on its way
+    // leaves none either)
 
     // The noise is over: once the lock-out of its last line has run out, the next real press is
     // recognised.

@@ -233,9 +233,13 @@ TEST_F(Skins, APressWithNoProgramToStartSaysSoAndEndsTheProcedure)
     BoxRecorder boxes;
     Form1->ButtonSkinsClick(nullptr);
     ASSERT_EQ(SkinsPhase, 1);
-    // Between the presses the user takes a title from the window list: it has no program.
+    // Between the presses the user takes a title from the window list: it has no program, and
+    // the procedure of the program before it ends.
     Form1->UseWindowTitle(L"Listed Window");
-    ASSERT_TRUE(Form1->ButtonSkins.Enabled()) << "the pending procedure can still be ended";
+    EXPECT_EQ(SkinsPhase, 0);
+    EXPECT_EQ(Form1->ButtonSkins.Caption(), L"Skins");
+    EXPECT_FALSE(Form1->ButtonSkins.Enabled());
+    // pressed with no program all the same, it says so
     Form1->ButtonSkinsClick(nullptr);
 
     const Titles shown = boxes.Texts();
@@ -246,6 +250,47 @@ TEST_F(Skins, APressWithNoProgramToStartSaysSoAndEndsTheProcedure)
     EXPECT_FALSE(Form1->ButtonSkins.Enabled());
     EXPECT_EQ(program->Count(L"READY"), 1) << "nothing was started";
     EXPECT_EQ(Form1->WinNameCombo.Items(), Titles{L"Listed Window"});
+    EXPECT_TRUE(CaptureArmed);
+}
+
+// The procedure belongs to the program of its first press. A click on a node of that program
+// keeps it pending; a click on a group key of another program ends it and leaves the first
+// program open as the user has it, so that no second press can wait for one program and then
+// start and close another.
+TEST_F(Skins, AClickOnAGroupKeyOfAnotherProgramBetweenThePressesEndsTheProcedure)
+{
+    const std::wstring other = L"C:\\Other\\Other.exe";
+    const std::wstring groupKey = GroupKeyText(L"2. OK", L"Other Window", other);
+    Form1->ConfigTree.SetText(Node(L"2. OK"), groupKey);
+    BoxRecorder boxes;
+    ASSERT_TRUE(testbed::WaitUntilSettled(Form1->Handle()));
+    testbed::ClickCenterOf(Form1->ButtonSkins.Handle());
+    ASSERT_TRUE(testbed::PumpUntil([&] { return SkinsPhase == 1 && boxes.Boxes().size() == 1; }, 20000));
+    const HWND first = FirstWindow();
+    ASSERT_TRUE(first);
+    // the user comes back to the main window, which the program's window may cover
+    SetForegroundWindow(Form1->Handle());
+    ASSERT_TRUE(testbed::WaitUntilSettled(Form1->Handle()));
+
+    const auto clickNode = [](TNodeId node) {
+        const POINT p = NodePoint(node);
+        testbed::ClickAt(p.x, p.y);
+        return testbed::PumpUntil([&] { return Form1->ConfigTree.Selected() == node; });
+    };
+    ASSERT_TRUE(clickNode(Node(L"1. POWER")));
+    EXPECT_EQ(ApplicationPath, program->Path());
+    EXPECT_EQ(SkinsPhase, 1) << "a node of the same program";
+    EXPECT_EQ(Form1->ButtonSkins.Caption(), L"Complete !");
+
+    ASSERT_TRUE(clickNode(Node(groupKey)));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return ApplicationPath == other; }));
+    EXPECT_EQ(SkinsPhase, 0);
+    EXPECT_EQ(Form1->ButtonSkins.Caption(), L"Skins");
+    EXPECT_TRUE(SkinsFirstTitles.empty());
+    EXPECT_TRUE(IsWindow(first)) << "the user's program is left as it is";
+    EXPECT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(program->Count(L"READY"), 1);
+    EXPECT_EQ(program->Count(L"CLOSE"), 0);
     EXPECT_TRUE(CaptureArmed);
 }
 

@@ -419,6 +419,34 @@ TEST_F(Ondrel, WithoutAnInstallationNothingIsDeletedAndNoTamrelIsClosed)
     EXPECT_TRUE(Exists(folder + L"Tamrel.exe"));
 }
 
+// An install folder as long as one may be (249 characters with its backslash, so that its
+// longest file name fits below it): the uninstall takes the registration INSTALL wrote there
+// for its own, and removes it.
+TEST_F(Ondrel, TheLongestInstallFolderRemovesItsOwnRegistration)
+{
+    std::wstring deep = folder;
+    while (deep.size() < 249) {
+        const std::size_t left = 249 - deep.size();
+        const std::size_t name = left <= 101 ? left - 1 : 99;  // a name and its backslash
+        deep += std::wstring(name, L'd') + L"\\";
+        ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr)) << testing::PrintToString(deep);
+    }
+    ASSERT_EQ(deep.size(), 249u);
+    for (const wchar_t* file : {L"Ondrel.exe", L"Tamrel.exe", L"Tamrel.chm"})
+        ASSERT_TRUE(CopyFileW((folder + file).c_str(), (deep + file).c_str(), FALSE));
+    folder = deep;
+    // (the driver description, TQY_Driver\TQYCDC.INF, would lie past the system's path limit
+    // here: the setup cannot have put it there, and INSTALL reports that it did not copy it)
+    Install();
+    ASSERT_EQ(testbed::RegGetString(HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallString"), L"\"" + deep + L"Ondrel.exe\"");
+
+    const Outcome outcome = UninstallFrom(deep + L"Ondrel.exe");
+    EXPECT_EQ(outcome.text, kAfterRestart);
+    EXPECT_EQ(outcome.exitCode, 0u);
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+    EXPECT_FALSE(Exists(deep + L"Tamrel.exe"));
+}
+
 // The data folders and the Start-menu folder are the user's to fill: a link in them, or one in
 // their place, goes as the link, and what it names keeps everything it holds.
 TEST_F(Ondrel, LinksInTheDeletedFoldersAreNeverFollowed)
