@@ -4,14 +4,25 @@ function(tamrel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
 endfunction()
 
+# The entry of every test program (tests/main): its output unbuffered, so that a process that
+# dies keeps what it wrote.
+function(tamrel_test_main)
+  if(NOT TARGET tamrel_test_main)
+    add_library(tamrel_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/main/TestMain.cpp)
+    target_link_libraries(tamrel_test_main PUBLIC GTest::gtest)
+    tamrel_warnings(tamrel_test_main)
+  endif()
+endfunction()
+
 # A GoogleTest program from every .cpp of a folder (none when the folder has no source).
 function(tamrel_gtest_program name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
+  tamrel_test_main()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock tamrel_test_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   tamrel_warnings(${name})
 endfunction()

@@ -82,13 +82,15 @@ file(COPY_FILE ${CMAKE_BINARY_DIR}/test_manifest.rc.tmp ${CMAKE_BINARY_DIR}/test
 # one at a time; the beds run side by side, each from its own copy of the programs (wine-run).
 # Each entry is "bed,test program[,filter of its tests[,serial]]"; a test program named nowhere
 # runs in the bed "main". The split follows the programs' running times. Serial: the tests run
-# with no other test beside them, for a test that times a signal over the bed's modem emulation
-# through many presses, where one edge seen late by a loaded machine changes a learned code.
+# with no other test beside them, for the tests that time the carrier line over the bed's modem
+# emulation, where one edge seen late by a loaded machine changes a level or a learned code.
 set(TAMREL_TEST_BEDS
   "receiver-side,receiver_tests,ReceiverSide.*-ReceiverSide.LearningRunsOnCarrierTrains*"
   "receiver-side,receiver_tests,ReceiverSide.LearningRunsOnCarrierTrains*,serial"
-  "receiver,receiver_tests,-ReceiverSide.*"
-  "capture,capture_tests" "capture,startup_tests" "capture,language_tests" "capture,help_tests"
+  "receiver,receiver_tests,-ReceiverSide.*:SimpleReceiver.*"
+  "receiver,receiver_tests,SimpleReceiver.*,serial"
+  "capture,capture_tests,-CarrierPath.*" "capture,capture_tests,CarrierPath.*,serial"
+  "capture,startup_tests" "capture,language_tests" "capture,help_tests"
   "files,target_tests" "files,uninstaller_tests" "files,configfiles_tests" "files,remotefiles_tests")
 set(TAMREL_BED_NAMES main)
 foreach(entry ${TAMREL_TEST_BEDS})
@@ -116,6 +118,7 @@ function(tamrel_bed_tests name)
     set(found TRUE)
     set(filter)
     set(serial)
+    set(timeout 120)
     list(LENGTH fields count)
     if(count GREATER 2)
       list(GET fields 2 pattern)
@@ -127,6 +130,8 @@ function(tamrel_bed_tests name)
         message(FATAL_ERROR "${entry}: the fourth field can only be serial")
       endif()
       set(serial RUN_SERIAL TRUE)
+      # a test that times a signal through many presses takes its time in real time
+      set(timeout 300)
     endif()
     set(environment ${ARGN})
     if(NOT bed STREQUAL "main")
@@ -140,7 +145,7 @@ function(tamrel_bed_tests name)
       set(environment ENVIRONMENT ${environment})
     endif()
     tamrel_gtest_discover(${name} ${filter}
-      PROPERTIES TIMEOUT 120 LABELS ${name} RESOURCE_LOCK winebed-${bed} ${serial} ${environment})
+      PROPERTIES TIMEOUT ${timeout} LABELS ${name} RESOURCE_LOCK winebed-${bed} ${serial} ${environment})
   endforeach()
 endfunction()
 
@@ -173,7 +178,8 @@ endif()
 file(GLOB screen_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/screen/*.cpp)
 if(screen_sources)
   add_executable(screen_tests ${screen_sources})
-  target_link_libraries(screen_tests PRIVATE tamrel_test_support GTest::gtest_main)
+  tamrel_test_main()
+  target_link_libraries(screen_tests PRIVATE tamrel_test_support tamrel_test_main)
   target_link_options(screen_tests PRIVATE ${TAMREL_WIN_LINK})
   foreach(size 1023x768 799x600)
     add_test(NAME Screen.${size} COMMAND ${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:screen_tests>)

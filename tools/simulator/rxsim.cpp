@@ -19,6 +19,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -139,6 +140,8 @@ private:
     std::condition_variable OutWork, OutDone;
     std::map<Key, std::string> Queue;
     uint64_t Seq = 0;
+    // The write taken off the queue and not finished yet: its due time.
+    std::optional<Clock::time_point> Writing;
 
     std::thread Reader, Writer;
 };
@@ -305,7 +308,10 @@ void Simulator::SendAndWait(const std::vector<TimedWrite>& writes)
 {
     const Clock::time_point last = Enqueue(Clock::now(), writes);
     std::unique_lock<std::mutex> lock(OutMu);
-    OutDone.wait(lock, [&] { return Stopping || Queue.empty() || Queue.begin()->first.first > last; });
+    // Done once nothing due by the last write is queued or being written.
+    OutDone.wait(lock, [&] {
+        return Stopping || ((Queue.empty() || Queue.begin()->first.first > last) && !(Writing && *Writing <= last));
+    });
 }
 
 void Simulator::WriterLoop()
@@ -322,10 +328,12 @@ void Simulator::WriterLoop()
             continue;
         }
         const std::string bytes = Queue.begin()->second;
+        Writing = due;
         Queue.erase(Queue.begin());
         lock.unlock();
         WriteAll(bytes);
         lock.lock();
+        Writing.reset();
         OutDone.notify_all();
     }
 }

@@ -81,7 +81,31 @@ build_helpers() {
     fi
 }
 
-alive() { [ -f "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null; }
+# A pid file holds a process id and that process's start time (field 22 of /proc/PID/stat): a
+# process id alone may name a later process once the one that was started has ended.
+start_time() {
+    local line=
+    read -r line 2>/dev/null < "/proc/$1/stat" || return 0
+    line=${line##*) }
+    # shellcheck disable=SC2086
+    set -- $line
+    echo "${20:-}"
+}
+record_pid() { echo "$2 $(start_time "$2")" > "$1"; }
+# The process a pid file names, when it still runs: its id (exit status 1 when it does not).
+recorded_pid() {
+    local pid= start=
+    [ -f "$1" ] && read -r pid start < "$1" 2>/dev/null || return 1
+    [ -n "$pid" ] && [ -n "$start" ] && [ "$(start_time "$pid")" = "$start" ] || return 1
+    echo "$pid"
+}
+alive() { recorded_pid "$1" > /dev/null; }
+# Ends the process a pid file names, when it still runs.
+end_recorded() {
+    local pid
+    if pid=$(recorded_pid "$1"); then kill "$pid" 2>/dev/null || true; fi
+    rm -f "$1"
+}
 
 # Whether an X display answers.
 display_alive() { DISPLAY= timeout 10 xdpyinfo -display "$1" > /dev/null 2>&1 9>&-; }
@@ -120,7 +144,7 @@ start_display() {
             sleep 0.05
         done
         if kill -0 "$pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-            echo "$pid" > "$bed_dir/xvfb.pid"
+            record_pid "$bed_dir/xvfb.pid" "$pid"
             echo ":$n" > "$bed_dir/display"
             echo "$screen" > "$bed_dir/screen"
             flock -u 8
@@ -175,6 +199,17 @@ create_prefix() {
     touch "$prefix/.tamrel-bed-ready"
 }
 
+# Every call of a program goes through the bed's wineserver, also those of a program that times
+# a signal (the carrier line): the server runs at a raised priority where the machine allows it
+# (as root), so that a busy machine holds those calls up less. Elsewhere it stays as it is.
+raise_server_priority() {
+    local p
+    for p in $(pgrep wineserver 2>/dev/null); do
+        { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" || continue
+        renice -n -10 -p "$p" > /dev/null 2>&1 || true
+    done
+}
+
 up() {
     local screen=${1:-${TAMREL_SCREEN:-1280x1024x24}}
     build_helpers
@@ -188,9 +223,10 @@ up() {
     fi
     # a second "wineserver -p" for the same prefix finds the running one and leaves it be
     wineserver -p 9>&- 2>/dev/null || true
+    raise_server_priority
     if ! alive "$bed_dir/keepalive.pid"; then
         setsid wine "$bed_dir/keepalive.exe" > /dev/null 2>&1 < /dev/null 9>&- &
-        echo $! > "$bed_dir/keepalive.pid"
+        record_pid "$bed_dir/keepalive.pid" $!
         # explorer.exe must come up from the keepalive, with its output on /dev/null: a test
         # program that comes first starts it itself, and it keeps the test's output pipe open
         # (CTest then waits for it until the test's timeout).
@@ -202,10 +238,9 @@ up() {
 down() {
     bed_env
     [ -d "$prefix" ] && wineserver -k 2>/dev/null || true
-    if alive "$bed_dir/keepalive.pid"; then kill "$(cat "$bed_dir/keepalive.pid")" 2>/dev/null || true; fi
-    rm -f "$bed_dir/keepalive.pid"
-    if alive "$bed_dir/xvfb.pid"; then kill "$(cat "$bed_dir/xvfb.pid")" 2>/dev/null || true; fi
-    rm -f "$bed_dir/xvfb.pid" "$bed_dir/display" "$bed_dir/screen"
+    end_recorded "$bed_dir/keepalive.pid"
+    end_recorded "$bed_dir/xvfb.pid"
+    rm -f "$bed_dir/display" "$bed_dir/screen"
 }
 
 port() {
@@ -229,6 +264,14 @@ display() {
 screenshot() {
     local file=${1:?file}
     bed_env
+    if [ -z "${DISPLAY:-}" ] || [ ! -f "$bed_dir/display" ]; then
+        echo "bed.sh: the bed $bed_dir is not up: it has no screen to take (bed.sh $bed_dir up starts it)" >&2
+        return 1
+    fi
+    if ! display_alive "$DISPLAY"; then
+        echo "bed.sh: the display $DISPLAY of the bed $bed_dir does not answer: no screen to take" >&2
+        return 1
+    fi
     import -display "$DISPLAY" -window root "$file"
 }
 

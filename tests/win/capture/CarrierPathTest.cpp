@@ -2,7 +2,6 @@
 // toggles the carrier bit of the pseudo-terminal behind COM1 at a slowed time scale, the port's
 // worker thread stamps each change, and the IR Learn window decodes the burst into the code that
 // the main window receives.
-#include <cstdio>
 #include <sstream>
 #include <thread>
 
@@ -12,23 +11,40 @@ namespace {
 
 constexpr int kDsr = 256;  // TIOCM_DSR: the receiver's constant line, so that no status word is 0
 
-// A shell script that toggles the carrier of the pty behind `link` once, then after each of the
-// durations (milliseconds) once more, holding the state file's lock throughout.
+// A script that toggles the carrier of the pty behind `link` once, then after each of the
+// durations (milliseconds) once more, holding the state file's lock throughout. One process
+// writes every edge at its time counted from the first one: no program is started per edge and
+// no delay adds up, so that a loaded machine moves an edge by one wake-up at most.
 std::string CarrierScript(const std::string& dir, const std::string& link, const std::vector<int>& ms)
 {
     std::ostringstream s;
-    s << "dir=" << testbed::ShellQuote(dir) << "\n"
-      << "pty=$(readlink -f " << testbed::ShellQuote(link) << ") || exit 1\n"
-      << "f=\"$dir/pts-${pty##*/}\"\n"
-      << "exec 9>\"$f.lock\" && flock 9 || exit 1\n"
-      << "state=$(cat \"$f\" 2>/dev/null); state=${state:-0}\n"
-      << "edge() { state=$((state ^ 64)); printf '%d\\n' $state > \"$f.tmp.$$\" && mv \"$f.tmp.$$\" \"$f\"; }\n"
-      << "edge\n";
-    for (int d : ms) {
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%d.%03d", d / 1000, d % 1000);
-        s << "sleep " << seconds << "; edge\n";
-    }
+    s << "exec " << testbed::TimeCriticalCommand() << "python3 - " << testbed::ShellQuote(dir) << " " << testbed::ShellQuote(link);
+    for (int d : ms) s << " " << d;
+    s << " <<'EOF'\n"
+         "import fcntl, os, sys, time\n"
+         "folder, link, durations = sys.argv[1], sys.argv[2], [int(a) for a in sys.argv[3:]]\n"
+         "path = os.path.join(folder, 'pts-' + os.path.basename(os.path.realpath(link)))\n"
+         "lock = open(path + '.lock', 'a')\n"
+         "fcntl.flock(lock, fcntl.LOCK_EX)\n"
+         "try:\n"
+         "    with open(path) as f:\n"
+         "        state = int(f.read().strip() or 0)\n"
+         "except (OSError, ValueError):\n"
+         "    state = 0\n"
+         "temp = '%s.tmp.%d' % (path, os.getpid())\n"
+         "def edge():\n"
+         "    global state\n"
+         "    state ^= 64\n"
+         "    with open(temp, 'w') as f:\n"
+         "        f.write('%d\\n' % state)\n"
+         "    os.replace(temp, path)\n"
+         "at = time.monotonic()\n"
+         "edge()\n"
+         "for d in durations:\n"
+         "    at += d / 1000.0\n"
+         "    time.sleep(max(0.0, at - time.monotonic()))\n"
+         "    edge()\n"
+         "EOF\n";
     return s.str();
 }
 
@@ -47,8 +63,8 @@ TEST(CarrierPath, ARemoteButtonOnTheCarrierLineReachesTheMainWindow)
     ASSERT_TRUE(Main->AfComPort.LineEventsAvailable());
 
     // A two-level remote at a slowed time scale: levels of 120 and 360 ms, a 480 ms header and a
-    // 1 s gap between two frames. Every duration has about 100 ms of room on either side, which
-    // the shell's sleeps keep also on a loaded machine.
+    // 1 s gap between two frames. Every duration has about 100 ms of room on either side, far
+    // more than an edge written at its time and seen late by one wake-up can take.
     LARGE_INTEGER frequency;
     ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
     const std::int64_t perMs = frequency.QuadPart / 1000;

@@ -62,11 +62,10 @@ RxSimulator::RxSimulator(int comPort, const std::vector<std::string>& options) :
     const std::string script =
         "cd " + d + " || exit 1\n"
         "mkfifo in || exit 1\n"
-        "env -u LD_PRELOAD -u TAMREL_MODEM_DIR " + testbed::ShellQuote(SimulatorProgram()) +
+        + testbed::TimeCriticalCommand() + "env -u LD_PRELOAD -u TAMREL_MODEM_DIR " + testbed::ShellQuote(SimulatorProgram()) +
         " --link " + d + "/com --log " + d + "/rx.log" + args + " 0<>in > out 2> err &\n"
-        "sim=$!\n"
-        "echo $sim > pid\n" +
-        testbed::EndWithThisProcess("sim") +
+        "sim=$!\n" +
+        testbed::KeepHelper("sim", dir_ + "/pid") +
         "for i in $(seq 1 250); do grep -q '^ready' out 2>/dev/null && exit 0; kill -0 $sim 2>/dev/null || break; sleep 0.02; done\n"
         "cat err; kill -0 $sim 2>/dev/null || { wait $sim; echo \"the simulator ended with status $?\"; }; exit 1\n";
     std::string output;
@@ -82,18 +81,30 @@ RxSimulator::RxSimulator(int comPort, const std::vector<std::string>& options) :
         error_ = "cannot link COM" + std::to_string(port_);
         return;
     }
+    // Commands go straight into the FIFO: a shell started for each would fork this process just
+    // as a carrier press begins, and a fork stalls the threads that time the line meanwhile.
+    const HANDLE in = CreateFileW(testbed::WindowsPath(dir_ + "/in").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (in != INVALID_HANDLE_VALUE) in_ = in;
     ready_ = true;
 }
 
 RxSimulator::~RxSimulator()
 {
+    if (in_) CloseHandle(static_cast<HANDLE>(in_));
     testbed::LinkComPort(port_, "none");
-    testbed::RunUnixScript("kill $(cat " + testbed::ShellQuote(dir_ + "/pid") + ") 2>/dev/null");
+    testbed::EndHelper(dir_ + "/pid");
     testbed::RemoveScratchDir(dir_);
 }
 
 void RxSimulator::Send(const std::string& command)
 {
+    // one write of a line: the simulator reads it whole
+    const std::string line = command + "\n";
+    DWORD written = 0;
+    if (in_ && WriteFile(static_cast<HANDLE>(in_), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+        written > 0)
+        return;
     testbed::RunUnixScript("printf '%s\\n' " + testbed::ShellQuote(command) + " > " +
                            testbed::ShellQuote(dir_ + "/in"));
 }

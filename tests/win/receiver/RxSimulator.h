@@ -47,6 +47,7 @@ private:
     std::vector<std::string> OutputLines() const;
 
     int port_;
+    void* in_ = nullptr;  // the write end of the simulator's FIFO, a HANDLE (null when not open)
     bool ready_ = false;
     std::string error_, dir_, pts_;
     std::size_t repliesRead_ = 0;

@@ -29,17 +29,7 @@ std::string ModemDir()
 }
 
 // Runs the calling test in a child process with a fresh modem folder; true in that child.
-bool InChildWithModemEmulation()
-{
-    if (!ModemDir().empty()) return true;
-    const std::string dir = testbed::NewScratchDir("modem");
-    EXPECT_EQ(testbed::RunCurrentTestWithEnvironment(L"TAMREL_MODEM_DIR",
-                                                     std::wstring(dir.begin(), dir.end())),
-              0)
-        << "the test failed in its child process (see its output above)";
-    testbed::RemoveScratchDir(dir);
-    return false;
-}
+bool InChildWithModemEmulation() { return !testbed::ModemDirOrRerun().empty(); }
 
 TEST(ComPortModem, CarrierEdgesFromTheStateFileRaiseLineChanges)
 {

@@ -26,9 +26,11 @@ public:
     DWORD WaitExit(int timeoutMs);
     // A top-level window of the process with the title (and class when given).
     HWND Window(const std::wstring& title, const wchar_t* className = nullptr) const;
-    HWND WaitWindow(const std::wstring& title, const wchar_t* className = nullptr, int timeoutMs = 10000) const;
+    // The deadlines of the waits below are far beyond the few seconds a start takes: a machine
+    // that other programs keep busy may take many times as long to start a program under Wine.
+    HWND WaitWindow(const std::wstring& title, const wchar_t* className = nullptr, int timeoutMs = 30000) const;
     // Tamrel's main window once it shows; nullptr when it does not within the time.
-    HWND WaitVisibleMainWindow(int timeoutMs = 15000) const;
+    HWND WaitVisibleMainWindow(int timeoutMs = 60000) const;
     std::vector<HWND> Windows() const;
 
 private:

@@ -1,6 +1,9 @@
 #include "tests/win/support/Probe.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <cwchar>
 
 #include "tests/win/support/Bed.h"
 #include "tests/win/support/WinTest.h"
@@ -18,6 +21,31 @@ bool IsKeyLine(const std::wstring& line)
     return false;
 }
 
+std::string Narrow(const std::wstring& text) { return probetext::ToUtf8(text); }
+
+// Why a probe shows no window of its title: what it logged, whether it still runs, which
+// windows its process has, and what became of the window its READY line names.
+std::string StartFailure(const std::wstring& title, ::testbed::Process& process, const ProbeLog& log)
+{
+    std::string why = "the probe \"" + Narrow(title) + "\" shows no window of that title";
+    if (!process.Handle()) return why + ": it could not be started (error " + std::to_string(GetLastError()) + ")";
+    const DWORD code = process.WaitExit(0);
+    why += code == STILL_ACTIVE ? "; it still runs" : "; it ended with code " + std::to_string(code);
+    why += "; the windows of its process:";
+    for (HWND w : process.Windows()) why += " [" + Narrow(WindowText(w)) + "]";
+    for (const std::wstring& ready : log.LinesStartingWith(L"READY ")) {
+        const HWND named = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(std::wcstoull(ready.c_str() + 6, nullptr, 10)));
+        DWORD pid = 0;
+        GetWindowThreadProcessId(named, &pid);
+        why += "; its READY window " + Narrow(ready.substr(6)) +
+               (IsWindow(named) ? " exists, of process " + std::to_string(pid) + " titled [" + Narrow(WindowText(named)) + "]"
+                                : " is gone");
+    }
+    why += "; process " + std::to_string(process.Pid()) + ", its log " + Narrow(log.Path()) + ":";
+    for (const std::wstring& line : log.Lines()) why += "\n  " + Narrow(line);
+    return why;
+}
+
 }  // namespace
 
 std::wstring ProbeExe() { return BinDir() + L"\\probe.exe"; }
@@ -25,16 +53,29 @@ std::wstring ProbeExe() { return BinDir() + L"\\probe.exe"; }
 ProbeWindow::ProbeWindow(const std::wstring& title, const std::wstring& options) : title_(title)
 {
     static std::atomic<int> counter{0};
+    // Named by this process's id and start time: Wine gives a process id again to a later
+    // process, whose probes must never read an earlier one's log.
+    static const std::wstring self = [] {
+        FILETIME created{}, exited{}, kernel{}, user{};
+        GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+        const ULONGLONG t = (ULONGLONG(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+        return std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(t);
+    }();
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
-    log_ = std::wstring(temp) + L"probe-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(counter++) + L".log";
+    log_ = std::wstring(temp) + L"probe-" + self + L"-" + std::to_wstring(counter++) + L".log";
     DeleteFileW(log_.c_str());
     process_ = std::make_unique<::testbed::Process>(ProbeExe(), std::map<std::wstring, std::wstring>{},
                                               L"--title \"" + title + L"\" --log \"" + log_ + L"\" --parent " +
                                                   std::to_wstring(GetCurrentProcessId()) + L" " + options);
-    PumpUntil([this] { return !LinesStartingWith(L"READY").empty(); }, 10000);
-    hwnd_ = process_->Window(title);
+    // READY comes once the window exists and shows; a probe that ended is not waited for.
+    PumpUntil(
+        [this] {
+            if (!LinesStartingWith(L"READY").empty()) hwnd_ = process_->Window(title_);
+            return hwnd_ != nullptr || !process_->Running();
+        },
+        10000);
+    if (!hwnd_) ADD_FAILURE() << StartFailure(title, *process_, *this);
 }
 
 ProbeWindow::~ProbeWindow()

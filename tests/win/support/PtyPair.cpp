@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace testbed {
@@ -166,7 +167,10 @@ int RunUnixScript(const std::string& script, DWORD timeoutMs, std::string* outpu
     if (process.hThread) CloseHandle(process.hThread);
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     while (!Exists(job + ".rc")) {
-        if (GetTickCount64() > deadline) return -1;
+        if (GetTickCount64() > deadline) {
+            if (output) ReadWholeFile(job + ".out", *output);  // what it wrote so far
+            return -1;
+        }
         Sleep(2);
     }
     std::string rc;
@@ -177,12 +181,44 @@ int RunUnixScript(const std::string& script, DWORD timeoutMs, std::string* outpu
     return std::atoi(rc.c_str());
 }
 
+std::string TimeCriticalCommand() { return "$(nice -n -10 true 2>/dev/null && echo nice -n -10) "; }
+
+namespace {
+
+// A shell function that sets tb_s to the start time of a unix process (from /proc), empty when
+// no such process runs. A process id alone names no process for long: once the process has
+// ended, the kernel gives its id to a later one, so a helper is only ever ended while the id
+// still names the process that was started.
+const char kStartTimeFunction[] =
+    "tb_start() { tb_s=; read -r tb_l 2>/dev/null < \"/proc/$1/stat\" || return 0; "
+    "tb_l=${tb_l##*) }; set -- $tb_l; shift 19; tb_s=$1; }\n";
+
+}  // namespace
+
 std::string EndWithThisProcess(const std::string& pidVariable)
 {
-    const std::string helper = "$" + pidVariable;
-    return "( while kill -0 \"$TESTBED_WINE_PID\" 2>/dev/null && kill -0 " + helper +
-           " 2>/dev/null; do sleep 1; done; kill " + helper +
-           " 2>/dev/null ) < /dev/null > /dev/null 2>&1 &\n";
+    const std::string helper = "\"$" + pidVariable + "\"";
+    return std::string(kStartTimeFunction) +
+           "( tb_start \"$TESTBED_WINE_PID\"; tb_w=$tb_s; tb_start " + helper + "; tb_h=$tb_s\n"
+           "  while [ -n \"$tb_w\" ] && [ -n \"$tb_h\" ]; do\n"
+           "    sleep 1\n"
+           "    tb_start \"$TESTBED_WINE_PID\"; [ \"$tb_s\" = \"$tb_w\" ] || break\n"
+           "    tb_start " + helper + "; [ \"$tb_s\" = \"$tb_h\" ] || exit 0\n"
+           "  done\n"
+           "  tb_start " + helper + "; [ -n \"$tb_h\" ] && [ \"$tb_s\" = \"$tb_h\" ] && kill " + helper +
+           " ) < /dev/null > /dev/null 2>&1 &\n";
+}
+
+std::string KeepHelper(const std::string& pidVariable, const std::string& pidFile)
+{
+    return std::string(kStartTimeFunction) + "tb_start \"$" + pidVariable + "\"; echo \"$" + pidVariable +
+           " $tb_s\" > " + ShellQuote(pidFile) + "\n" + EndWithThisProcess(pidVariable);
+}
+
+void EndHelper(const std::string& pidFile)
+{
+    RunUnixScript(std::string(kStartTimeFunction) + "read -r tb_p tb_t < " + ShellQuote(pidFile) +
+                  " || exit 0\ntb_start \"$tb_p\"; [ -n \"$tb_t\" ] && [ \"$tb_s\" = \"$tb_t\" ] && kill \"$tb_p\"\nexit 0\n");
 }
 
 void RemoveScratchDir(const std::string& dir)
@@ -226,9 +262,8 @@ PtyPair::PtyPair(int port, int peerPort) : port_(port), peerPort_(peerPort)
         "cd " + d + " || exit 1\n"
         "env -u TAMREL_MODEM_DIR -u LD_PRELOAD socat pty,raw,echo=0,link=" + d + "/port"
         " pty,raw,echo=0,link=" + d + "/peer < /dev/null > " + d + "/socat.log 2>&1 &\n"
-        "socat=$!\n"
-        "echo $socat > " + d + "/socat.pid\n" +
-        EndWithThisProcess("socat") +
+        "socat=$!\n" +
+        KeepHelper("socat", dir_ + "/socat.pid") +
         "for i in $(seq 1 300); do [ -e port ] && [ -e peer ] && break; sleep 0.05; done\n"
         "[ -e port ] && [ -e peer ] || { cat socat.log; exit 1; }\n";
     std::string output;
@@ -273,7 +308,7 @@ PtyPair::~PtyPair()
     if (peer_ != INVALID_HANDLE_VALUE) CloseHandle(peer_);
     if (port_) LinkComPort(port_, "none");
     if (peerPort_) LinkComPort(peerPort_, "none");
-    RunUnixScript("kill $(cat " + ShellQuote(dir_ + "/socat.pid") + ") 2>/dev/null");
+    EndHelper(dir_ + "/socat.pid");
     RemoveScratchDir(dir_);
 }
 
@@ -305,7 +340,7 @@ std::string PtyPair::PeerRead(std::size_t count, DWORD timeoutMs)
 
 // ---- child process ------------------------------------------------------------------------
 
-int RunCurrentTestWithEnvironment(const wchar_t* name, const std::wstring& value)
+int RunCurrentTestWithEnvironment(const wchar_t* name, const std::wstring& value, DWORD timeoutMs)
 {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     if (!test) return -1;
@@ -318,26 +353,50 @@ int RunCurrentTestWithEnvironment(const wchar_t* name, const std::wstring& value
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     char* exePath = unixName ? unixName(exe) : nullptr;
     if (!exePath) return -1;
-    // exec keeps the shell's process id for the child Wine process
+    // exec keeps the inner shell's process id for the child Wine process, whose helpers watch
+    // it; the child itself ends with this process (a test that timed out and was ended would
+    // otherwise leave it running in the bed beside the next test).
+    const std::string child = "TESTBED_WINE_PID=$$; export TESTBED_WINE_PID\n"
+                              "exec " + TimeCriticalCommand() + "wine " + ShellQuote(exePath) + " --gtest_filter=" +
+                              ShellQuote(std::string(test->test_suite_name()) + "." + test->name()) + "\n";
     const std::string script = Narrow(name) + "=" + ShellQuote(Narrow(value)) + "\n"
                                "export " + Narrow(name) + "\n"
-                               "TESTBED_WINE_PID=$$; export TESTBED_WINE_PID\n"
-                               "exec wine " + ShellQuote(exePath) + " --gtest_filter=" +
-                               ShellQuote(std::string(test->test_suite_name()) + "." + test->name()) +
-                               "\n";
+                               "/bin/sh -c " + ShellQuote(child) + " &\n"
+                               "child=$!\n" +
+                               EndWithThisProcess("child") +
+                               "wait $child\n";
     HeapFree(GetProcessHeap(), 0, exePath);
     std::string output;
-    const int code = RunUnixScript(script, 100000, &output);
+    const int code = RunUnixScript(script, timeoutMs, &output);
     std::printf("---- child process ----\n%s---- end of child process ----\n", output.c_str());
     return code;
 }
 
-std::string ModemDirOrRerun()
+namespace {
+
+// The modem emulation's folder: its state file is renamed into place at every line change and
+// read every millisecond, so it lives in memory (/dev/shm) where the machine has it. On a disk,
+// a busy machine's writes hold a rename up long enough to move a carrier edge by many
+// milliseconds.
+std::string NewModemDir()
+{
+    const DWORD shm = GetFileAttributesW(WindowsPath("/dev/shm").c_str());
+    if (shm == INVALID_FILE_ATTRIBUTES || !(shm & FILE_ATTRIBUTE_DIRECTORY)) return NewScratchDir("modem");
+    // apart for every bed of every build tree on the machine
+    const std::string dir = "/dev/shm/tamrel-" + std::to_string(std::hash<std::string>{}(BedDir())) +
+                            "/scratch/modem-" + ProcessTag();
+    MakeDirs(dir);
+    return Exists(dir) ? dir : NewScratchDir("modem");
+}
+
+}  // namespace
+
+std::string ModemDirOrRerun(DWORD childTimeoutMs)
 {
     const std::wstring own = EnvironmentValue(L"TAMREL_MODEM_DIR");
     if (!own.empty()) return std::string(own.begin(), own.end());
-    const std::string dir = NewScratchDir("modem");
-    EXPECT_EQ(RunCurrentTestWithEnvironment(L"TAMREL_MODEM_DIR", std::wstring(dir.begin(), dir.end())), 0)
+    const std::string dir = NewModemDir();
+    EXPECT_EQ(RunCurrentTestWithEnvironment(L"TAMREL_MODEM_DIR", std::wstring(dir.begin(), dir.end()), childTimeoutMs), 0)
         << "the test failed in its child process (see its output above)";
     RemoveScratchDir(dir);
     return "";

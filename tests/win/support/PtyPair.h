@@ -26,11 +26,20 @@ void RemoveScratchDir(const std::string& dir);
 std::string ShellQuote(const std::string& text);
 
 // Runs a /bin/sh script and waits for it to end: its exit status, or -1 when it did not end
-// within timeoutMs. Its output goes to `output` when given.
+// within timeoutMs. Its output (so far, when it did not end) goes to `output` when given.
 int RunUnixScript(const std::string& script, DWORD timeoutMs = 20000, std::string* output = nullptr);
-// A line of such a script that ends the helper whose unix process id is in the shell variable
-// `pidVariable` once this Wine process has ended, and ends itself with the helper.
+// The start of a command line of such a script for a program that times a signal or plays
+// one (a receiver, the program on its port): it runs at a raised priority where the machine
+// allows it, so that a busy machine moves its edges less. Empty text otherwise.
+std::string TimeCriticalCommand();
+// Lines of such a script that end the helper whose unix process id is in the shell variable
+// `pidVariable` once this Wine process has ended, and end themselves with the helper. A helper
+// is ended only while its id still names it: an id that a later process got is left alone.
 std::string EndWithThisProcess(const std::string& pidVariable);
+// The same, and the helper is recorded in the unix file `pidFile` for EndHelper.
+std::string KeepHelper(const std::string& pidVariable, const std::string& pidFile);
+// Ends the helper recorded in `pidFile`, when that very process still runs.
+void EndHelper(const std::string& pidFile);
 
 // A pseudo-terminal pair (socat, which ends with this process at the latest): one end is
 // linked as COM `port` in the bed, the other as COM `peerPort`, which the test opens itself to
@@ -70,14 +79,15 @@ bool ModemCommand(const std::string& modemDir, const std::string& ptyPath, const
 int ModemState(const std::string& modemDir, const std::string& ptyPath);  // -1 on failure
 
 // Runs the current test again in a child process that has `name`=`value` in its environment
-// (the unix side sees it from its start); its exit code, or -1 when it could not be started.
-int RunCurrentTestWithEnvironment(const wchar_t* name, const std::wstring& value);
+// (the unix side sees it from its start); its exit code, or -1 when it could not be started or
+// did not end within timeoutMs. The child ends with this process at the latest.
+int RunCurrentTestWithEnvironment(const wchar_t* name, const std::wstring& value, DWORD timeoutMs = 100000);
 std::wstring EnvironmentValue(const wchar_t* name);
 
 // The bed's modem emulation must be in the unix environment of the process from its start.
 // Returns the folder of the emulation when this process has one; otherwise runs the current
 // test again in a child that has a fresh one, records the child's failure, and returns "" (the
 // caller then returns).
-std::string ModemDirOrRerun();
+std::string ModemDirOrRerun(DWORD childTimeoutMs = 100000);
 
 }  // namespace testbed

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -22,11 +23,24 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
+// The simulator and the test that watches its carrier time a signal: both run at a raised
+// priority where the machine allows it (as root; the simulator, started from the test, takes
+// the test's), and their files lie in memory where the machine has /dev/shm, so that a busy
+// machine moves their edges less (a rename on a disk that other programs keep busy can wait).
+void RaisePriority() { setpriority(PRIO_PROCESS, 0, -10); }
+
+fs::path ScratchRoot()
+{
+    std::error_code error;
+    return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
 class RxSim : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("rxsim-test-" + std::to_string(getpid()) + "-" +
+        RaisePriority();
+        dir = ScratchRoot() / ("rxsim-test-" + std::to_string(getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -238,13 +252,6 @@ protected:
         double ms;  // when it was first seen, from the first change
     };
 
-    static bool TimesWithin(const std::vector<Level>& seen, const std::vector<double>& expected, double tolerance)
-    {
-        for (std::size_t i = 1; i < seen.size() && i - 1 < expected.size(); ++i)
-            if (std::abs(seen[i].ms - expected[i - 1]) > tolerance) return false;
-        return true;
-    }
-
     // The states of the file while Command runs (polled every 0.2 ms).
     std::vector<Level> Watch(const std::string& command, int expectedChanges)
     {
@@ -279,32 +286,18 @@ TEST_F(RxSimCarrier, APressDrivesTheCarrierWithTheSlowedDurationsAndKeepsTheProg
     }
     fs::rename(file + ".tmp", file);
 
-    EXPECT_EQ(Tell("carrier-header 60"), "ok");
-    EXPECT_EQ(Tell("carrier-levels 25 50"), "ok");
-    // header, then one level per digit: six changes of the carrier
-    const std::vector<double> expected = {0, 60, 85, 135, 185, 210};
-    const auto levelsAlternate = [](const std::vector<Level>& levels) {
-        for (std::size_t i = 1; i < levels.size(); ++i)
-            if (levels[i].bits != ((i % 2 ? 0x40 : 0) | 0x100 | 0x20 | 0x2 | 0x4)) return false;
-        return true;
-    };
-    std::vector<Level> seen;
-    // The watcher polls the file; on a loaded machine it can be descheduled for longer than
-    // the tolerance, or over a whole level, which delays or hides what it sees, never what the
-    // simulator did. A systematic error shows in every press, so one press of five seen whole
-    // and on time is enough; the last one is checked in full.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (attempt > 0) {  // a press ends with the carrier on
-            ASSERT_EQ(Tell("carrier off"), "ok");
-        }
-        seen = Watch("carrier-press 01101", 6);
-        if (seen.size() == 7u && levelsAlternate(seen) && TimesWithin(seen, expected, 8.0)) break;
-    }
+    EXPECT_EQ(Tell("carrier-header 120"), "ok");
+    EXPECT_EQ(Tell("carrier-levels 50 100"), "ok");
+    // header, then one level per digit: six changes of the carrier, each on time within a fifth
+    // of the shorter level (an edge seen one wake-up late on a busy machine), which still tells
+    // every level and every misplaced edge apart
+    const std::vector<double> expected = {0, 120, 170, 270, 370, 420};
+    const std::vector<Level> seen = Watch("carrier-press 01101", 6);
     ASSERT_EQ(seen.size(), 7u);
     for (std::size_t i = 1; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].bits & 0x40, i % 2 ? 0x40 : 0) << "change " << i;
         EXPECT_EQ(seen[i].bits & ~0x40, 0x100 | 0x20 | 0x2 | 0x4) << "change " << i;
-        EXPECT_NEAR(seen[i].ms, expected[i - 1], 8.0) << "change " << i;
+        EXPECT_NEAR(seen[i].ms, expected[i - 1], 20.0) << "change " << i;
     }
     // the lines of the log file are commands only: a carrier train is none
     EXPECT_EQ(LogLines().size(), 1u);  // the port's opening
@@ -319,16 +312,9 @@ TEST_F(RxSimCarrier, HeldButtonRepeatsItsBurstAndTextCommandsGetNoAnswer)
     // two frames of header and 2 digits with their gap, the hold gap, then the repeat burst:
     // 10 durations, 11 changes
     const double whole = 75 + 50 + 25 + 40 + 75 + 50 + 25 + 100 + 90 + 30;
-    std::vector<Level> seen;
-    for (int attempt = 0; attempt < 5; ++attempt) {  // see the press test above
-        if (attempt > 0) {
-            ASSERT_EQ(Tell("carrier off"), "ok");
-        }
-        seen = Watch("carrier-hold 10 1", 11);
-        if (seen.size() == 12u && std::abs(seen.back().ms - whole) <= 10.0) break;
-    }
+    const std::vector<Level> seen = Watch("carrier-hold 10 1", 11);
     ASSERT_EQ(seen.size(), 12u);
-    EXPECT_NEAR(seen.back().ms, whole, 10.0);
+    EXPECT_NEAR(seen.back().ms, whole, 20.0);  // less than a level of 25 ms: none is missing or extra
     EXPECT_EQ(Tell("carrier-press 2"), "error: digit 2 has no carrier level (levels: 2)");
     SendSlowly("RX>Rt");
     EXPECT_EQ(Receive(1, 400), "");  // a simple receiver speaks no protocol

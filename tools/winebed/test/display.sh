@@ -43,12 +43,12 @@ kill "$own_pid"; wait "$own_pid" 2>/dev/null || true; own_pid=
 for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$own" ] || break; sleep 0.05; done
 got=$(env -u DISPLAY bash "$here/bed.sh" "$bed" display)
 [ "$got" != ":$own" ] || fail "the bed kept a display that is gone"
-[ -f "$bed/xvfb.pid" ] && kill -0 "$(cat "$bed/xvfb.pid")" || fail "the bed did not start its own Xvfb"
-xvfb=$(cat "$bed/xvfb.pid")
+[ -f "$bed/xvfb.pid" ] && read -r xvfb _ < "$bed/xvfb.pid" && kill -0 "$xvfb" || fail "the bed did not start its own Xvfb"
 start_own
 again=$(DISPLAY=":$own" bash "$here/bed.sh" "$bed" display)
 [ "$again" = "$got" ] || fail "a later DISPLAY=:$own moved the bed from $got to $again"
-[ "$(cat "$bed/xvfb.pid")" = "$xvfb" ] || fail "a second Xvfb was started"
+read -r again_xvfb _ < "$bed/xvfb.pid"
+[ "$again_xvfb" = "$xvfb" ] || fail "a second Xvfb was started"
 
 bash "$here/bed.sh" "$bed" down > /dev/null 2>&1
 for _ in $(seq 1 100); do kill -0 "$xvfb" 2>/dev/null || break; sleep 0.05; done
