@@ -87,7 +87,8 @@ TEST_F(ReceiverAtWork, APressReachesTheMainWindowOnceASecondInsideTheKeyTimeIsDr
     ASSERT_EQ(sim->Tell("gap 400"), "ok");
     codes.clear();
     ASSERT_EQ(sim->Tell("hold 11110000111100001 1"), "ok");
-    Settle(500);
+    EXPECT_TRUE(WaitCodes(2));
+    Settle();
     EXPECT_EQ(codes, (std::vector<HandedCode>{{L"11110000111100001", false}, {L"11110000111100001", false}}));
 
     // while capture is disarmed nothing reaches the main window

@@ -160,17 +160,21 @@ public:
         if (!Form2) Form2 = new TForm2();
         if (!FormOptions) FormOptions = new TFormOptions();
         FormAllWindows = new TFormAllWindows();
-        SetMinimumTimes();
+        SetShortTimes();
         SetRemote({L"POWER", L"OK"}, {});
         FillTree({{0, L"New group"}, {1, L"1. POWER"}, {1, L"2. OK"}});
         Form1->RunApplication.SetCaption(L"Application");
     }
-    // The four times of the procedures at their minimum, stored as the options dialog stores
-    // them (the main window's activation reads the options again).
-    static void SetMinimumTimes()
+    // The four times of the procedures short, stored as the options dialog stores them (the
+    // main window's activation reads the options again). The procedures wait these whole times
+    // and then read what the started program shows: the times of a start leave room for a
+    // program that a busy machine starts in several times its usual second; the time after a
+    // close is its minimum, since the procedure asks again while the program shows.
+    static void SetShortTimes()
     {
-        for (const wchar_t* name : {L"StartApplication", L"StartWindow(s)", L"StartTime", L"CloseTime"})
-            testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, name, 1);
+        for (const wchar_t* name : {L"StartApplication", L"StartWindow(s)", L"StartTime"})
+            testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, name, 3);
+        testbed::RegSetDword(HKEY_CURRENT_USER, kConfigKey, L"CloseTime", 1);
         LoadProgramOptions();
     }
     static constexpr const wchar_t* kConfigKey = L"\\Software\\Quillon\\VORazuru";

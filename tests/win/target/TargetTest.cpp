@@ -31,7 +31,7 @@ TEST_F(Target, ApplicationLearnsTheStartedProgramsTitlesAndClosesOnlyItsWindow)
     testbed::ProbeWindow bystander(L"Bystander Notes");
     SetForegroundWindow(bystander.Handle());
     // The picked program's second window comes up late, after its title was taken.
-    TargetProgram player(L"Player", {L"--title", L"Player Main", L"--second", L"Player Tools", L"--second-after", L"1300",
+    TargetProgram player(L"Player", {L"--title", L"Player Main", L"--second", L"Player Tools", L"--second-after", L"3500",
                                      L"--activate"});
     BoxRecorder boxes;
     Form1->ConfigTree.Select(Form1->ConfigTree.NodeAt(0));
@@ -82,7 +82,7 @@ TEST_F(Target, ApplicationTakesOnlyTheStartedProgramsWindowAndSaysWhenItHasNoneT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetProgramState();
-        SetMinimumTimes();
+        SetShortTimes();
         FillTree({{0, L"New group"}, {1, L"1. POWER"}});
         Form1->WinNameCombo.Clear();
         Form1->WinNameCombo.SetText(L"none");
