@@ -200,13 +200,14 @@ create_prefix() {
 }
 
 # Every call of a program goes through the bed's wineserver, also those of a program that times
-# a signal (the carrier line): the server runs at a raised priority where the machine allows it
-# (as root), so that a busy machine holds those calls up less. Elsewhere it stays as it is.
+# a signal (the carrier line): the server runs in the real-time class, just below the program
+# that times, where the machine allows it (as root), else at a raised nice value, so that a
+# busy machine holds those calls up less. Elsewhere it stays as it is.
 raise_server_priority() {
     local p
     for p in $(pgrep wineserver 2>/dev/null); do
         { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" || continue
-        renice -n -10 -p "$p" > /dev/null 2>&1 || true
+        chrt -f -p 10 "$p" > /dev/null 2>&1 || renice -n -10 -p "$p" > /dev/null 2>&1 || true
     done
 }
 

@@ -207,7 +207,7 @@ TEST_F(ProgramLearning, ALearnedRemoteIsSavedAndItsButtonsRunTheirFunctionsAfter
     ASSERT_TRUE(probe.Handle());
     testbed::Process tamrel(testbed::TamrelExe());
     // the stored configuration is loaded at start: its name in the caption
-    HWND main = tamrel.WaitWindow(L"Tamrel  [E2E_TQX]", nullptr, 20000);
+    HWND main = tamrel.WaitWindow(L"Tamrel  [E2E_TQX]", nullptr, testbed::kTamrelStartMs);
     ASSERT_TRUE(main);
     ASSERT_TRUE(testbed::PumpUntil([&] { return IsWindowVisible(main) != 0; }, 10000));
     ASSERT_TRUE(testbed::PumpUntil([&] { return testbed::ChildByText(main, L"TQX1.0") != nullptr; }, 15000));

@@ -692,7 +692,7 @@ TEST_F(RemoteFilesAtStart, ADamagedFileIsReportedAndTheProgramGoesOnWithTheOther
     testbed::Process tamrel(testbed::TamrelExe());
     ASSERT_TRUE(box.Wait());
     EXPECT_EQ(box.Text, L"Error in file: Broken.IRD \r\n\r\nRestart Tamrel !");
-    HWND main = tamrel.WaitWindow(L"Tamrel", L"TamrelWindow", 15000);
+    HWND main = tamrel.WaitWindow(L"Tamrel", L"TamrelWindow", testbed::kTamrelStartMs);
     ASSERT_TRUE(main);
     ASSERT_TRUE(testbed::PumpUntil([&] { return IsWindowVisible(main) != 0; }, 10000)) << "the program goes on";
     EXPECT_EQ(ComboItems(main), std::vector<std::wstring>{L"ALPHA  One"});

@@ -32,11 +32,11 @@ TEST(Screen, TheStartUpFollowsTheScreenSize)
         testbed::BoxAnswerer yes(L"Warning", IDYES);
         testbed::Process again(testbed::TamrelExe());
         ASSERT_TRUE(yes.Wait());
-        EXPECT_TRUE(again.WaitVisibleMainWindow(10000));
+        EXPECT_TRUE(again.WaitVisibleMainWindow());
     } else {
         // below 1024 x 768 "Show full window" is cleared and the cleared state stored, no question
         testbed::Process tamrel(testbed::TamrelExe());
-        HWND main = tamrel.WaitVisibleMainWindow(15000);
+        HWND main = tamrel.WaitVisibleMainWindow();
         ASSERT_TRUE(main);
         EXPECT_EQ(testbed::RegGetDword(HKEY_CURRENT_USER, kSettingsKey, L"ShowFullWindow"), 0u);
         EXPECT_FALSE(testbed::FindTopWindow(L"Warning", L"#32770"));

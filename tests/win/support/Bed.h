@@ -14,6 +14,10 @@ namespace testbed {
 // Every COM1..COM9 of the bed absent.
 void ResetPorts();
 
+// How long a started Tamrel may take to show its main window: a start takes a few seconds, and
+// many times as long on a machine that other programs keep busy.
+constexpr int kTamrelStartMs = 60000;
+
 // A program of the build started with extra environment variables.
 class Process {
 public:
@@ -30,7 +34,7 @@ public:
     // that other programs keep busy may take many times as long to start a program under Wine.
     HWND WaitWindow(const std::wstring& title, const wchar_t* className = nullptr, int timeoutMs = 30000) const;
     // Tamrel's main window once it shows; nullptr when it does not within the time.
-    HWND WaitVisibleMainWindow(int timeoutMs = 60000) const;
+    HWND WaitVisibleMainWindow(int timeoutMs = kTamrelStartMs) const;
     std::vector<HWND> Windows() const;
 
 private:

@@ -181,7 +181,13 @@ int RunUnixScript(const std::string& script, DWORD timeoutMs, std::string* outpu
     return std::atoi(rc.c_str());
 }
 
-std::string TimeCriticalCommand() { return "$(nice -n -10 true 2>/dev/null && echo nice -n -10) "; }
+// A real-time class first: a raised nice value still leaves the process to wait behind every
+// busy process for tens of milliseconds, a real-time one is woken within a few.
+std::string TimeCriticalCommand()
+{
+    return "$(if chrt -f 20 true 2>/dev/null; then echo chrt -f 20; "
+           "elif nice -n -10 true 2>/dev/null; then echo nice -n -10; fi) ";
+}
 
 namespace {
 

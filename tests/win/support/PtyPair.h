@@ -29,8 +29,9 @@ std::string ShellQuote(const std::string& text);
 // within timeoutMs. Its output (so far, when it did not end) goes to `output` when given.
 int RunUnixScript(const std::string& script, DWORD timeoutMs = 20000, std::string* output = nullptr);
 // The start of a command line of such a script for a program that times a signal or plays
-// one (a receiver, the program on its port): it runs at a raised priority where the machine
-// allows it, so that a busy machine moves its edges less. Empty text otherwise.
+// one (a receiver, the program on its port): it runs in the real-time class, or else at a
+// raised nice value, where the machine allows it, so that a busy machine moves its edges less.
+// Empty text otherwise.
 std::string TimeCriticalCommand();
 // Lines of such a script that end the helper whose unix process id is in the shell variable
 // `pidVariable` once this Wine process has ended, and end themselves with the helper. A helper
