@@ -246,6 +246,10 @@ public:
     // program coming from the context of the selected node.
     void DecodeNodeText(const std::wstring& NodeText, TFunctionRecord& Func);
     void BuildConfigTree(ui::Object* Sender);
+    // Replaces the configuration by one group key for Window (no program) under which button i
+    // of the current remote runs Functions[i - 1]: for a program that drives Tamrel without the
+    // editor.
+    void BindButtons(const std::wstring& Window, const std::vector<std::wstring>& Functions);
     void NewConfiguration(ui::Object* Sender);
     void UpdateAddRemoveButtons(ui::Object* Sender);
     // Shows the audio commands window beside the main window, or closes it.

@@ -95,6 +95,17 @@ void TForm1::BuildConfigTree(ui::Object*)
     TreeView.Expand(ItemOfNode(RootNode));
 }
 
+void TForm1::BindButtons(const std::wstring& Window, const std::vector<std::wstring>& Functions)
+{
+    const TRemoteButtonNames remote = RemoteButtonNames(RemoteData);
+    ConfigTree.Clear();
+    const TNodeId root = ConfigTree.AddChild(NoNode, RootNodeText(Window, L""));
+    for (std::size_t i = 0; i < Functions.size() && i < remote.Buttons.size(); ++i) {
+        const TNodeId label = ConfigTree.AddChild(root, ButtonLabel(static_cast<int>(i + 1), remote.Buttons[i]));
+        ConfigTree.AddChild(label, Functions[i]);
+    }
+}
+
 void TForm1::NewConfiguration(ui::Object*)
 {
     ConfigTree.Clear();

@@ -136,8 +136,7 @@ TEST_F(Soak, RandomPressesAndHoldsForTenMinutes)
 
     // The learned remote and its configuration: button i sends WM_COMMAND kFirstCommand + i.
     RemoteData.ButtonCount = kButtons + 1;
-    Form1->ConfigTree.Clear();
-    const TNodeId root = Form1->ConfigTree.AddChild(NoNode, RootNodeText(kWindow, L""));
+    std::vector<std::wstring> functions;
     for (int i = 1; i <= kButtons; ++i) {
         TRemoteButton& button = RemoteData.Buttons[i];
         button.Number = i;
@@ -145,9 +144,9 @@ TEST_F(Soak, RandomPressesAndHoldsForTenMinutes)
         SetText(button.Name, name);
         const std::string code = kCodes[i - 1];
         for (auto& sample : button.Codes) SetText(sample, std::wstring(code.begin(), code.end()));
-        const TNodeId label = Form1->ConfigTree.AddChild(root, ButtonLabel(i, name));
-        Form1->ConfigTree.AddChild(label, WinMessageNodeText(L"WM_COMMAND", kFirstCommand + i, 0));
+        functions.push_back(WinMessageNodeText(L"WM_COMMAND", kFirstCommand + i, 0));
     }
+    Form1->BindButtons(kWindow, functions);
     ASSERT_EQ(sim->Tell("repeat none"), "ok");
     ASSERT_EQ(sim->Tell("gap 60"), "ok");
     testbed::PumpFor(500);
