@@ -70,23 +70,39 @@ std::wstring ProgramFolder()
     return slash == std::wstring::npos ? std::wstring() : file.substr(0, slash + 1);
 }
 
-std::optional<std::string> ReadFileWhole(const std::wstring& FileName, std::size_t MaxBytes)
+TFileBytes ReadFileChecked(const std::wstring& FileName, std::size_t MaxBytes)
 {
+    TFileBytes result;
+    const DWORD attributes = GetFileAttributesW(FileName.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        result.Status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TFileRead::Missing : TFileRead::Unreadable;
+        return result;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        result.Status = TFileRead::Folder;
+        return result;
+    }
+    result.Status = TFileRead::Unreadable;
     HANDLE file = CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::optional<std::string> bytes;
+    if (file == INVALID_HANDLE_VALUE) return result;
     LARGE_INTEGER size{};
-    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
-        static_cast<unsigned long long>(size.QuadPart) <= MaxBytes) {
-        std::string data(static_cast<std::size_t>(size.QuadPart), '\0');
-        DWORD read = 0;
-        if (data.empty() || (ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr) &&
-                             read == data.size()))
-            bytes = std::move(data);
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size)) {
+        if (static_cast<unsigned long long>(size.QuadPart) > MaxBytes) {
+            result.Status = TFileRead::TooLarge;
+        } else {
+            std::string data(static_cast<std::size_t>(size.QuadPart), '\0');
+            DWORD read = 0;
+            if (data.empty() || (ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr) &&
+                                 read == data.size())) {
+                result.Status = TFileRead::Ok;
+                result.Bytes = std::move(data);
+            }
+        }
     }
     CloseHandle(file);
-    return bytes;
+    return result;
 }
 
 bool WriteFileWhole(const std::wstring& FileName, std::string_view Bytes)

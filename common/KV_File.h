@@ -15,9 +15,20 @@ std::wstring ProgramFileName();
 // The folder of the running program's file with a trailing backslash; empty when unknown.
 std::wstring ProgramFolder();
 
-// The whole content of a disk file; nothing when it cannot be opened or read, or when it is
-// larger than MaxBytes (a stored file of ours is small: a larger one is not ours).
-std::optional<std::string> ReadFileWhole(const std::wstring& FileName, std::size_t MaxBytes);
+// The whole content of a disk file, or why there is none: a file larger than MaxBytes is not
+// ours (a stored file of ours is small), and its size is checked before a byte is read.
+enum class TFileRead : std::uint8_t {
+    Ok,
+    Missing,     // no file or folder of that name
+    Folder,      // a folder of that name
+    TooLarge,    // a disk file larger than the limit
+    Unreadable,  // it could not be opened or read, or it is no disk file (a device, a pipe)
+};
+struct TFileBytes {
+    TFileRead Status = TFileRead::Missing;
+    std::string Bytes;
+};
+TFileBytes ReadFileChecked(const std::wstring& FileName, std::size_t MaxBytes);
 
 // Stores Bytes as the whole content of FileName: written to a new temporary file in the same
 // folder, flushed, then moved over FileName. A read-only FileName is not replaced. On any failure the temporary file is removed,

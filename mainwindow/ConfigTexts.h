@@ -22,6 +22,8 @@ std::wstring ConfigNameRefusalText(const std::wstring& Name, std::uint8_t Langua
 std::wstring FileTypeErrorText(const std::wstring& Name, std::uint8_t Language);
 std::wstring FileLineErrorText(const std::wstring& Name, std::size_t Line, std::uint8_t Language);
 std::wstring FileOpenErrorText(const std::wstring& Name, std::uint8_t Language);
+// A file larger than Limit bytes, refused before it was read.
+std::wstring FileTooLargeText(const std::wstring& Name, std::size_t Limit, std::uint8_t Language);
 std::wstring FileWriteErrorText(const std::wstring& Name, std::uint8_t Language);
 std::wstring PartialOverwriteText(const std::wstring& Name, std::uint8_t Language);
 // A node the file cannot store (UnstorableNode): Char the character the code page lacks, or 0

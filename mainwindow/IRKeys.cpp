@@ -36,15 +36,41 @@ constexpr std::size_t MaxPageBytes = 4 * 1024 * 1024;
 
 uint8_t Lang() { return CurrentLanguage == 1 ? 1 : 0; }
 
-// A page's file as the window reads it. A NUL byte is in no text file, and a cell could not hold
-// it: such a file is no page, and the rest of its line would be lost if it were written back.
-// A missing file is an empty page; nothing when the file cannot be read or is no page.
-std::optional<std::vector<THotKeyEntry>> ReadPageFile(const std::wstring& File)
+// A page's file as the window reads it: its entries, or why it is no page (a missing file is an
+// empty page). A NUL byte is in no text file, and a cell could not hold it: such a file is no
+// page, and the rest of its line would be lost if it were written back.
+struct TPageRead {
+    std::vector<THotKeyEntry> Entries;
+    std::optional<TText> Fault;  // why the page could not be read; nothing when it was
+};
+
+TPageRead ReadPageFile(const std::wstring& File)
 {
-    if (GetFileAttributesW(File.c_str()) == INVALID_FILE_ATTRIBUTES) return std::vector<THotKeyEntry>{};
-    const std::optional<std::string> bytes = ReadFileWhole(File, MaxPageBytes);
-    if (!bytes || bytes->find('\0') != std::string::npos) return std::nullopt;
-    return ReadHotKeyPage(*bytes);
+    TPageRead page;
+    TFileBytes read = ReadFileChecked(File, MaxPageBytes);
+    switch (read.Status) {
+    case TFileRead::Missing:
+        break;
+    case TFileRead::Ok:
+        if (read.Bytes.find('\0') == std::string::npos)
+            page.Entries = ReadHotKeyPage(read.Bytes);
+        else
+            page.Fault = TText{L"The page holds NUL bytes: it is no text file.", L"Страницата съдържа нулеви байтове: тя не е текстов файл."};
+        break;
+    case TFileRead::Folder:
+        page.Fault = TText{L"A folder has the name of the page.", L"Папка носи името на страницата."};
+        break;
+    case TFileRead::TooLarge: {
+        const TText limit = MegabytesText(MaxPageBytes);
+        page.Fault = TText{L"The page is too large: a page holds at most " + limit.En + L".",
+                           L"Страницата е твърде голяма: една страница може да бъде най-много " + limit.Bg + L"."};
+        break;
+    }
+    case TFileRead::Unreadable:
+        page.Fault = TText{L"The page could not be read:", L"Страницата не може да бъде прочетена:"};
+        break;
+    }
+    return page;
 }
 
 TModifiers HeldModifiers(UINT Shift)
@@ -188,23 +214,18 @@ void TFormKeys::LoadPage()
     changed_ = false;
     saveFailed_ = false;
     const std::wstring file = PageFileName(CurrentKeysPage);
-    const std::optional<std::vector<THotKeyEntry>> read = ReadPageFile(file);
-    unreadable_ = !read;
-    const std::vector<THotKeyEntry> entries = read.value_or(std::vector<THotKeyEntry>{});
-    Keys.SetRowCount(static_cast<int>(entries.size()) + 2);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const int row = static_cast<int>(i) + 1;
-        Keys.SetCell(CommandCol, row, entries[i].Command);
-        Keys.SetCell(HotKeyCol, row, entries[i].HotKey);
-    }
+    TPageRead read = ReadPageFile(file);
+    unreadable_ = read.Fault.has_value();
+    // the rows and the empty row for a new entry, given to the grid at once
+    std::vector<std::vector<std::wstring>> rows;
+    rows.reserve(read.Entries.size() + 1);
+    for (THotKeyEntry& entry : read.Entries) rows.push_back({std::move(entry.Command), std::move(entry.HotKey)});
+    rows.emplace_back();
+    Keys.SetRows(std::move(rows));
     Keys.SetRow(KeysGridRow >= 1 && KeysGridRow < Keys.RowCount() ? KeysGridRow : 1);
     Keys.SetCol(CommandCol);
     KeysGridRow = Keys.Row();
-    if (unreadable_)
-        ShowMessageBox(Handle(), CurrentLanguage,
-                       InLanguage({L"The page could not be read:", L"Страницата не може да бъде прочетена:"}, Lang()) +
-                           L"\r\n" + file,
-                       mkError, MB_OK);
+    if (read.Fault) ShowMessageBox(Handle(), CurrentLanguage, InLanguage(*read.Fault, Lang()) + L"\r\n" + file, mkError, MB_OK);
 }
 
 void TFormKeys::AddPage(const std::wstring& Name)

@@ -87,6 +87,7 @@ TForm1::TForm1()
     TreeView.OnDblClick = [this](ui::Object* s) { TreeViewDblClick(s); };
     TreeView.OnKeyPress = [this](ui::Object* s, wchar_t& k) { TreeViewKeyPress(s, k); };
     TreeView.OnChange = [this](ui::Object* s) { TreeViewChange(s); };
+    TreeView.OnExpanding = [this](ui::Object*, ui::TreeItem item) { ShowChildren(NodeOfItem(item)); };
     ConfigTree.OnChange = [this](TTreeChange c, TNodeId n) { ConfigTreeChange(c, n); };
     RadioGroup1.OnClick = [this](ui::Object* s) { RadioGroup1Click(s); };
     ScreenSaverOn.OnClick = [this](ui::Object* s) { ScreenSaverOnClick(s); };

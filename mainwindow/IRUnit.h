@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/KV_Window.h"
@@ -270,9 +271,15 @@ public:
     void TreeViewDblClick(ui::Object* Sender);
     void TreeViewKeyPress(ui::Object* Sender, wchar_t& Key);
     void TreeViewKeyUp(ui::Object* Sender, WORD& Key, UINT Shift);
-    // The model node an item of TreeView shows, and back (NoNode / nullptr when none).
+    // The model node an item of TreeView shows, and back (NoNode / nullptr when none). The
+    // view holds an item for the nodes at the top level and for the children of each node it
+    // has opened; the others get theirs when their parent opens, or when they are selected.
     TNodeId NodeOfItem(ui::TreeItem Item) const;
     ui::TreeItem ItemOfNode(TNodeId Node) const;
+    // The item of Node, the items of its ancestors' children made first where they are missing.
+    ui::TreeItem ShowNode(TNodeId Node);
+    // Whether the view holds the items of Node's children (the top level always).
+    bool ChildrenShown(TNodeId Node) const;
     // Called with the record a test run from the tree hands to ExecuteFunction.
     std::function<void(const TFunctionRecord&)> OnTestRunExecute;
 
@@ -369,7 +376,13 @@ private:
     void ConfigTreeChange(TTreeChange Change, TNodeId Node);
     void TreeViewChange(ui::Object* Sender);
 
-    std::unordered_map<TNodeId, ui::TreeItem> treeItems_;  // the view's item of each node
+    // The items of Node's children (each showing whether it has children), all at once.
+    void ShowChildren(TNodeId Node);
+    // Forgets the items of Node's subtree (Node's own included) that the view held.
+    void ForgetItems(TNodeId Node);
+
+    std::unordered_map<TNodeId, ui::TreeItem> treeItems_;  // the view's item of each node shown
+    std::unordered_set<TNodeId> childrenShown_;  // the nodes whose children have their items
     bool mirroring_ = false;  // the view is being changed after the model: its events are ours
     bool activatedOnce_ = false;  // the window's first activation always runs whole
     void RunOrCloseApplication(const TFunctionRecord& Func);

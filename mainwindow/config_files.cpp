@@ -40,14 +40,14 @@ TConfigFiles::TSource TConfigFiles::Open(const std::wstring& Path) const
 {
     TSource source;
     if (!FileExists(Path)) return source;
-    std::optional<std::string> bytes = ReadFileWhole(Path, 16 * 1024 * 1024);
-    if (!bytes) {
-        source.Status = TOpenStatus::Unreadable;
+    TFileBytes read = ReadFileChecked(Path, MaxConfigBytes);
+    if (read.Status != TFileRead::Ok) {
+        source.Status = read.Status == TFileRead::TooLarge ? TOpenStatus::TooLarge : TOpenStatus::Unreadable;
         return source;
     }
     source.Status = TOpenStatus::Ok;
-    source.RemoteType = ConfigRemoteType(*bytes);
-    source.Bytes = std::move(*bytes);
+    source.RemoteType = ConfigRemoteType(read.Bytes);
+    source.Bytes = std::move(read.Bytes);
     return source;
 }
 
@@ -209,6 +209,10 @@ TForm1::TConfigLoad TForm1::LoadConfiguration(const std::wstring& FileName)
         ShowMessageBox(Handle(), lang, FileOpenErrorText(shownName, lang), mkError, MB_OK);
         return TConfigLoad::Refused;
     }
+    if (source.Status == TConfigFiles::TOpenStatus::TooLarge) {
+        ShowMessageBox(Handle(), lang, FileTooLargeText(shownName, MaxConfigBytes, lang), mkError, MB_OK);
+        return TConfigLoad::Refused;
+    }
     // The file belongs to one remote type; one that is not among the remotes loads nothing,
     // and the file stays where it is.
     int item = -1;
@@ -222,7 +226,10 @@ TForm1::TConfigLoad TForm1::LoadConfiguration(const std::wstring& FileName)
     if (!StartupInitDone) RmtCtrlChange(this);
     StartupInitDone = false;
 
+    // the view takes the top level's items in one batch (the rest shows as its nodes open)
+    TreeView.SetRedraw(false);
     const std::size_t badLine = ConfigurationFiles.Take(FileName, source, ConfigTree);
+    TreeView.SetRedraw(true);
     RootNode = ConfigTree.FirstNode();
     TreeView.Expand(ItemOfNode(RootNode));
     ConfigTree.Select(ConfigTree.FirstNode());

@@ -13,6 +13,9 @@ namespace ui {
 class Registry;
 }
 
+// The largest configuration file the program loads.
+inline constexpr std::size_t MaxConfigBytes = 16 * 1024 * 1024;
+
 class TConfigFiles {
 public:
     std::wstring ConfigFileName;     // the file of the configuration in use; empty when none
@@ -21,8 +24,9 @@ public:
     // The main window's caption for the configuration in use: "Tamrel  [name]".
     std::wstring Caption() const;
 
-    // A file to load, read whole: its bytes and the remote type its last line names.
-    enum class TOpenStatus { Ok, Missing, Unreadable };
+    // A file to load, read whole: its bytes and the remote type its last line names. A file
+    // larger than MaxConfigBytes is refused before it is read.
+    enum class TOpenStatus { Ok, Missing, Unreadable, TooLarge };
     struct TSource {
         TOpenStatus Status = TOpenStatus::Missing;
         std::string Bytes;

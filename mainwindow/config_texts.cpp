@@ -66,6 +66,13 @@ std::wstring FileOpenErrorText(const std::wstring& Name, std::uint8_t Language)
     return InLanguage({L"Cannot read file: " + Name, L"Файлът не може да бъде прочетен: " + Name}, Language);
 }
 
+std::wstring FileTooLargeText(const std::wstring& Name, std::size_t Limit, std::uint8_t Language)
+{
+    const TText limit = MegabytesText(Limit);
+    return InLanguage({L"The file " + Name + L" is too large: a configuration file holds at most " + limit.En + L".\r\nThe file was not loaded and is kept.",
+                       L"Файлът " + Name + L" е твърде голям: конфигурационният файл може да бъде най-много " + limit.Bg + L".\r\nФайлът не е зареден и е запазен."}, Language);
+}
+
 std::wstring FileWriteErrorText(const std::wstring& Name, std::uint8_t Language)
 {
     return InLanguage({L"Cannot save file: " + Name + L"\r\nNothing was changed.", L"Файлът не може да бъде записан: " + Name + L"\r\nНищо не е променено."}, Language);

@@ -26,6 +26,17 @@ TRemoteButtonNames RemoteButtonNames(const TRemoteData& Data)
 }
 
 // ---- the view follows the model ----
+//
+// The view holds items only for what can be seen: the top level, and the children of each node
+// it has opened (or that a selection opened). Under Wine each item of a tree view costs time in
+// proportion to the items it already holds, so a configuration of many thousand nodes would
+// take minutes to mirror whole; opened this way it costs what it shows. The engine, the editor
+// and the files work on the model and never need an item.
+
+namespace {
+// More items than this are added or deleted with the view's drawing off.
+constexpr std::size_t ManyItems = 16;
+}  // namespace
 
 TNodeId TForm1::NodeOfItem(ui::TreeItem Item) const
 {
@@ -40,6 +51,54 @@ ui::TreeItem TForm1::ItemOfNode(TNodeId Node) const
     return it == treeItems_.end() ? nullptr : it->second;
 }
 
+bool TForm1::ChildrenShown(TNodeId Node) const { return Node == NoNode || childrenShown_.contains(Node); }
+
+void TForm1::ShowChildren(TNodeId Node)
+{
+    const ui::TreeItem parent = ItemOfNode(Node);
+    if (parent == nullptr || ChildrenShown(Node)) return;
+    childrenShown_.insert(Node);
+    const std::vector<TNodeId>& children = ConfigTree.Children(Node);
+    const bool outer = mirroring_;
+    mirroring_ = true;
+    // many items at once: the control lays itself out once, afterwards
+    const bool batch = children.size() > ManyItems;
+    if (batch) TreeView.SetRedraw(false);
+    for (TNodeId child : children) {
+        const ui::TreeItem item = TreeView.AddChild(parent, ConfigTree.Text(child), static_cast<LPARAM>(child),
+                                                    ConfigTree.HasChildren(child));
+        if (item) treeItems_[child] = item;
+    }
+    if (batch) TreeView.SetRedraw(true);
+    mirroring_ = outer;
+}
+
+ui::TreeItem TForm1::ShowNode(TNodeId Node)
+{
+    if (!ConfigTree.Contains(Node)) return nullptr;
+    // the ancestors whose children are not shown yet, the nearest first (iterative: a file may
+    // nest deeper than the stack allows)
+    std::vector<TNodeId> hidden;
+    for (TNodeId p = ConfigTree.Parent(Node); p != NoNode && !ChildrenShown(p); p = ConfigTree.Parent(p))
+        hidden.push_back(p);
+    for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) ShowChildren(*it);
+    return ItemOfNode(Node);
+}
+
+void TForm1::ForgetItems(TNodeId Node)
+{
+    std::vector<TNodeId> pending{Node};
+    while (!pending.empty()) {
+        const TNodeId id = pending.back();
+        pending.pop_back();
+        treeItems_.erase(id);
+        // below a node whose children were never shown no item exists
+        if (childrenShown_.erase(id) == 0) continue;
+        const std::vector<TNodeId>& below = ConfigTree.Children(id);
+        pending.insert(pending.end(), below.begin(), below.end());
+    }
+}
+
 void TForm1::ConfigTreeChange(TTreeChange Change, TNodeId Node)
 {
     // The view's own selection events while it is changed here are echoes of the model.
@@ -48,34 +107,40 @@ void TForm1::ConfigTreeChange(TTreeChange Change, TNodeId Node)
     switch (Change) {
     case TTreeChange::Cleared:
         treeItems_.clear();
+        childrenShown_.clear();
         TreeView.Clear();
         break;
     case TTreeChange::NodeAdded: {
-        const ui::TreeItem item =
-            TreeView.AddChild(ItemOfNode(ConfigTree.Parent(Node)), ConfigTree.Text(Node), static_cast<LPARAM>(Node));
-        if (item) treeItems_[Node] = item;
+        const TNodeId parent = ConfigTree.Parent(Node);
+        if (ChildrenShown(parent)) {
+            const ui::TreeItem item = TreeView.AddChild(ItemOfNode(parent), ConfigTree.Text(Node), static_cast<LPARAM>(Node), false);
+            if (item) treeItems_[Node] = item;
+        }
+        // its first child: the parent's item, when there is one, gets its button
+        if (parent != NoNode && ConfigTree.Children(parent).size() == 1) TreeView.SetHasChildren(ItemOfNode(parent), true);
         break;
     }
     case TTreeChange::TextChanged:
         if (ui::TreeItem item = ItemOfNode(Node)) TreeView.SetItemText(item, ConfigTree.Text(Node));
         break;
-    case TTreeChange::ChildrenDeleting:
-        for (TNodeId child : ConfigTree.Children(Node)) {
-            // forget the whole subtree of the child, then let the view drop it at once
-            std::vector<TNodeId> pending{child};
-            while (!pending.empty()) {
-                const TNodeId id = pending.back();
-                pending.pop_back();
-                const std::vector<TNodeId>& below = ConfigTree.Children(id);
-                pending.insert(pending.end(), below.begin(), below.end());
-                if (id != child) treeItems_.erase(id);
-            }
-            TreeView.Delete(ItemOfNode(child));
-            treeItems_.erase(child);
+    case TTreeChange::ChildrenDeleting: {
+        const std::vector<TNodeId>& children = ConfigTree.Children(Node);
+        const bool batch = ChildrenShown(Node) && children.size() > ManyItems;
+        if (batch) TreeView.SetRedraw(false);
+        for (TNodeId child : children) {
+            const ui::TreeItem item = ItemOfNode(child);
+            ForgetItems(child);
+            TreeView.Delete(item);  // with the items below it
+        }
+        if (batch) TreeView.SetRedraw(true);
+        if (ui::TreeItem item = ItemOfNode(Node)) {
+            TreeView.SetHasChildren(item, false);
+            childrenShown_.insert(Node);  // none left: children added later show at once
         }
         break;
+    }
     case TTreeChange::SelectionChanged:
-        TreeView.Select(ItemOfNode(Node));
+        TreeView.Select(ShowNode(Node));
         break;
     }
     mirroring_ = outer;

@@ -21,19 +21,33 @@ TreeView::TreeView(WinControl& parent)
     Subclass();
 }
 
-TreeItem TreeView::Insert(TreeItem parent, TreeItem after, const std::wstring& text, LPARAM data)
+TreeItem TreeView::Insert(TreeItem parent, TreeItem after, const std::wstring& text, LPARAM data, int children)
 {
     TVINSERTSTRUCTW ins{};
     ins.hParent = parent ? parent : TVI_ROOT;
     ins.hInsertAfter = after;
-    ins.item.mask = TVIF_TEXT | TVIF_PARAM;
+    ins.item.mask = TVIF_TEXT | TVIF_PARAM | (children >= 0 ? TVIF_CHILDREN : 0);
     std::wstring t = text;
     ins.item.pszText = t.data();
     ins.item.lParam = data;
-    return reinterpret_cast<TreeItem>(SendMessageW(hwnd_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
+    ins.item.cChildren = children > 0 ? 1 : 0;
+    return reinterpret_cast<TreeItem>(ItemMessage(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
+}
+
+LRESULT TreeView::ItemMessage(UINT msg, WPARAM wp, LPARAM lp)
+{
+    // Straight to the control's own procedure: the subclass has no part in items, and under Wine
+    // each message through it costs several calls to the server (about 0.15 ms), which made a
+    // node of 20,000 children take three seconds to show.
+    static const WNDPROC own = reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd_, GCLP_WNDPROC));
+    return own ? CallWindowProcW(own, hwnd_, msg, wp, lp) : SendMessageW(hwnd_, msg, wp, lp);
 }
 
 TreeItem TreeView::AddChild(TreeItem parent, const std::wstring& text, LPARAM data) { return Insert(parent, TVI_LAST, text, data); }
+TreeItem TreeView::AddChild(TreeItem parent, const std::wstring& text, LPARAM data, bool HasChildren)
+{
+    return Insert(parent, TVI_LAST, text, data, HasChildren ? 1 : 0);
+}
 TreeItem TreeView::AddChildFirst(TreeItem parent, const std::wstring& text, LPARAM data) { return Insert(parent, TVI_FIRST, text, data); }
 TreeItem TreeView::InsertAfter(TreeItem parent, TreeItem after, const std::wstring& text, LPARAM data)
 {
@@ -42,7 +56,7 @@ TreeItem TreeView::InsertAfter(TreeItem parent, TreeItem after, const std::wstri
 
 void TreeView::Delete(TreeItem item)
 {
-    if (item) SendMessageW(hwnd_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+    if (item) ItemMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
 }
 
 void TreeView::Clear() { SendMessageW(hwnd_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)); }
@@ -128,6 +142,22 @@ void TreeView::FullExpand()
     }
 }
 
+void TreeView::SetHasChildren(TreeItem item, bool has)
+{
+    if (!item) return;
+    TVITEMW it{};
+    it.mask = TVIF_CHILDREN;
+    it.hItem = item;
+    it.cChildren = has ? 1 : 0;
+    SendMessageW(hwnd_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&it));
+}
+
+void TreeView::SetRedraw(bool redraw)
+{
+    SendMessageW(hwnd_, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+    if (redraw) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
 void TreeView::SetHideSelection(bool hide)
 {
     LONG_PTR s = GetWindowLongPtrW(hwnd_, GWL_STYLE);
@@ -154,6 +184,12 @@ bool TreeView::HandleNotify(NMHDR* header, LRESULT& result)
     case TVN_SELCHANGEDA:
         Fire(OnChange, this);
         return true;
+    case TVN_ITEMEXPANDINGW: {
+        const auto* info = reinterpret_cast<NMTREEVIEWW*>(header);
+        if ((info->action & TVE_EXPAND) && OnExpanding) OnExpanding(this, info->itemNew.hItem);
+        result = FALSE;  // it opens
+        return true;
+    }
     case NM_CLICK: {
         // The control selects a clicked item only after this notification: select it first,
         // so that OnClick sees the item the user clicked.
@@ -413,8 +449,10 @@ private:
 
 StringGrid::StringGrid(WinControl& parent) : parentControl_(parent)
 {
+    // A virtual list: the grid keeps the cells and the list asks for the rows it draws, so that
+    // a grid of any size is filled at once (one item count, no item per row in the control).
     CreateHandle(WC_LISTVIEWW, L"", WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | LVS_REPORT | LVS_SINGLESEL |
-                 LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, WS_EX_CLIENTEDGE, &parent);
+                 LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_OWNERDATA, WS_EX_CLIENTEDGE, &parent);
     ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     color_ = clWindow;
     parentColor_ = false;
@@ -436,15 +474,16 @@ void StringGrid::SetColCount(int count)
 void StringGrid::SetRowCount(int count)
 {
     count = std::max(count, 1);
+    if (count == RowCount()) return;
     if (EditorShowing() && editRow_ >= count) HideEditor(false);
-    while (RowCount() > count) {
-        ListView_DeleteItem(hwnd_, RowCount() - 2);
-        cells_.pop_back();
-    }
-    while (RowCount() < count) {
-        cells_.emplace_back(static_cast<size_t>(cols_));
-        InsertItem(RowCount() - 1);
-    }
+    cells_.resize(static_cast<size_t>(count), std::vector<std::wstring>(static_cast<size_t>(cols_)));
+    ShowRowCount();
+}
+
+void StringGrid::ShowRowCount()
+{
+    ListView_SetItemCountEx(hwnd_, RowCount() - 1, LVSICF_NOSCROLL);
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void StringGrid::SetDefaultColWidth(int width)
@@ -470,8 +509,20 @@ void StringGrid::SetCell(int col, int row, const std::wstring& text)
         c.pszText = t.data();
         ListView_SetColumn(hwnd_, col, &c);
     } else {
-        ListView_SetItemText(hwnd_, row - 1, col, t.data());
+        RedrawRow(row);
     }
+}
+
+void StringGrid::SetRows(std::vector<std::vector<std::wstring>> Rows)
+{
+    if (EditorShowing()) HideEditor(false);
+    cells_.resize(1);
+    cells_.reserve(Rows.size() + 1);
+    for (std::vector<std::wstring>& row : Rows) {
+        row.resize(static_cast<size_t>(cols_));
+        cells_.push_back(std::move(row));
+    }
+    ShowRowCount();
 }
 
 int StringGrid::Row() const
@@ -574,20 +625,6 @@ void StringGrid::EditorLeft(HWND to)
     if (to != hwnd_) Fire(OnExit, this);
 }
 
-void StringGrid::InsertItem(int row)
-{
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = row - 1;
-    std::wstring t = cells_[static_cast<size_t>(row)][0];
-    item.pszText = t.data();
-    ListView_InsertItem(hwnd_, &item);
-    for (int c = 1; c < cols_; ++c) {
-        std::wstring v = cells_[static_cast<size_t>(row)][static_cast<size_t>(c)];
-        ListView_SetItemText(hwnd_, row - 1, c, v.data());
-    }
-}
-
 void StringGrid::Rebuild()
 {
     ListView_DeleteAllItems(hwnd_);
@@ -601,7 +638,7 @@ void StringGrid::Rebuild()
         col.pszText = t.data();
         ListView_InsertColumn(hwnd_, c, &col);
     }
-    for (int r = 1; r < RowCount(); ++r) InsertItem(r);
+    ShowRowCount();
 }
 
 LRESULT StringGrid::ControlProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled)
@@ -650,6 +687,22 @@ LRESULT StringGrid::ControlProc(UINT msg, WPARAM wp, LPARAM lp, bool& handled)
 
 bool StringGrid::HandleNotify(NMHDR* header, LRESULT& result)
 {
+    if (header->code == LVN_GETDISPINFOW) {
+        // the text of a cell the list draws or is asked for, cut to the buffer it gives
+        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
+        if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+            const std::wstring& text = Cell(item.iSubItem, item.iItem + 1);
+            const size_t length = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
+            std::copy_n(text.data(), length, item.pszText);
+            item.pszText[length] = L'\0';
+        }
+        result = 0;
+        return true;
+    }
+    if (header->code == LVN_ODFINDITEMW) {
+        result = -1;  // typing in the grid edits a cell; it finds no row
+        return true;
+    }
     if (header->code == LVN_ITEMCHANGED) {
         auto* nm = reinterpret_cast<NMLISTVIEW*>(header);
         if ((nm->uChanged & LVIF_STATE) && (nm->uNewState & LVIS_SELECTED)) Fire(OnSelectCell, this);

@@ -15,11 +15,15 @@ namespace ui {
 using TreeItem = HTREEITEM;
 
 // A tree of text items. Selecting an item (by the user or from code) fires OnChange; a click
-// on an item selects it before OnClick fires.
+// on an item selects it before OnClick fires. An item may show its button before it has
+// children (SetHasChildren): OnExpanding fires before an item opens, so that its children can
+// be added then.
 class TreeView : public Control {
 public:
     explicit TreeView(WinControl& parent);
     TreeItem AddChild(TreeItem parent, const std::wstring& text, LPARAM data = 0);
+    // The same, the item showing its button when HasChildren is set.
+    TreeItem AddChild(TreeItem parent, const std::wstring& text, LPARAM data, bool HasChildren);
     TreeItem AddChildFirst(TreeItem parent, const std::wstring& text, LPARAM data = 0);
     TreeItem InsertAfter(TreeItem parent, TreeItem after, const std::wstring& text, LPARAM data = 0);
     void Delete(TreeItem item);
@@ -39,18 +43,27 @@ public:
     int Count() const;
     void Expand(TreeItem item, bool expand = true);
     void FullExpand();
+    // Whether the item shows the button of an item with children (its children may come later).
+    void SetHasChildren(TreeItem item, bool has);
+    // Off while many items are added: the control then does not lay itself out item by item.
+    void SetRedraw(bool redraw);
     void SetHideSelection(bool hide);
     void SetLabelEditing(bool enabled);
     TreeItem ItemAt(int x, int y) const;
 
     NotifyEvent OnChange;
+    // An item is about to open (the user's click or key, or Expand): its children are added now.
+    std::function<void(Object* Sender, TreeItem Item)> OnExpanding;
     // A label edit ended; the handler may change Text or set Accept to false.
     std::function<void(Object* Sender, TreeItem Item, std::wstring& Text, bool& Accept)> OnEdited;
     bool HandleNotify(NMHDR* header, LRESULT& result) override;
     bool HandleCommand(WORD) override { return false; }
 
 private:
-    TreeItem Insert(TreeItem parent, TreeItem after, const std::wstring& text, LPARAM data);
+    // Children: -1 leaves the item's button to the control, 0 or 1 sets it.
+    TreeItem Insert(TreeItem parent, TreeItem after, const std::wstring& text, LPARAM data, int children = -1);
+    // A message about items (insert, delete), which the control alone handles.
+    LRESULT ItemMessage(UINT msg, WPARAM wp, LPARAM lp);
 };
 
 // An integer edit with up and down buttons. Setting Value keeps it in MinValue..MaxValue
@@ -137,6 +150,9 @@ public:
     void SetDefaultRowHeight(int height) { rowHeight_ = height; }
     std::wstring Cell(int col, int row) const;
     void SetCell(int col, int row, const std::wstring& text);
+    // The rows below the header become Rows (each cut or padded to the columns), all shown at
+    // once; the header stays.
+    void SetRows(std::vector<std::vector<std::wstring>> Rows);
     // The selected row (1.. for the rows below the header), 0 when none is selected.
     int Row() const;
     void SetRow(int row);
@@ -165,7 +181,8 @@ protected:
 private:
     friend class GridEditor;
     void Rebuild();
-    void InsertItem(int row);
+    // The list shows RowCount() - 1 rows (the header is its columns').
+    void ShowRowCount();
     void RedrawRow(int row);
     // The cell under a point of the grid's client area: false when there is none.
     bool CellAt(POINT p, int& col, int& row) const;

@@ -1,6 +1,7 @@
 // The program's texts in its two languages and the one lookup of a text in a language.
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -21,3 +22,10 @@ inline std::uint8_t LanguageFromStored(std::optional<std::int32_t> Stored) { ret
 
 // The value stored for a language: 1 for Bulgarian, 0 for anything else.
 inline std::int32_t StoredLanguage(std::uint8_t Language) { return Language == 1 ? 1 : 0; }
+
+// A size limit in whole megabytes (of 1,048,576 bytes) as the messages give it: "16 MB", "16 МБ".
+inline TText MegabytesText(std::size_t Bytes)
+{
+    const std::wstring n = std::to_wstring(Bytes / (std::size_t{1} << 20));
+    return {n + L" MB", n + L" МБ"};
+}

@@ -1,6 +1,7 @@
 // Saving, loading and deleting configurations through the main window's buttons and the two
 // dialogs, and the configuration loaded at start.
 #include "common/KV_File.h"
+#include "mainwindow/config_files.h"
 #include "tests/win/configfiles/ConfigFixture.h"
 
 namespace {
@@ -449,6 +450,121 @@ TEST_F(ConfigFiles, AConfigurationRefusedAtStartIsReportedOnceAndKept)
     EXPECT_EQ(later.Stop(), 0);
     EXPECT_TRUE(ConfigFileName.empty());
     EXPECT_EQ(Rows(), bare);
+}
+
+// A configuration of some 100,000 nodes, loaded through the load dialog and then as at start: the root
+// holds a chain of group keys five deep and 49,996 buttons right under it. Its first and
+// last lines are there, a node at the end of the chain is clicked, its function removed and
+// another added through the editor, and the remote's keys run through the chain to it.
+TEST_F(ConfigFiles, ALargeConfigurationLoadsAndItsDeepNodesWork)
+{
+    constexpr int depth = 5, flat = 49996;
+    std::string bytes = "[Notepad][]\r\n";
+    // each group opened by the next of the remote's buttons in turn
+    const char* buttons[] = {"1. POWER", "2. MUTE", "3. VOL+"};
+    for (int level = 1; level <= depth; ++level)
+        bytes += std::string(static_cast<std::size_t>(level), '\t') + buttons[(level - 1) % 3] + " - [Group Key][Level " +
+                 std::to_string(level) + "][]\r\n";
+    bytes += std::string(depth + 1, '\t') + buttons[depth % 3] + "\r\n" + std::string(depth + 2, '\t') + "<SendKey>[^{d}]\r\n";
+    for (int i = 1; i <= flat; ++i) bytes += "\t2. MUTE\r\n\t\t<SendKey>[" + std::to_string(i) + "]\r\n";
+    bytes += "<Remoute Control Type> - ACME  RC-5\r\n";
+    Write(Path(L"Large.vuz"), bytes);
+    const int nodes = 1 + depth + 2 + 2 * flat + 1;
+
+    for (const bool atStart : {false, true}) {
+        SCOPED_TRACE(atStart ? "at start" : "through the dialog");
+        FillConfiguration();
+        if (atStart) {
+            testbed::RegSetString(HKEY_CURRENT_USER, L"\\Software\\Quillon\\VORazuru", L"FileName", Path(L"Large.vuz"));
+            Form1->LoadSettings(4);
+        } else {
+            LoadThroughDialog(L"Large");
+        }
+        TConfigTree& tree = Form1->ConfigTree;
+        ASSERT_EQ(tree.Count(), nodes);
+        EXPECT_EQ(Form1->Caption(), L"Tamrel  [Large]");
+        EXPECT_EQ(tree.Text(tree.FirstNode()), L"[Notepad][]");
+        EXPECT_EQ(tree.Text(tree.NodeAt(nodes - 2)), L"<SendKey>[49996]");
+        EXPECT_EQ(tree.Text(tree.NodeAt(nodes - 1)), L"<Remoute Control Type> - ACME  RC-5");
+        const TNodeId root = tree.FirstNode();
+        ASSERT_EQ(tree.Children(root).size(), 1u + flat);
+        EXPECT_EQ(Form1->TreeView.ItemText(Form1->ItemOfNode(tree.Children(root).back())), L"2. MUTE");
+
+        // the button at the end of the chain, clicked: its function goes and another comes
+        TNodeId button = root;
+        for (int level = 0; level <= depth; ++level) button = tree.FirstChild(button);
+        ASSERT_EQ(tree.Text(button), L"3. VOL+");
+        const POINT p = NodePoint(button);
+        SetForegroundWindow(Form1->Handle());
+        testbed::ClickAt(p.x, p.y);
+        ASSERT_TRUE(testbed::PumpUntil([&] { return tree.Selected() == button; }));
+        EXPECT_EQ(Form1->TreeView.Selected(), Form1->ItemOfNode(button));
+        Form1->ButtonRemove.Click();
+        EXPECT_FALSE(tree.HasChildren(button));
+        Form1->CommandName.SetItemIndex(3);
+        Form1->CommandName.OnChange(&Form1->CommandName);
+        ASSERT_TRUE(Form1->ButtonAdd.Enabled());
+        Form1->ButtonAdd.Click();
+        ASSERT_EQ(tree.Children(button).size(), 1u);
+        EXPECT_EQ(tree.Text(tree.FirstChild(button)), L"<Command>[Run/Close Application]");
+        EXPECT_EQ(Form1->TreeView.ItemText(Form1->ItemOfNode(tree.FirstChild(button))), L"<Command>[Run/Close Application]");
+
+        // the remote's buttons, pressed through the chain, reach it
+        const wchar_t* names[] = {L"POWER", L"MUTE", L"VOL+"};
+        GroupContext = {};
+        TFunctionRecord func;
+        std::wstring hint;
+        for (int level = 1; level <= depth; ++level) {
+            func = {};
+            Form1->ResolveFunction((level - 1) % 3 + 1, names[(level - 1) % 3], hint, func);
+            ASSERT_EQ(GroupContext.GroupLevel, level);
+        }
+        func = {};
+        Form1->ResolveFunction(depth % 3 + 1, names[depth % 3], hint, func);
+        EXPECT_EQ(func.Kind, fkCommand);
+        EXPECT_EQ(func.WindowTitle, L"Level 5");
+        GroupContext = {};
+        EXPECT_EQ(Bytes(Path(L"Large.vuz")), bytes);  // nothing is written before a save
+    }
+}
+
+// A configuration larger than the program loads is refused before it is read, saying so with
+// the limit, in the dialog and at start, in either language; the file stays, the tree too.
+TEST_F(ConfigFiles, AConfigurationOverTheSizeLimitIsRefusedWithTheLimit)
+{
+    std::string bytes = "[Notepad][]\r\n";
+    bytes.append(MaxConfigBytes + 1 - bytes.size() - 2, '\t');
+    bytes += "\r\n";
+    ASSERT_EQ(bytes.size(), MaxConfigBytes + 1);
+    Write(Path(L"Huge.vuz"), bytes);
+    const struct {
+        uint8_t language;
+        bool atStart;
+        std::wstring text;
+    } cases[] = {
+        {0, false, L"The file Huge.vuz is too large: a configuration file holds at most 16 MB.\r\nThe file was not loaded and is kept."},
+        {1, true, L"Файлът Huge.vuz е твърде голям: конфигурационният файл може да бъде най-много 16 МБ.\r\nФайлът не е зареден и е запазен."},
+        {0, true, L"The file Huge.vuz is too large: a configuration file holds at most 16 MB.\r\nThe file was not loaded and is kept."},
+    };
+    FillConfiguration();
+    const auto rows = Rows();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.language) << (c.atStart ? " at start" : " through the dialog"));
+        CurrentLanguage = c.language;
+        testbed::BoxAnswerer box(c.language == 0 ? L"Error" : L"Грешка", IDOK);
+        if (c.atStart) {
+            testbed::RegSetString(HKEY_CURRENT_USER, L"\\Software\\Quillon\\VORazuru", L"FileName", Path(L"Huge.vuz"));
+            Form1->LoadSettings(4);
+        } else {
+            LoadThroughDialog(L"Huge");
+        }
+        ASSERT_TRUE(box.Wait());
+        EXPECT_EQ(box.Text, c.text);
+        WaitBoxGone(c.language == 0 ? L"Error" : L"Грешка");
+        EXPECT_EQ(Rows(), rows);
+        EXPECT_EQ(Bytes(Path(L"Huge.vuz")), bytes);
+    }
+    CurrentLanguage = 0;
 }
 
 TEST_F(ConfigFiles, DialogsSpeakBulgarian)

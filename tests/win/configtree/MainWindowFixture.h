@@ -74,7 +74,7 @@ public:
     static POINT NodePoint(TNodeId node)
     {
         HWND view = Form1->TreeView.Handle();
-        HTREEITEM item = Form1->ItemOfNode(node);
+        HTREEITEM item = Form1->ShowNode(node);
         TreeView_EnsureVisible(view, item);
         RECT r{};
         TreeView_GetItemRect(view, item, &r, TRUE);

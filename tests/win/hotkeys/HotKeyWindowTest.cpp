@@ -444,6 +444,50 @@ TEST_F(HotKeyWindow, ALongKeyStringIsKeptWholeInTheCellAndItsPage)
     EXPECT_EQ(FormKeys->Keys.Cell(TFormKeys::HotKeyCol, 1), keys);
 }
 
+// A page of 10,000 rows opens whole at once; its last row is reached, edited and saved like any
+// other, and the page opens again with the edit, every row kept.
+TEST_F(HotKeyWindow, ALargePageOpensWholeAndItsLastRowTakesAnEdit)
+{
+    constexpr int rows = 10000;
+    std::string bytes;
+    for (int i = 1; i <= rows; ++i) bytes += "Command " + std::to_string(i) + ",^{" + std::string(1, static_cast<char>('a' + i % 26)) + "}\r\n";
+    WritePage(L"Large", bytes);
+    std::string expected = bytes;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Reopen();
+        ASSERT_EQ(FormKeys->CurrentPage(), L"Large");
+        ASSERT_EQ(FormKeys->Keys.RowCount(), rows + 2);  // the header and an empty row to fill
+        HWND grid = FormKeys->Keys.Handle();
+        EXPECT_EQ(ListView_GetItemCount(grid), rows + 1) << "the grid shows every row";
+        EXPECT_EQ(FormKeys->Keys.Cell(TFormKeys::CommandCol, 1), L"Command 1");
+        const std::wstring last = attempt == 1 ? L"Command 10000" : L"Command 10000x";
+        EXPECT_EQ(FormKeys->Keys.Cell(TFormKeys::CommandCol, rows), last);
+        // the list draws the cell's text from the grid
+        wchar_t shown[64] = {};
+        ListView_GetItemText(grid, rows - 1, TFormKeys::CommandCol, shown, 64);
+        EXPECT_EQ(std::wstring(shown), last);
+
+        ListView_EnsureVisible(grid, rows - 1, FALSE);
+        ASSERT_TRUE(testbed::WaitUntilIdle());
+        SetForegroundWindow(FormKeys->Handle());
+        ClickCell(TFormKeys::CommandCol, rows);
+        Press(VK_F2);
+        ASSERT_TRUE(testbed::PumpUntil([] { return FormKeys->Keys.EditorShowing(); }));
+        Press(VK_END);
+        Type("x");
+        Press(VK_RETURN);
+        ASSERT_TRUE(CellIs(TFormKeys::CommandCol, rows, last + L"x"));
+        FormKeys->Button1.Click();
+        const std::string edited = "Command 10000" + std::string(static_cast<std::size_t>(attempt), 'x') + ",^{q}\r\n";
+        expected.replace(expected.rfind("Command 10000"), std::string::npos, edited);
+        EXPECT_TRUE(testbed::PumpUntil([&] {
+            std::ifstream in(std::filesystem::path(PagePath(L"Large")), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {}) == expected;
+        }));
+    }
+}
+
 // A full disk, a folder the user may not write in, a file another program holds: whichever step
 // of the write fails, on whichever way the page is left, the user is told, the file on disk
 // stays as it was, and the edit stays in the grid, still to be saved.
@@ -569,7 +613,8 @@ TEST_F(HotKeyWindow, APageReplacedByGarbageOrAFolderIsReportedAndKept)
             Boxes boxes;
             SetForegroundWindow(FormKeys->Handle());
             ClickTab(1);
-            EXPECT_EQ(boxes.AfterAction(), std::vector<std::wstring>{L"The page could not be read:\r\n" + PagePath(L"Other")});
+            const std::wstring why = folder ? L"A folder has the name of the page." : L"The page holds NUL bytes: it is no text file.";
+            EXPECT_EQ(boxes.AfterAction(), std::vector<std::wstring>{why + L"\r\n" + PagePath(L"Other")});
         }
         EXPECT_EQ(FormKeys->CurrentPage(), L"Other");
         EXPECT_TRUE(FormKeys->PageUnreadable());
