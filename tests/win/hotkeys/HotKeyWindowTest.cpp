@@ -488,6 +488,25 @@ TEST_F(HotKeyWindow, ALargePageOpensWholeAndItsLastRowTakesAnEdit)
     }
 }
 
+// A page larger than a page may be is refused before it is read, with the limit, each time it
+// is opened; it takes no edit and stays on disk as it was.
+TEST_F(HotKeyWindow, APageOverTheSizeLimitIsRefusedWithTheLimitAndKept)
+{
+    const std::string bytes(4 * 1024 * 1024 + 1, 'a');
+    WritePage(L"Big", bytes);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Boxes boxes;
+        Reopen();
+        EXPECT_EQ(boxes.AfterAction(), std::vector<std::wstring>{L"The page is too large: a page holds at most 4 MB.\r\n" + PagePath(L"Big")});
+        EXPECT_TRUE(FormKeys->PageUnreadable());
+        EXPECT_EQ(FormKeys->Keys.RowCount(), 2);
+        FormKeys->Button1.Click();
+        std::ifstream in(std::filesystem::path(PagePath(L"Big")), std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == bytes) << "the page on disk changed";
+    }
+}
+
 // A full disk, a folder the user may not write in, a file another program holds: whichever step
 // of the write fails, on whichever way the page is left, the user is told, the file on disk
 // stays as it was, and the edit stays in the grid, still to be saved.
