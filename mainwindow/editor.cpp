@@ -54,7 +54,19 @@ void TForm1::TreeViewClick(ui::Object*)
     DecodeNodeText(ConfigTree.Text(ConfigTree.Selected()), scratch);
 }
 
-void TForm1::TreeViewKeyUp(ui::Object*, WORD&, UINT) { TreeViewClick(this); }
+void TForm1::TreeViewKeyUp(ui::Object*, WORD&, UINT) { ShowChangedSelection(); }
+
+void TForm1::ShowChangedSelection()
+{
+    if (editorHolds_ == 0 && !selectionShown_) {
+        TreeViewClick(this);
+        return;
+    }
+    KeyHint.CancelHint();
+    UpdateAddRemoveButtons(this);
+}
+
+void TForm1::HoldEditor(bool Held) { editorHolds_ += Held ? 1 : -1; }
 
 void TForm1::TreeViewMouseDown(ui::Object*, int Button, UINT, int X, int Y)
 {
@@ -252,6 +264,7 @@ void TForm1::WinNameComboChange(ui::Object*)
         RadioGroup1.SetItemIndex(0);
         const int end = static_cast<int>(title.size());
         SendMessageW(WinNameCombo.Handle(), CB_SETEDITSEL, 0, MAKELPARAM(end, end));
+        EditorShowsChoice();  // the root holds what the editor shows
     }
     EnableSkins(WinNameCombo.Count() >= 2);
     EnableEditorControls(this);
