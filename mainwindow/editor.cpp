@@ -171,8 +171,8 @@ void TForm1::ButtonAddClick(ui::Object*)
     }
     in.Keys = KeyName.Text();
     in.Message = MessName.Text();
-    in.WParam = MessWParam.Value();
-    in.LParam = MessLParam.Value();
+    in.WParam = MessWParam.Text();
+    in.LParam = MessLParam.Text();
 
     const TAddition add = EncodeAddition(in);
     if (add.Outcome == TAddOutcome::Refused) {
