@@ -200,8 +200,13 @@ void TForm1::ButtonRemoveClick(ui::Object*)
     if (ConfigTree.HasChildren(node) && ConfigTree.AbsoluteIndex(node) != 0) {
         const std::wstring& first = ConfigTree.Text(ConfigTree.FirstChild(node));
         if (first != CloseGroupText && first != LockUpText) {
+            const int standing = StandingGroupDepth(ConfigTree, GroupContext);
             ConfigTree.DeleteChildren(node);
             ConfigTree.SetText(node, TextWithoutGroup(ConfigTree.Text(node)));
+            // A remote inside a group that is gone now goes back to the groups around it that
+            // stand, the root at last.
+            const int after = StandingGroupDepth(ConfigTree, GroupContext);
+            if (after < standing) GroupContext.GroupLevel = after;
         }
     }
     if (Visible()) TreeView.SetFocus();
