@@ -24,39 +24,6 @@ namespace {
 using targettest::BoxRecorder;
 using targettest::TargetProgram;
 
-// The whole text of a control of another process.
-std::wstring ControlText(HWND h)
-{
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) return L"";
-    std::wstring text(length + 1, L'\0');
-    SendMessageTimeoutW(h, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 2000, nullptr);
-    text.resize(wcslen(text.c_str()));
-    return text;
-}
-
-// The first child of a window class (and with that text, when one is given).
-HWND ChildOfClass(HWND parent, const wchar_t* className, const std::wstring& text = L"")
-{
-    struct Ctx {
-        const wchar_t* cls;
-        const std::wstring& text;
-        HWND found = nullptr;
-    } ctx{className, text};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM lp) -> BOOL {
-            auto* c = reinterpret_cast<Ctx*>(lp);
-            wchar_t cls[64] = {};
-            GetClassNameW(h, cls, 64);
-            if (_wcsicmp(cls, c->cls) != 0 || (!c->text.empty() && ControlText(h) != c->text)) return TRUE;
-            c->found = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&ctx));
-    return ctx.found;
-}
-
 // The text of the first node of a tree view of another process: the item is read into memory
 // of that process.
 std::wstring TreeRootText(HANDLE process, HWND tree)
@@ -148,13 +115,7 @@ TEST_P(ProgramTarget, ApplicationMovesTheConfigurationToTheProgramPickedEachTime
         TConfigTree tree;
         const TNodeId root = tree.AddChild(NoNode, RootNodeText(L"Alpha Main", alpha.Path()));
         tree.AddChild(root, ButtonLabel(TRoadFixture::ButtonNumber, TRoadFixture::ButtonName));
-        const std::string text = WriteConfigText(tree, L"TEST  ROAD").value();
-        HANDLE f = CreateFileW(config.file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(f, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        CloseHandle(f);
-        ASSERT_EQ(written, text.size());
+        ASSERT_TRUE(learntest::WriteWholeFile(config.file, WriteConfigText(tree, L"TEST  ROAD").value()));
         testbed::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"FileName", config.file);
     }
 
@@ -174,9 +135,12 @@ TEST_P(ProgramTarget, ApplicationMovesTheConfigurationToTheProgramPickedEachTime
     ASSERT_TRUE(testbed::PumpUntil([&] { return IsWindowVisible(hint) == 0; }, 20000));
 
     HWND view = ChildOfClass(main, L"SysTreeView32");
-    // the window combo shows the window of the configuration
-    HWND combo = ChildOfClass(main, L"ComboBox", setup.configured ? L"Alpha Main" : L"none");
+    // the window combo, the one combo the user can type into, shows the configuration's window
+    HWND combo = nullptr;
+    for (int i = 0; HWND c = ChildOfClass(main, L"ComboBox", i); ++i)
+        if (FindWindowExW(c, nullptr, L"Edit", nullptr)) combo = c;
     ASSERT_TRUE(view && combo);
+    ASSERT_EQ(testbed::WindowText(combo), setup.configured ? L"Alpha Main" : L"none");
     ASSERT_EQ(TreeRootText(tamrel.Handle(), view), setup.configured ? L"[Alpha Main][" + alpha.Path() + L"]" : L"New group");
 
     const auto fileName = [](const TargetProgram& p) { return p.Path().substr(p.Path().find_last_of(L'\\') + 1); };
@@ -200,15 +164,15 @@ TEST_P(ProgramTarget, ApplicationMovesTheConfigurationToTheProgramPickedEachTime
         ASSERT_TRUE(testbed::PumpUntil([&] { return step.to.Count(L"CLOSE") > closes; }, 30000));
         const std::wstring expected = L"[" + step.title + L"][" + step.to.Path() + L"]";
         EXPECT_TRUE(testbed::PumpUntil(
-            [&] { return !IsIconic(main) && TreeRootText(tamrel.Handle(), view) == expected && ControlText(button) == toName; },
+            [&] { return !IsIconic(main) && TreeRootText(tamrel.Handle(), view) == expected && testbed::WindowText(button) == toName; },
             15000))
-            << testing::PrintToString(TreeRootText(tamrel.Handle(), view)) << " " << testing::PrintToString(ControlText(button));
+            << testing::PrintToString(TreeRootText(tamrel.Handle(), view)) << " " << testing::PrintToString(testbed::WindowText(button));
         // and it stays so once Tamrel has handled what the restore brought
         for (int i = 0; i < 3; ++i) SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
         testbed::PumpFor(500);
         EXPECT_EQ(TreeRootText(tamrel.Handle(), view), expected);
-        EXPECT_EQ(ControlText(button), toName);
-        EXPECT_EQ(ControlText(combo), step.title);
+        EXPECT_EQ(testbed::WindowText(button), toName);
+        EXPECT_EQ(testbed::WindowText(combo), step.title);
     }
     EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{});
     EXPECT_EQ(alpha.Count(L"QUIT") + beta.Count(L"QUIT"), 0);
