@@ -154,8 +154,12 @@ function(tamrel_bed_tests name)
     if(environment)
       set(environment ENVIRONMENT ${environment})
     endif()
+    # wine-run ends a run that is out of time itself, with its report, a little before CTest
+    # would end it with SIGKILL, which leaves nothing to say why
+    math(EXPR run_seconds "${timeout} - 15")
     tamrel_gtest_discover(${name} ${filter}
-      PROPERTIES TIMEOUT ${timeout} LABELS ${name} RESOURCE_LOCK winebed-${bed} ${serial} ${environment})
+      PROPERTIES TIMEOUT ${timeout} LABELS ${name} RESOURCE_LOCK winebed-${bed} ${serial} ${environment}
+        ENVIRONMENT_MODIFICATION "TAMREL_RUN_SECONDS=set:${run_seconds}")
   endforeach()
 endfunction()
 
@@ -199,7 +203,7 @@ if(screen_sources)
   foreach(size 1023x768 799x600)
     add_test(NAME Screen.${size} COMMAND ${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:screen_tests>)
     set_tests_properties(Screen.${size} PROPERTIES TIMEOUT 180 LABELS screen_tests RESOURCE_LOCK winebed-${size}
-      ENVIRONMENT "TAMREL_BED=${CMAKE_BINARY_DIR}/winebed/screen-${size};TAMREL_SCREEN=${size}x24")
+      ENVIRONMENT "TAMREL_BED=${CMAKE_BINARY_DIR}/winebed/screen-${size};TAMREL_SCREEN=${size}x24;TAMREL_RUN_SECONDS=165")
   endforeach()
 endif()
 
