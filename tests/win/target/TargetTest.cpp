@@ -737,7 +737,7 @@ TEST_F(Target, KeysOfAButtonReachTheWindowOfAPickedProgramByTheChosenTitle)
     ASSERT_TRUE(Form1->ConfigTree.HasChildren(ok));
     // Start the program and press the button.
     Form1->BitBtn1Click(nullptr);
-    ASSERT_TRUE(testbed::PumpUntil([&] { return typist.Count(L"READY") == 2 && FindWindowW(nullptr, L"Typist Main"); }, 10000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return typist.Count(L"READY") == 2 && FindWindowW(nullptr, L"Typist Main"); }, testbed::kProgramStartMs));
     const std::size_t before = typist.log.Lines().size();
     Form1->IRCodeReceived(L"2000", false);
     ASSERT_TRUE(testbed::PumpUntil([&] { return typist.log.KeyTrace().find(L"CHAR 107") != std::wstring::npos; }, 5000));
