@@ -101,6 +101,8 @@ void TForm1::ForgetItems(TNodeId Node)
 
 void TForm1::ConfigTreeChange(TTreeChange Change, TNodeId Node)
 {
+    // what the editor shows is of the tree before this change
+    selectionShown_ = false;
     // The view's own selection events while it is changed here are echoes of the model.
     const bool outer = mirroring_;
     mirroring_ = true;
@@ -219,4 +221,5 @@ void TForm1::DecodeNodeText(const std::wstring& NodeText, TFunctionRecord& Func)
         case TEditorActionKind::UpdateAddRemoveButtons: UpdateAddRemoveButtons(this); break;
         }
     }
+    selectionShown_ = true;
 }
