@@ -18,38 +18,6 @@ void FillConfiguration()
                           {2, L"<SendKey>[^{s}[return]]"}});
 }
 
-// Answers the error boxes that show until it is stopped, on a thread of its own, and counts
-// them: whether a call of the test's thread showed one.
-class ErrorBoxes {
-public:
-    ErrorBoxes()
-        : thread_([this] {
-              while (!stop_) {
-                  HWND box = FindWindowW(L"#32770", L"Error");
-                  if (box && IsWindowVisible(box)) {
-                      PostMessageW(box, WM_COMMAND, IDOK, 0);
-                      ++count_;
-                      for (const DWORD end = GetTickCount() + 5000; IsWindow(box) && GetTickCount() < end;) Sleep(10);
-                  }
-                  Sleep(10);
-              }
-          })
-    {
-    }
-    ~ErrorBoxes() { Stop(); }
-    int Stop()
-    {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        return count_;
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::atomic<int> count_{0};
-    std::thread thread_;
-};
-
 // Load "name" through the load dialog (its line picked, then "Load").
 void LoadThroughDialog(const std::wstring& name)
 {
@@ -229,10 +197,11 @@ TEST_F(ConfigFiles, ARemoteTypeTheLastLineCannotCarryIsRefusedWithItsCause)
     std::wstring found;
     Form1->ScanRemoteFiles(L"", found);
     const int index = Form1->RmtCtrl.IndexOf(L"ACME  RC\t9");
-    std::filesystem::remove(std::filesystem::path(remote));
     ASSERT_GE(index, 0);
     Form1->RmtCtrl.SetItemIndex(index);
     Form1->RmtCtrlChange(Form1);
+    std::filesystem::remove(std::filesystem::path(remote));
+    ASSERT_EQ(Form1->RmtCtrl.Text(), L"ACME  RC\t9");
     FillConfiguration();
     const std::string old = "[Old][]\r\n<Remoute Control Type> - ACME  RC-5\r\n";
     Write(Path(L"Kept.vuz"), old);
@@ -400,27 +369,146 @@ TEST_F(ConfigFiles, DeleteAsksAndRemovesOnlyThatFile)
     EXPECT_EQ(Rows(), rows);
 }
 
-TEST_F(ConfigFiles, AtStartOnlyAConfigurationOfTheRemoteFolderIsLoaded)
+// The lines of a list box of a dialog that shows.
+std::vector<std::wstring> ListLines(HWND list)
+{
+    std::vector<std::wstring> lines;
+    const int n = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        wchar_t text[300] = {};
+        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+TEST_F(ConfigFiles, TheDialogsListOnlyFilesAndNoFolderNamedLikeAConfiguration)
+{
+    Write(Path(L"One.vuz"), "[A][]\r\n<Remoute Control Type> - ACME  RC-5\r\n");
+    std::filesystem::create_directory(std::filesystem::path(Path(L"Folder.vuz")));
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        std::vector<std::wstring> loadLines, saveLines;
+        {
+            WhenShown dialog(L"Load configuration", [&](HWND) {
+                loadLines = ListLines(FormLoadConfig->ConfigName.Handle());
+                PostClick(FormLoadConfig->Button2.Handle());
+            });
+            Form1->ButtonLoad.Click();
+            ASSERT_TRUE(dialog.Wait());
+        }
+        FillConfiguration();
+        {
+            WhenShown dialog(L"Save Configuration", [&](HWND) {
+                saveLines = ListLines(SaveConfig->ConfigName.Handle());
+                PostClick(SaveConfig->Button2.Handle());
+            });
+            Form1->ButtonSave.Click();
+            ASSERT_TRUE(dialog.Wait());
+        }
+        EXPECT_EQ(loadLines, std::vector<std::wstring>{L"One"});
+        EXPECT_EQ(saveLines, std::vector<std::wstring>{L"One"});
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(Path(L"Folder.vuz"))));
+    std::filesystem::remove(std::filesystem::path(Path(L"Folder.vuz")));
+}
+
+// A file that begins with a byte-order mark is refused with the encoding the mark names, every
+// time it is loaded; a Windows-1251 file that begins with the same bytes as a UTF-16 mark is
+// read as Windows-1251, as every file without a mark is. An empty file says it is empty.
+TEST_F(ConfigFiles, AFileWithAByteOrderMarkOrNothingInItIsRefusedWithWhyAndKept)
+{
+    FillConfiguration();
+    const auto rows = Rows();
+    const std::string type = "<Remoute Control Type> - ACME  RC-5\r\n";
+    auto encoded = [](const std::wstring& encoding) {
+        return L"The file is written in " + encoding + L" (it begins with the byte-order mark of " + encoding +
+               L"); a configuration file is text in Windows-1251.";
+    };
+    std::string utf16;
+    for (char ch : "[A][]\r\n<Remoute Control Type> - ACME  RC-5\r\n") {
+        if (ch) utf16 += std::string{ch, '\0'};
+    }
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+        std::wstring why;
+    } cases[] = {
+        {L"Utf8", "\xEF\xBB\xBF[\xD0\x9D\xD0\xBE\xD1\x82][]\r\n" + type, encoded(L"UTF-8")},
+        {L"Utf16", "\xFF\xFE" + utf16, encoded(L"UTF-16 LE")},
+        {L"Empty", "", L"The file is empty."},
+        {L"Blank", "\r\n\t\r\n  \r\n", L"The file is empty."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::filesystem::path(c.name).string());
+        Write(Path(std::wstring(c.name) + L".vuz"), c.bytes);
+        for (int time = 1; time <= 2; ++time) {
+            testbed::BoxAnswerer box(L"Error", IDOK);
+            LoadThroughDialog(c.name);
+            ASSERT_TRUE(box.Wait());
+            EXPECT_EQ(box.Text, L"Error in file: " + std::wstring(c.name) + L".vuz \r\n\r\n" + c.why +
+                                    L"\r\nThe file was not loaded and is kept.");
+            EXPECT_EQ(Rows(), rows);
+            EXPECT_EQ(Bytes(Path(std::wstring(c.name) + L".vuz")), c.bytes);
+        }
+    }
+    // "яю" in Windows-1251: a root of that window title
+    Write(Path(L"Cyr.vuz"), "\xFF\xFE[][]\r\n" + type);
+    LoadThroughDialog(L"Cyr");
+    EXPECT_EQ(Rows(), (std::vector<std::pair<int, std::wstring>>{{0, L"яю[][]"}, {0, L"<Remoute Control Type> - ACME  RC-5"}}));
+}
+
+// "FileName" at start names no configuration file of the remote folder: refused as before, and
+// now said once, with the name and why; a name that reaches a file of the folder through ".."
+// loads that file by its full path.
+TEST_F(ConfigFiles, AtStartOnlyAConfigurationOfTheRemoteFolderIsLoadedAndARefusalSaysWhy)
 {
     const std::string bytes = "[Notepad][]\r\n\t1. POWER\r\n<Remoute Control Type> - ACME  RC-5\r\n";
     const std::wstring outside = Path(L"..\\outside-test.vuz");
     Write(outside, "[Other][]\r\n<Remoute Control Type> - NOT THERE\r\n");
     Write(Path(L"Start.vuz"), bytes);
     const auto bare = Rows();
-
-    for (const std::wstring& name : {outside, std::wstring(L"C:\\windows\\win.ini")}) {
-        ConfigFileName = name;
-        Form1->LoadStartConfiguration();
+    const std::wstring notThere = L"It does not lie in the folder VIZidUvir beside the program, where the configurations are.";
+    const std::wstring badName = L"It is no name of a configuration file (\"name.vuz\") that the folder can hold.";
+    const std::wstring longName = Path(std::wstring(300, L'a') + L".vuz");
+    const struct {
+        std::wstring fileName;
+        std::wstring why;  // empty: either reason (a device name, as the system takes it)
+    } cases[] = {
+        {outside, notThere},
+        {L"C:\\windows\\win.ini", notThere},
+        {L"\\\\server\\share\\VIZidUvir\\Start.vuz", notThere},
+        {longName, badName},
+        {Path(L"Start.txt"), badName},
+        {Path(L"COM1.vuz"), L""},
+    };
+    const wchar_t* key = L"\\Software\\Quillon\\VORazuru";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::filesystem::path(c.fileName.substr(0, 80)).string());
+        testbed::RegSetString(HKEY_CURRENT_USER, key, L"FileName", c.fileName);
+        testbed::BoxesAnswered boxes(L"Error", IDOK);
+        Form1->LoadSettings(1);  // at start
+        Form1->LoadSettings(4);  // again after the receiver was found
+        const std::vector<std::wstring> texts = boxes.Stop();
+        ASSERT_EQ(texts.size(), 1u) << "said once";
+        const std::wstring shown = c.fileName.size() > 260 ? c.fileName.substr(0, 260) + L"..." : c.fileName;
+        const std::wstring head = L"The configuration named in the settings could not be loaded:\r\n" + shown + L"\r\n\r\n";
+        EXPECT_EQ(texts[0].rfind(head, 0), 0u) << texts[0];
+        if (!c.why.empty()) {
+            EXPECT_EQ(texts[0], head + c.why + L"\r\nTamrel starts without it.");
+        }
         EXPECT_EQ(Rows(), bare);
+        EXPECT_EQ(Form1->Caption(), L"Tamrel");
     }
     EXPECT_TRUE(Exists(outside));
     std::filesystem::remove(std::filesystem::path(outside));
 
-    ConfigFileName = Path(L"Start.vuz");
-    Form1->LoadStartConfiguration();
+    testbed::RegSetString(HKEY_CURRENT_USER, key, L"FileName", Path(L"..\\VIZidUvir\\Start.vuz"));
+    Form1->LoadSettings(4);
     EXPECT_EQ(Rows(), (std::vector<std::pair<int, std::wstring>>{
                           {0, L"[Notepad][]"}, {1, L"1. POWER"}, {0, L"<Remoute Control Type> - ACME  RC-5"}}));
     EXPECT_EQ(Form1->Caption(), L"Tamrel  [Start]");
+    EXPECT_EQ(ConfigFileName, Path(L"Start.vuz")) << "by its full path";
 }
 
 // A configuration refused at start is reported once: "FileName" no longer names it, so the
@@ -443,10 +531,10 @@ TEST_F(ConfigFiles, AConfigurationRefusedAtStartIsReportedOnceAndKept)
     EXPECT_EQ(Rows(), bare);
     // the reload after a receiver answered, and a later start: nothing more to report (a box
     // would show inside the call, which returns only once it was answered)
-    ErrorBoxes later;
+    testbed::BoxesAnswered later(L"Error", IDOK);
     Form1->LoadSettings(4);
     Form1->LoadSettings(4);
-    EXPECT_EQ(later.Stop(), 0);
+    EXPECT_TRUE(later.Stop().empty());
     EXPECT_TRUE(ConfigFileName.empty());
     EXPECT_EQ(Rows(), bare);
 }
