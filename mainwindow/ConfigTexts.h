@@ -20,10 +20,16 @@ std::wstring ConfigNameRefusalText(const std::wstring& Name, std::uint8_t Langua
 
 // Loading and saving.
 std::wstring FileTypeErrorText(const std::wstring& Name, std::uint8_t Language);
+// A file that is empty, or in an encoding its byte-order mark names (ConfigContentOf).
+std::wstring FileContentErrorText(const std::wstring& Name, TConfigContent Content, std::uint8_t Language);
+// The configuration "FileName" names at start, refused for the reason given (CheckStartFile).
+std::wstring StartFileErrorText(const std::wstring& Path, TStartFileError Error, std::uint8_t Language);
 std::wstring FileLineErrorText(const std::wstring& Name, std::size_t Line, std::uint8_t Language);
 std::wstring FileOpenErrorText(const std::wstring& Name, std::uint8_t Language);
 // A file larger than Limit bytes, refused before it was read.
 std::wstring FileTooLargeText(const std::wstring& Name, std::size_t Limit, std::uint8_t Language);
+// A configuration with more than Limit nodes under one node (Widest of them).
+std::wstring FileTooWideText(const std::wstring& Name, std::size_t Widest, std::size_t Limit, std::uint8_t Language);
 std::wstring FileWriteErrorText(const std::wstring& Name, std::uint8_t Language);
 std::wstring PartialOverwriteText(const std::wstring& Name, std::uint8_t Language);
 // A node the file cannot store (UnstorableNode): Char the character the code page lacks, or 0

@@ -30,7 +30,8 @@ constexpr TSaveConfigTexts SaveConfigTexts[2] = {
 std::vector<std::wstring> ConfigNamesIn(const std::wstring& Folder)
 {
     std::vector<std::wstring> files;
-    ListFileNames(Folder + L"\\*" + std::wstring(ConfigFileExt), 63, files);
+    // files only: a folder named like a configuration is none
+    ListFileNames(Folder + L"\\*" + std::wstring(ConfigFileExt), 63 & ~16u, files);  // 16: FILE_ATTRIBUTE_DIRECTORY
     std::vector<std::wstring> names;
     for (const std::wstring& f : files) names.push_back(RemoveFileExt(f));
     return names;

@@ -132,6 +132,9 @@ public:
     // missing or damaged, a damaged file being reported once and left on disk.
     bool LoadRemoteFile(const std::wstring& FileName);
     void RmtCtrlChange(ui::Object* Sender);
+    // A chosen remote type whose file gave no record: says why and shows the remote in use
+    // again in the list.
+    void RefuseRemoteChoice(const std::wstring& Type);
     void BitBtn2Click(ui::Object* Sender);
     // "New": learning a new remote in the IR Learn window.
     void NewRmtCtrlClick(ui::Object* Sender);

@@ -96,7 +96,21 @@ void TConfigFiles::ForgetFile(ui::Registry& Key)
     WriteSetting(Key);
 }
 
-bool TConfigFiles::StartFileIn(const std::wstring& Folder) const { return IsConfigFileIn(ConfigFileName, Folder); }
+TConfigFiles::TStartFile TConfigFiles::StartFile(const std::wstring& Folder) const
+{
+    TStartFile start;
+    // its full path first: a name that reaches a file of the folder through ".." is that file
+    std::wstring full(32768, L'\0');
+    const DWORD n = GetFullPathNameW(ConfigFileName.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n == 0 || n >= full.size()) {
+        start.Error = TStartFileError::OutsideFolder;
+        return start;
+    }
+    full.resize(n);
+    start.Error = CheckStartFile(full, Folder);
+    if (start.Error == TStartFileError::None) start.Path = std::move(full);
+    return start;
+}
 
 std::wstring TForm1::RemoteFolder() const { return TMain::GetRemoteFolder(); }
 
@@ -213,6 +227,15 @@ TForm1::TConfigLoad TForm1::LoadConfiguration(const std::wstring& FileName)
         ShowMessageBox(Handle(), lang, FileTooLargeText(shownName, MaxConfigBytes, lang), mkError, MB_OK);
         return TConfigLoad::Refused;
     }
+    // nothing to read, or another encoding (never shown as Windows-1251)
+    if (const TConfigContent content = ConfigContentOf(source.Bytes); content != TConfigContent::Text) {
+        ShowMessageBox(Handle(), lang, FileContentErrorText(shownName, content, lang), mkError, MB_OK);
+        return TConfigLoad::Refused;
+    }
+    if (const std::size_t widest = WidestConfigNode(source.Bytes); widest > MaxChildNodes) {
+        ShowMessageBox(Handle(), lang, FileTooWideText(shownName, widest, MaxChildNodes, lang), mkError, MB_OK);
+        return TConfigLoad::Refused;
+    }
     // The file belongs to one remote type; one that is not among the remotes loads nothing,
     // and the file stays where it is.
     int item = -1;
@@ -225,6 +248,8 @@ TForm1::TConfigLoad TForm1::LoadConfiguration(const std::wstring& FileName)
     RmtCtrl.SetItemIndex(item);
     if (!StartupInitDone) RmtCtrlChange(this);
     StartupInitDone = false;
+    // the remote's file gave no record: the switch was refused and said why
+    if (RmtCtrl.ItemIndex() != item) return TConfigLoad::Refused;
 
     // the view takes the top level's items in one batch (the rest shows as its nodes open)
     TreeView.SetRedraw(false);
@@ -247,11 +272,14 @@ void TForm1::LoadStartConfiguration()
 {
     // Only a configuration file of the remote folder: "FileName" is outside input.
     if (ConfigFileName.empty()) return;
-    if (!ConfigurationFiles.StartFileIn(RemoteFolder())) {
+    const TConfigFiles::TStartFile start = ConfigurationFiles.StartFile(RemoteFolder());
+    if (start.Error != TStartFileError::None) {
         SetCaption(MainWindowTitle);
+        ShowMessageBox(Handle(), CurrentLanguage, StartFileErrorText(ConfigFileName, start.Error, CurrentLanguage), mkError,
+                       MB_OK);
+    } else if (LoadConfiguration(start.Path) != TConfigLoad::Refused) {
         return;
     }
-    if (LoadConfiguration(ConfigFileName) != TConfigLoad::Refused) return;
     // Reported once: every later start (the receiver's reload of this one, an autostart)
     // begins without it, and the file stays for the user to mend or delete.
     ui::Registry reg;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "mainwindow/core/ConfigFile.h"
 #include "mainwindow/core/ConfigTree.h"
 
 namespace ui {
@@ -53,9 +54,13 @@ public:
     void WriteSetting(ui::Registry& Key) const;
     // No configuration file in use any more, and "FileName" written so (the file stays).
     void ForgetFile(ui::Registry& Key);
-    // Whether "FileName" names a configuration file directly in Folder: the only file that
-    // is loaded at start ("FileName" is outside input).
-    bool StartFileIn(const std::wstring& Folder) const;
+    // The file "FileName" names, by its full path, when that is a configuration file directly
+    // in Folder: the only file that is loaded at start ("FileName" is outside input).
+    struct TStartFile {
+        TStartFileError Error = TStartFileError::None;
+        std::wstring Path;  // the full path when Error is None
+    };
+    TStartFile StartFile(const std::wstring& Folder) const;
 
 private:
     std::wstring partialFrom_;  // the file the tree was read from only in part

@@ -52,11 +52,56 @@ std::wstring ConfigNameRefusalText(const std::wstring& Name, std::uint8_t Langua
     return InLanguage({(L"The name " + Quoted(Name) + L" cannot be used for a configuration file."), (L"Името " + Quoted(Name) + L" не може да се използва за файл на конфигурация.")}, Language);
 }
 
+namespace {
+
+// "Error in file: " with the name, why, and that the file was not loaded and is kept.
+std::wstring NotLoadedText(const std::wstring& Name, const TText& Why, std::uint8_t Language)
+{
+    return InLanguage({L"Error in file: " + Name + L" \r\n\r\n" + Why.En + L"\r\nThe file was not loaded and is kept.",
+                       L"Грешка във файла: " + Name + L" \r\n\r\n" + Why.Bg + L"\r\nФайлът не е зареден и е запазен."},
+                      Language);
+}
+
+}  // namespace
+
 std::wstring FileTypeErrorText(const std::wstring& Name, std::uint8_t Language)
 {
-    return InLanguage({L"Error in file: " + Name + L" \r\n\r\nIts remote control type is not among the remote controls."
-                                                 L"\r\nThe file was not loaded and is kept.", L"Грешка във файла: " + Name + L" \r\n\r\nТипът ДУ във файла не е сред наличните ДУ."
-                                                     L"\r\nФайлът не е зареден и е запазен."}, Language);
+    return NotLoadedText(Name, {L"Its remote control type is not among the remote controls.", L"Типът ДУ във файла не е сред наличните ДУ."}, Language);
+}
+
+std::wstring FileContentErrorText(const std::wstring& Name, TConfigContent Content, std::uint8_t Language)
+{
+    auto encoded = [](const std::wstring& encoding) -> TText {
+        return {L"The file is written in " + encoding + L" (it begins with the byte-order mark of " + encoding +
+                    L"); a configuration file is text in Windows-1251.",
+                L"Файлът е записан в " + encoding + L" (започва със знака за ред на байтовете на " + encoding +
+                    L"); файлът на конфигурация е текст в Windows-1251."};
+    };
+    switch (Content) {
+    case TConfigContent::Empty: return NotLoadedText(Name, {L"The file is empty.", L"Файлът е празен."}, Language);
+    case TConfigContent::Utf8: return NotLoadedText(Name, encoded(L"UTF-8"), Language);
+    case TConfigContent::Utf16LE: return NotLoadedText(Name, encoded(L"UTF-16 LE"), Language);
+    case TConfigContent::Utf16BE: return NotLoadedText(Name, encoded(L"UTF-16 BE"), Language);
+    case TConfigContent::Text: break;
+    }
+    return {};
+}
+
+std::wstring StartFileErrorText(const std::wstring& Path, TStartFileError Error, std::uint8_t Language)
+{
+    // "FileName" is outside input: a very long one is shown cut
+    constexpr std::size_t shownLength = 260;
+    const std::wstring shown = Path.size() > shownLength ? Path.substr(0, shownLength) + L"..." : Path;
+    const TText why = Error == TStartFileError::OutsideFolder
+                          ? TText{L"It does not lie in the folder VIZidUvir beside the program, where the configurations are.",
+                                  L"Не е в папката VIZidUvir до програмата, където са конфигурациите."}
+                          : TText{L"It is no name of a configuration file (\"name.vuz\") that the folder can hold.",
+                                  L"Не е име на файл на конфигурация (\"име.vuz\"), което папката може да съдържа."};
+    return InLanguage({L"The configuration named in the settings could not be loaded:\r\n" + shown + L"\r\n\r\n" + why.En +
+                           L"\r\nTamrel starts without it.",
+                       L"Конфигурацията от настройките не може да бъде заредена:\r\n" + shown + L"\r\n\r\n" + why.Bg +
+                           L"\r\nTamrel стартира без нея."},
+                      Language);
 }
 
 std::wstring FileLineErrorText(const std::wstring& Name, std::size_t Line, std::uint8_t Language)
@@ -75,6 +120,13 @@ std::wstring FileTooLargeText(const std::wstring& Name, std::size_t Limit, std::
     const TText limit = MegabytesText(Limit);
     return InLanguage({L"The file " + Name + L" is too large: a configuration file holds at most " + limit.En + L".\r\nThe file was not loaded and is kept.",
                        L"Файлът " + Name + L" е твърде голям: конфигурационният файл може да бъде най-много " + limit.Bg + L".\r\nФайлът не е зареден и е запазен."}, Language);
+}
+
+std::wstring FileTooWideText(const std::wstring& Name, std::size_t Widest, std::size_t Limit, std::uint8_t Language)
+{
+    const std::wstring widest = std::to_wstring(Widest), limit = std::to_wstring(Limit);
+    return InLanguage({L"The file " + Name + L" is too large: it holds " + widest + L" nodes under one node, and a configuration holds at most " + limit + L".\r\nThe file was not loaded and is kept.",
+                       L"Файлът " + Name + L" е твърде голям: съдържа " + widest + L" възела под един възел, а конфигурацията може да съдържа най-много " + limit + L".\r\nФайлът не е зареден и е запазен."}, Language);
 }
 
 std::wstring FileWriteErrorText(const std::wstring& Name, std::uint8_t Language)

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -23,20 +24,36 @@
 
 namespace {
 
-// The damaged file states already reported in this run.
-std::set<std::wstring>& ReportedDamagedFiles()
+// The states of left-out files already reported in this run.
+std::set<std::wstring>& ReportedFiles()
 {
     static std::set<std::wstring> reported;
     return reported;
 }
 
-// A damaged file is left out and kept as it is: the user may still repair or replace it. Each
-// damaged state of a file is reported once.
-void ReportDamaged(HWND Owner, const std::wstring& Path, const std::wstring& Identity)
+// A file left out (damaged, or one that cannot be read now) is kept as it is: the user may
+// still repair, free or replace it. Each state of a file is reported once.
+void ReportLeftOut(HWND Owner, const TLeftOutRemoteFile& File)
 {
-    if (ReportedDamagedFiles().insert(Identity).second)
-        ShowMessageBox(Owner, CurrentLanguage, DamagedFileMessage(NameWithoutFolder(Path), CurrentLanguage), mkError,
-                       MB_OK);
+    if (ReportedFiles().insert(File.Identity).second)
+        ShowMessageBox(Owner, CurrentLanguage, LeftOutFileMessage(NameWithoutFolder(File.Path), File.Fault, CurrentLanguage),
+                       mkError, MB_OK);
+}
+
+// The file each listed remote type was read from at the last listing (a later file of the same
+// type wins): what a refused choice names.
+std::map<std::wstring, std::wstring>& ListedFiles()
+{
+    static std::map<std::wstring, std::wstring> listed;
+    return listed;
+}
+
+// The remote type whose record is the remote in use (empty for none): the one shown again when
+// a choice is refused.
+std::wstring& TypeInUse()
+{
+    static std::wstring type;
+    return type;
 }
 
 }  // namespace
@@ -44,7 +61,8 @@ void ReportDamaged(HWND Owner, const std::wstring& Path, const std::wstring& Ide
 bool TForm1::LoadRemoteFile(const std::wstring& FileName)
 {
     const TRemoteFileRead read = ReadRemoteFile(FileName);
-    if (read.Error == TRemoteFileError::rfDamaged) ReportDamaged(Handle(), FileName, read.Identity);
+    if (read.Error == TRemoteFileError::rfDamaged || read.Error == TRemoteFileError::rfUnreadable)
+        ReportLeftOut(Handle(), {FileName, read.Identity, read.Fault});
     if (read.Error != TRemoteFileError::rfNone) return false;
     MakeCurrentRemote(*read.Record);
     return true;
@@ -52,35 +70,64 @@ bool TForm1::LoadRemoteFile(const std::wstring& FileName)
 
 void TForm1::ScanRemoteFiles(const std::wstring& Key, std::wstring& FileName)
 {
-    // The scan reads the files into records of its own; the boxes about damaged files come
+    // The scan reads the files into records of its own; the boxes about left-out files come
     // after it, while the current remote is still the one it was.
-    std::vector<TDamagedRemoteFile> damaged;
-    const std::vector<TRemoteFileEntry> entries = ScanRemoteFolder(TMain::GetRemoteFolder(), damaged);
-    for (const TDamagedRemoteFile& d : damaged) ReportDamaged(Handle(), d.Path, d.Identity);
+    std::vector<TLeftOutRemoteFile> leftOut;
+    const std::vector<TRemoteFileEntry> entries = ScanRemoteFolder(TMain::GetRemoteFolder(), leftOut);
     if (Key.empty()) {
+        for (const TLeftOutRemoteFile& f : leftOut) ReportLeftOut(Handle(), f);
         FileName.clear();
+        ListedFiles().clear();
         std::vector<std::wstring> items = RmtCtrl.Items();
-        for (const TRemoteFileEntry& e : entries)
+        for (const TRemoteFileEntry& e : entries) {
+            ListedFiles()[e.Type] = e.Path;
             if (AddUniqueString(e.Type, items)) RmtCtrl.AddItem(e.Type);
+        }
         RmtCtrl.SetItemIndex(RmtCtrl.Count() > 0 ? 0 : -1);
         // the tree of the remote the scan read last
-        if (!entries.empty()) LoadRemoteFile(entries.back().Path);
+        if (!entries.empty() && LoadRemoteFile(entries.back().Path)) TypeInUse() = entries.back().Type;
         BuildConfigTree(this);
         return;
     }
-    // A later match wins; without one the current remote is empty. The file is named only
-    // together with the record read from it: a file that cannot be read again now (another
-    // program holds it) gives no remote, never its name beside an empty record.
-    auto match = std::make_unique<TRemoteData>();
+    // A later match wins and becomes RemoteData. The file is named only together with the
+    // record read from it: a file that cannot be read again now (another program holds it)
+    // gives no match, and RemoteData stays as it was.
+    FileName.clear();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         if (it->Type == Key) {
             if (TRemoteFileRead read = ReadRemoteFile(it->Path); read.Record) {
-                match = std::move(read.Record);
+                std::memcpy(&RemoteData, read.Record.get(), sizeof RemoteData);
                 FileName = it->Path;
             }
             break;
         }
-    std::memcpy(&RemoteData, match.get(), sizeof RemoteData);
+    // Without a match, the refusal of the choice says what became of the type's own file.
+    const auto listed = ListedFiles().find(Key);
+    for (const TLeftOutRemoteFile& f : leftOut)
+        if (!FileName.empty() || listed == ListedFiles().end() || f.Path != listed->second) ReportLeftOut(Handle(), f);
+}
+
+void TForm1::RefuseRemoteChoice(const std::wstring& Type)
+{
+    std::wstring path;
+    TRemoteFileFault fault;
+    if (const auto listed = ListedFiles().find(Type); listed != ListedFiles().end()) {
+        path = listed->second;
+        TRemoteFileRead read = ReadRemoteFile(path);
+        fault = read.Fault;
+        if (read.Record) {
+            // read now, but as another remote (or as this one only since the folder was read)
+            fault.State = TRemoteFileState::fsOtherRemote;
+            fault.OtherType = RemoteTypeOf(*read.Record);
+        }
+        ReportedFiles().insert(read.Identity);  // said here: no later scan repeats it
+    }
+    const int previous = RmtCtrl.IndexOf(TypeInUse());
+    RmtCtrl.SetItemIndex(previous);
+    ShowMessageBox(Handle(), CurrentLanguage,
+                   RefusedRemoteChoiceMessage(Type, NameWithoutFolder(path), fault, previous >= 0 ? TypeInUse() : L"",
+                                              CurrentLanguage),
+                   mkError, MB_OK);
 }
 
 void TForm1::RmtCtrlChange(ui::Object*)
@@ -88,19 +135,30 @@ void TForm1::RmtCtrlChange(ui::Object*)
     // a box about a damaged file activates the window before the new tree is built from "none"
     TEditorHold hold(*this);
     const uint8_t current = ReceiverT != 0 ? ReceiverT : 32;
+    // The chosen remote's file is read first: one that gives no record now (damaged, held by
+    // another program, gone) refuses the choice, and the remote in use stays with its tree,
+    // its window fields and its entry in the list.
+    const std::wstring chosen = RmtCtrl.Text();
+    std::wstring fileName;
+    ScanRemoteFiles(chosen, fileName);
+    if (!chosen.empty() && fileName.empty()) {
+        RefuseRemoteChoice(chosen);
+        return;
+    }
     SetCaption(L"Tamrel");
     WinNameCombo.Clear();
     WinNameCombo.SetText(L"none");
     if (CurrentLanguage <= 1) RunApplication.SetCaption(InLanguage({L"Application", L"Приложение"}, CurrentLanguage));
     SetApplicationPath(L"");  // as the button says: the new tree has no program yet
-    std::wstring fileName;
-    ScanRemoteFiles(RmtCtrl.Text(), fileName);
     RemoteFileName = fileName;
     if (ConfigTree.Count() > 0) ConfigTree.Select(ConfigTree.FirstNode());
-    if (RemoteFileName.empty() || !LoadRemoteFile(RemoteFileName)) {
+    if (RemoteFileName.empty()) {  // no remote type at all
+        TypeInUse().clear();
         UpdateEditorControls(this);
         return;
     }
+    MakeCurrentRemote(RemoteData);
+    TypeInUse() = chosen;
     BuildConfigTree(this);
     if (!RmtCtrl.Text().empty()) RunApplication.SetEnabled(true);
     if (ConfigTree.Text(ConfigTree.NodeAt(0)) == NewGroupText) UpdateEditorControls(this);
@@ -114,7 +172,7 @@ void TForm1::RmtCtrlChange(ui::Object*)
             SetKeyTime(ClampKeyDelay(RemoteData.KeyDelay));
             Main->InitReceiver(stored);
         }
-    } else if (ReceiverPresent && ReceiverMode == rmNormal && !Initializing) {
+    } else if (ReceiverPresent && ReceiverMode == rmNormal && !Initializing && OldDataQuestionDue(chosen)) {
         if (ShowMessageBox(Handle(), CurrentLanguage, OldDataQuestion(RmtCtrl.Text(), CurrentLanguage, TOldDataAsker::oaRemoteChosen), mkWarning,
                            MB_YESNO) == IDYES &&
             Form3) {

@@ -125,6 +125,9 @@ public:
     void ProcessReceiverText(const TReceivedText& Text);
     // One line without its CR LF; Result is its result text. Returns what the line was.
     TReceiverLineResult ParseReceiverLine(const std::string& Line, std::string& Result);
+    // The question whether to correct a remote of the older format, and the correction (asked
+    // when a receiver first identifies itself).
+    void AskOldDataCorrection();
     void AddCalibrationLine(const std::string& Line);
     void SendRecalibration();
     // Shows Text in the feedback hint window at the bottom right of the screen.
@@ -248,8 +251,6 @@ private:
     void PlaceHint(const std::wstring& Text);
     // The hold-test outcome of one line: its log, and the time between two keys on a verdict.
     void ReceiverHoldOutcome(const THoldTestOutcome& Outcome, ui::Memo* Log);
-    // The question whether to correct a remote of the older format, and the correction.
-    void AskOldDataCorrection();
     // Selects the receiver's port; an opening error is shown. True when it opened.
     bool SelectPortInGroups(int Port);
     void Log(const std::wstring& Line);

@@ -46,3 +46,7 @@ void SetKeyTime(int32_t Ms, unsigned Also)
     if (Also & ktRecord) RemoteData.KeyDelay = static_cast<int32_t>(interval);
     if (OnKeyTimeChanged) OnKeyTimeChanged(interval);
 }
+
+std::set<std::wstring> OldDataQuestionsAsked;
+
+bool OldDataQuestionDue(const std::wstring& RemoteType) { return OldDataQuestionsAsked.insert(RemoteType).second; }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "common/core/Texts.h"
@@ -42,6 +43,12 @@ extern std::function<void(uint32_t Ms)> OnKeyTimeChanged;
 
 // The receiver's port: every port group of the program is a view of this choice.
 extern TAfPortChoice ReceiverPortChoice;
+
+// The question whether a remote of the older format is to be corrected is asked once per run
+// for each remote type: true the first time for RemoteType (which is then marked as asked),
+// false afterwards, whichever of the two places asks.
+bool OldDataQuestionDue(const std::wstring& RemoteType);
+extern std::set<std::wstring> OldDataQuestionsAsked;
 
 // Remote input is taken only while set.
 extern bool CaptureArmed;

@@ -19,7 +19,8 @@ enum class TRemoteFileError : std::uint8_t {
 struct TRemoteFileRead {
     TRemoteFileError Error = TRemoteFileError::rfMissing;
     std::unique_ptr<TRemoteData> Record;  // the record when Error is rfNone
-    std::wstring Identity;                // path, size and time: one damaged state is reported once
+    std::wstring Identity;                // path and state (size and time): each is reported once
+    TRemoteFileFault Fault;               // why there is no record, for its message
 };
 
 // The file's first record; a file shorter than one record, or whose first record fails the
@@ -35,14 +36,15 @@ struct TRemoteFileEntry {
     std::wstring Path;
 };
 
-struct TDamagedRemoteFile {
+struct TLeftOutRemoteFile {
     std::wstring Path;
     std::wstring Identity;
+    TRemoteFileFault Fault;
 };
 
 // The readable remote files (*.ird) of Folder in the order they are found; the damaged ones
-// go to Damaged.
-std::vector<TRemoteFileEntry> ScanRemoteFolder(const std::wstring& Folder, std::vector<TDamagedRemoteFile>& Damaged);
+// and those that cannot be read now go to LeftOut.
+std::vector<TRemoteFileEntry> ScanRemoteFolder(const std::wstring& Folder, std::vector<TLeftOutRemoteFile>& LeftOut);
 
 // Record becomes the current remote: RemoteData and the decoder's references taken from it
 // (MultiLevelRemote and the length and level settings).

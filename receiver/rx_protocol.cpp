@@ -205,6 +205,7 @@ void TMain::AskOldDataCorrection()
     if (!FileHoldsRecord(RemoteFileName, RemoteData)) return;
     const TReceiverMode mode = ReceiverMode;
     const std::wstring type = MainWindowLink ? MainWindowLink->RemoteTypeName() : std::wstring();
+    if (!OldDataQuestionDue(type)) return;  // answered already in this run
     if (ShowMessageBox(Handle(), CurrentLanguage, OldDataQuestion(type, CurrentLanguage, TOldDataAsker::oaReceiverFound), mkWarning, MB_OKCANCEL) ==
         IDOK) {
         ReceiverMode = rmCorrection;

@@ -1,5 +1,6 @@
 #include "mainwindow/core/ConfigFile.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/core/AsciiText.h"
@@ -84,10 +85,35 @@ TUnstorableNode UnstorableNode(const TConfigTree& Tree)
     return {};
 }
 
+TConfigContent ConfigContentOf(std::string_view Bytes)
+{
+    if (Bytes.starts_with("\xEF\xBB\xBF")) return TConfigContent::Utf8;
+    // a UTF-16 mark is taken only with the zero byte of its first character after it: the two
+    // bytes alone are also "яю" in Windows-1251, and a Windows-1251 text holds no zero byte
+    if (Bytes.size() >= 4 && Bytes.starts_with("\xFF\xFE") && Bytes[3] == '\0') return TConfigContent::Utf16LE;
+    if (Bytes.size() >= 4 && Bytes.starts_with("\xFE\xFF") && Bytes[2] == '\0') return TConfigContent::Utf16BE;
+    if (Bytes.find_first_not_of("\t \r\n") == std::string_view::npos) return TConfigContent::Empty;
+    return TConfigContent::Text;
+}
+
 std::wstring ConfigRemoteType(std::string_view Bytes)
 {
     const std::vector<std::string_view> lines = SplitLines(Bytes);
     return lines.empty() ? std::wstring() : RemoteTypeOfLine(FromCp1251(lines.back()));
+}
+
+std::size_t WidestConfigNode(std::string_view Bytes)
+{
+    std::size_t widest = 0;
+    std::vector<std::size_t> counts;  // the nodes placed so far under the last node of each level
+    for (const std::string_view line : SplitLines(Bytes)) {
+        const std::size_t level = line.find_first_not_of("\t ");
+        if (level == std::string_view::npos) continue;
+        if (level > counts.size()) break;  // ReadConfigText stops here
+        counts.resize(level + 1);
+        widest = std::max(widest, ++counts[level]);
+    }
+    return widest;
 }
 
 TConfigRead ReadConfigText(std::string_view Bytes, TConfigTree& Tree)
@@ -174,7 +200,19 @@ bool IsConfigFileIn(std::wstring_view Path, std::wstring_view Folder)
         path[folder.size()] != L'\\')
         return false;
     // One file of the folder by that name: not a stream of another file ("a:b.vuz"), not a
-    // device ("con.vuz"), no further element.
+    // device ("con.vuz"), no further element, no longer than a name in a folder can be.
     const std::wstring name = path.substr(folder.size() + 1);
-    return FitsFileName(name) && name.ends_with(ConfigFileExt) && name.size() > ConfigFileExt.size();
+    return FitsFileName(name) && name.size() <= 255 && name.ends_with(ConfigFileExt) && name.size() > ConfigFileExt.size();
+}
+
+TStartFileError CheckStartFile(std::wstring_view FullPath, std::wstring_view Folder)
+{
+    if (IsConfigFileIn(FullPath, Folder)) return TStartFileError::None;
+    // the folder part of the path, compared as IsConfigFileIn compares it
+    const std::size_t slash = FullPath.find_last_of(L"\\/");
+    if (slash == std::wstring_view::npos) return TStartFileError::OutsideFolder;
+    std::wstring_view folder = Folder;
+    while (folder.size() > 1 && (folder.back() == L'\\' || folder.back() == L'/')) folder.remove_suffix(1);
+    const std::wstring parent(FullPath.substr(0, slash));
+    return IsConfigFileIn(parent + L"\\x.vuz", folder) ? TStartFileError::NotConfigName : TStartFileError::OutsideFolder;
 }

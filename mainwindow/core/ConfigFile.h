@@ -44,6 +44,21 @@ struct TConfigRead {
     std::wstring RemoteType;
 };
 
+// What a file's bytes are before any line is read: text to read as Windows-1251, nothing to
+// read (no line holds a node), or text in an encoding that its byte-order mark names. Only the
+// mark counts: a file without one is always read as Windows-1251.
+enum class TConfigContent : std::uint8_t { Text, Empty, Utf8, Utf16LE, Utf16BE };
+TConfigContent ConfigContentOf(std::string_view Bytes);
+
+// The most nodes a configuration may hold under one node (the top level counts as one): the
+// program writes one per button of a remote, at most 99, and the tree view takes each as an
+// item of its own when the node opens.
+inline constexpr std::size_t MaxChildNodes = 10000;
+
+// The most nodes the file's lines place under one node, the top level counted as one node's,
+// up to the first line ReadConfigText could not place; without building a tree.
+std::size_t WidestConfigNode(std::string_view Bytes);
+
 // The remote type that the file names, without building a tree.
 std::wstring ConfigRemoteType(std::string_view Bytes);
 
@@ -84,3 +99,8 @@ std::wstring ConfigPathIn(std::wstring_view Folder, std::wstring_view Name);
 // separators; no "." or ".." element; a name the folder can hold as one file, so no stream and
 // no device name): the only files the program loads at start.
 bool IsConfigFileIn(std::wstring_view Path, std::wstring_view Folder);
+
+// Why a full path is not one IsConfigFileIn takes: a path outside Folder, or a name in it that
+// is no configuration file the folder can hold (a device, a stream, no ".vuz", too long).
+enum class TStartFileError : std::uint8_t { None, OutsideFolder, NotConfigName };
+TStartFileError CheckStartFile(std::wstring_view FullPath, std::wstring_view Folder);

@@ -137,10 +137,74 @@ std::vector<std::uint8_t> RemoteRecordBytes(const TRemoteData& Data)
     return bytes;
 }
 
-std::wstring DamagedFileMessage(std::wstring_view FileName, std::uint8_t Language)
+std::wstring RemoteFileFaultText(const TRemoteFileFault& Fault, std::uint8_t Language)
 {
+    switch (Fault.State) {
+    case TRemoteFileState::fsGone:
+        return InLanguage({L"It is no longer a file of the remote folder.", L"Вече не е файл в папката на ДУ."}, Language);
+    case TRemoteFileState::fsInUse:
+        return InLanguage({L"Another program is using it.", L"Друга програма го използва."}, Language);
+    case TRemoteFileState::fsDenied:
+        return InLanguage({L"Access to it is denied.", L"Достъпът до него е отказан."}, Language);
+    case TRemoteFileState::fsUnreadable: {
+        const std::wstring code = std::to_wstring(Fault.SystemError);
+        return InLanguage({L"It cannot be read (Windows error " + code + L").", L"Не може да бъде прочетен (грешка на Windows " + code + L")."}, Language);
+    }
+    case TRemoteFileState::fsOtherRemote:
+        return InLanguage({L"It holds another remote control now: \"" + Fault.OtherType + L"\".",
+                           L"Сега съдържа друго ДУ: \"" + Fault.OtherType + L"\"."},
+                          Language);
+    case TRemoteFileState::fsDamaged:
+        break;
+    }
+    switch (Fault.Damage) {
+    case TRecordError::reWrongSize: {
+        if (Fault.Size == 0) return InLanguage({L"The file is empty.", L"Файлът е празен."}, Language);
+        const std::wstring size = std::to_wstring(Fault.Size), whole = std::to_wstring(RemoteDataSize);
+        return InLanguage({L"The file is shorter than one remote record (" + size + L" of " + whole + L" bytes).",
+                           L"Файлът е по-къс от един запис на ДУ (" + size + L" от " + whole + L" байта)."},
+                          Language);
+    }
+    case TRecordError::reButtonCount:
+        return InLanguage({L"Its number of buttons lies outside 0 to 98.", L"Броят на бутоните в него е извън границите от 0 до 98."}, Language);
+    case TRecordError::reLockCount:
+        return InLanguage({L"Its number of lock-up entries lies outside what the file can hold.", L"Броят на заключените бутони в него е извън това, което файлът побира."}, Language);
+    case TRecordError::reTextLength:
+        return InLanguage({L"A name in it is longer than its field.", L"Име в него е по-дълго от полето си."}, Language);
+    case TRecordError::reButtonNumber:
+        return InLanguage({L"A button in it has a number that names no button of the remote.", L"Бутон в него има номер, който не е на бутон от ДУ."}, Language);
+    case TRecordError::reRepeatCode:
+        return InLanguage({L"Its repeat pattern is not one a receiver gives.", L"Шаблонът за повторение в него не може да идва от приемник."}, Language);
+    case TRecordError::reNone:
+        break;
+    }
+    return InLanguage({L"Its content is no remote record.", L"Съдържанието му не е запис на ДУ."}, Language);
+}
+
+std::wstring LeftOutFileMessage(std::wstring_view FileName, const TRemoteFileFault& Fault, std::uint8_t Language)
+{
+    if (Language > 1) return {};
     const std::wstring name(FileName);
-    return InLanguage({L"Error in file: " + name + L" \r\n\r\nRestart Tamrel !", L"Грешка във файла: " + name + L" \r\n\r\nРестартирайте Tamrel !"}, Language);
+    // a damaged file is "in error"; one that cannot be read now may be sound
+    const bool damaged = Fault.State == TRemoteFileState::fsDamaged;
+    const std::wstring heading = damaged ? InLanguage({L"Error in file: " + name + L" ", L"Грешка във файла: " + name + L" "}, Language)
+                                         : InLanguage({L"Cannot read file: " + name, L"Файлът не може да бъде прочетен: " + name}, Language);
+    return heading + L"\r\n\r\n" + RemoteFileFaultText(Fault, Language) + L"\r\n" +
+           InLanguage({L"This remote control was left out of the remote control types; the file is kept as it is.",
+                       L"Това ДУ не е включено в типовете ДУ; файлът е запазен непроменен."},
+                      Language);
+}
+
+std::wstring RefusedRemoteChoiceMessage(std::wstring_view RemoteType, std::wstring_view FileName,
+                                        const TRemoteFileFault& Fault, std::wstring_view InUse,
+                                        std::uint8_t Language)
+{
+    if (Language > 1) return {};
+    const std::wstring type(RemoteType), name(FileName), inUse(InUse);
+    const std::wstring stays = inUse.empty() ? InLanguage({L"No remote control type is in use.", L"Няма избран тип ДУ."}, Language)
+                                             : InLanguage({L"\"" + inUse + L"\" stays in use.", L"В употреба остава \"" + inUse + L"\"."}, Language);
+    return InLanguage({L"The remote control type \"" + type + L"\" cannot be chosen:", L"Типът ДУ \"" + type + L"\" не може да бъде избран:"}, Language) +
+           L"\r\n" + name + L": " + RemoteFileFaultText(Fault, Language) + L"\r\n\r\n" + stays;
 }
 
 std::wstring RemoteTypeOf(const TRemoteData& Data)

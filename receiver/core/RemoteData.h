@@ -179,9 +179,37 @@ bool SameStoredRemote(const TRemoteData& InUse, const TRemoteData& FromFile);
 // The whole content of a remote file: exactly 271648 bytes.
 std::vector<std::uint8_t> RemoteRecordBytes(const TRemoteData& Data);
 
-// "Error in file: <name> \r\n\r\nRestart Tamrel !" in the language (0 English, 1 Bulgarian; any
-// other value gives an empty text). FileName is given without its folder.
-std::wstring DamagedFileMessage(std::wstring_view FileName, std::uint8_t Language);
+// Why a remote file gave no record.
+enum class TRemoteFileState : std::uint8_t {
+    fsGone,         // no file of that name any more (deleted, or a folder now)
+    fsInUse,        // another program holds it open and shares it with no reader
+    fsDenied,       // the system refuses access to it
+    fsUnreadable,   // it cannot be opened or read for another reason (SystemError)
+    fsDamaged,      // its content is no remote record (Damage, Size)
+    fsOtherRemote,  // it holds the record of another remote type now (OtherType)
+};
+struct TRemoteFileFault {
+    TRemoteFileState State = TRemoteFileState::fsGone;
+    TRecordError Damage = TRecordError::reNone;
+    std::uint64_t Size = 0;          // the file's size, for reWrongSize
+    std::uint32_t SystemError = 0;   // the system's error code, for fsUnreadable
+    std::wstring OtherType;
+};
+
+// What is wrong with the file, as one sentence in the language (0 English, 1 Bulgarian; any
+// other value gives an empty text).
+std::wstring RemoteFileFaultText(const TRemoteFileFault& Fault, std::uint8_t Language);
+
+// A remote file left out of the remote types (FileName without its folder): "Error in file: "
+// and the name for a damaged one, "Cannot read file: " and the name for one that cannot be
+// read now; then what is wrong, and that the remote was left out and the file kept.
+std::wstring LeftOutFileMessage(std::wstring_view FileName, const TRemoteFileFault& Fault, std::uint8_t Language);
+
+// A remote type chosen in the list whose file gives no record: the choice is refused and
+// InUse (empty for none) stays the remote in use.
+std::wstring RefusedRemoteChoiceMessage(std::wstring_view RemoteType, std::wstring_view FileName,
+                                        const TRemoteFileFault& Fault, std::wstring_view InUse,
+                                        std::uint8_t Language);
 
 // The remote type that names the remote of a record: its producer in upper case (only A-Z
 // change), two blanks, its model as stored.

@@ -190,27 +190,70 @@ TEST(ConfigNames, CheckConfigName)
 TEST(ConfigNames, OnlyConfigurationFilesOfTheFolderLoadAtStart)
 {
     const std::wstring folder = L"C:\\Program Files\\Tamrel\\VIZidUvir";
-    const std::vector<std::pair<std::wstring, bool>> cases = {
-        {folder + L"\\TV.vuz", true},
-        {L"c:\\program files\\tamrel\\viziduvir\\TV.VUZ", true},
-        {L"C:/Program Files/Tamrel/VIZidUvir/TV.vuz", true},
-        {folder + L"\\TV.txt", false},
-        {folder + L"\\.vuz", false},
-        {folder + L"\\sub\\TV.vuz", false},
-        {folder + L"\\..\\TV.vuz", false},
-        {L"C:\\Windows\\system.ini", false},
-        {L"C:\\Program Files\\Tamrel\\VIZidUvirX\\TV.vuz", false},
-        {L"", false},
+    constexpr auto ok = TStartFileError::None, outside = TStartFileError::OutsideFolder,
+                   badName = TStartFileError::NotConfigName;
+    const std::vector<std::pair<std::wstring, TStartFileError>> cases = {
+        {folder + L"\\TV.vuz", ok},
+        {L"c:\\program files\\tamrel\\viziduvir\\TV.VUZ", ok},
+        {L"C:/Program Files/Tamrel/VIZidUvir/TV.vuz", ok},
+        {folder + L"\\TV.txt", badName},
+        {folder + L"\\.vuz", badName},
+        {folder + L"\\" + std::wstring(300, L'a') + L".vuz", badName},
+        {folder + L"\\sub\\TV.vuz", outside},
+        {folder + L"\\..\\TV.vuz", outside},
+        {L"C:\\Windows\\system.ini", outside},
+        {L"C:\\Program Files\\Tamrel\\VIZidUvirX\\TV.vuz", outside},
+        {L"\\\\server\\share\\TV.vuz", outside},
+        {L"\\\\.\\COM1", outside},
+        {L"", outside},
         // a stream of another file, a device
-        {folder + L"\\TV:a.vuz", false},
-        {folder + L"\\con.vuz", false},
-        {folder + L"\\COM1.vuz", false},
-        {folder + L"\\TV.vuz\\", false},
+        {folder + L"\\TV:a.vuz", badName},
+        {folder + L"\\con.vuz", badName},
+        {folder + L"\\COM1.vuz", badName},
+        {folder + L"\\TV.vuz\\", outside},
     };
-    for (const auto& [path, ok] : cases) EXPECT_EQ(IsConfigFileIn(path, folder), ok) << path;
+    for (const auto& [path, error] : cases) {
+        EXPECT_EQ(CheckStartFile(path, folder), error) << path;
+        EXPECT_EQ(IsConfigFileIn(path, folder), error == ok) << path;
+    }
     EXPECT_EQ(ConfigNameOf(folder + L"\\ACME  RC-5-player.vuz"), L"ACME  RC-5-player");
     // a stored path with "/" names the configuration, not its folder
     EXPECT_EQ(ConfigNameOf(L"C:/Program Files/Tamrel/VIZidUvir/TV.vuz"), L"TV");
+}
+
+TEST(ConfigFileContent, OnlyAByteOrderMarkNamesAnotherEncodingAndAFileWithoutNodesIsEmpty)
+{
+    const std::vector<std::pair<std::string, TConfigContent>> cases = {
+        {"[Notepad][]\r\n", TConfigContent::Text},
+        {"\xEF\xBB\xBF[Notepad][]\r\n", TConfigContent::Utf8},
+        {std::string("\xFF\xFE[\0N\0", 6), TConfigContent::Utf16LE},
+        {std::string("\xFE\xFF\0[\0N", 6), TConfigContent::Utf16BE},
+        // Windows-1251 that begins like a UTF-16 mark ("яю") is text
+        {"\xFF\xFE\xE1\xE2\r\n", TConfigContent::Text},
+        {"\xEF\xBB", TConfigContent::Text},  // "п»" alone
+        {"", TConfigContent::Empty},
+        {"\r\n\t \r\n\n", TConfigContent::Empty},
+        {"\t\t.\r\n", TConfigContent::Text},
+    };
+    for (const auto& [bytes, content] : cases) EXPECT_EQ(ConfigContentOf(bytes), content) << bytes;
+}
+
+// The widest node counts the children of each node apart, the top level as one node's, and
+// stops where the reader stops.
+TEST(ConfigFileContent, TheWidestNodeIsCountedPerParentUpToTheFirstLineThatCannotBePlaced)
+{
+    const std::vector<std::pair<std::string, std::size_t>> cases = {
+        {"", 0},
+        {"[Notepad][]\r\n", 1},
+        {"R\r\n\ta\r\n\tb\r\n\t\tx\r\n\tc\r\n<T> - X\r\n", 3},     // a, b, c under R; x does not break the count
+        {"R\r\n\tg\r\n\t\t1\r\n\th\r\n\t\t2\r\n\t\t3\r\n", 2},  // two groups of their own, not 3 at one level
+        {"A\r\nB\r\nC\r\n\r\n", 3},                               // the top level
+        {"R\r\n\ta\r\n\t\t\t\tdeep\r\n\tb\r\n\tc\r\n", 1},       // the reader stops at "deep"
+    };
+    for (const auto& [bytes, widest] : cases) EXPECT_EQ(WidestConfigNode(bytes), widest) << bytes;
+    std::string flat = "R\r\n";
+    for (std::size_t i = 0; i <= MaxChildNodes; ++i) flat += "\tb\r\n";
+    EXPECT_EQ(WidestConfigNode(flat), MaxChildNodes + 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <set>
 
 #include "common/core/Cp1251.h"
 #include "receiver/core/RemoteData.h"
@@ -300,10 +301,41 @@ TEST(RemoteRecord, Messages)
               L"Данните за ДУ \"OLD  TV\" не са пълни!\r\nЖелаете ли да извършите корекция на данните?");
     EXPECT_EQ(OldDataQuestion(L"OLD  TV", 1, TOldDataAsker::oaRemoteChosen),
               L"Данните за ДУ \"OLD  TV\" не са пълни!\r\nЖелаете ли да се извърши корекция на данните?");
-    EXPECT_EQ(DamagedFileMessage(L"Alpha_Beta.IRD", 0), L"Error in file: Alpha_Beta.IRD \r\n\r\nRestart Tamrel !");
-    EXPECT_EQ(DamagedFileMessage(L"Alpha_Beta.IRD", 1),
-              L"Грешка във файла: Alpha_Beta.IRD \r\n\r\nРестартирайте Tamrel !");
-    EXPECT_EQ(DamagedFileMessage(L"x", 2), L"");
+    TRemoteFileFault cut{TRemoteFileState::fsDamaged, TRecordError::reWrongSize, 1000};
+    EXPECT_EQ(LeftOutFileMessage(L"Alpha_Beta.IRD", cut, 0),
+              L"Error in file: Alpha_Beta.IRD \r\n\r\nThe file is shorter than one remote record (1000 of 271648 bytes).\r\n"
+              L"This remote control was left out of the remote control types; the file is kept as it is.");
+    EXPECT_EQ(LeftOutFileMessage(L"Alpha_Beta.IRD", cut, 1),
+              L"Грешка във файла: Alpha_Beta.IRD \r\n\r\nФайлът е по-къс от един запис на ДУ (1000 от 271648 байта).\r\n"
+              L"Това ДУ не е включено в типовете ДУ; файлът е запазен непроменен.");
+    EXPECT_EQ(LeftOutFileMessage(L"x", cut, 2), L"");
+    const TRemoteFileFault held{TRemoteFileState::fsInUse};
+    EXPECT_EQ(LeftOutFileMessage(L"Held.IRD", held, 0),
+              L"Cannot read file: Held.IRD\r\n\r\nAnother program is using it.\r\n"
+              L"This remote control was left out of the remote control types; the file is kept as it is.");
+    EXPECT_EQ(RefusedRemoteChoiceMessage(L"BETA  Two", L"Beta.IRD", held, L"ALPHA  One", 0),
+              L"The remote control type \"BETA  Two\" cannot be chosen:\r\nBeta.IRD: Another program is using it.\r\n\r\n"
+              L"\"ALPHA  One\" stays in use.");
+    EXPECT_EQ(RefusedRemoteChoiceMessage(L"BETA  Two", L"Beta.IRD", held, L"", 1),
+              L"Типът ДУ \"BETA  Two\" не може да бъде избран:\r\nBeta.IRD: Друга програма го използва.\r\n\r\n"
+              L"Няма избран тип ДУ.");
+    // every state and damage has words of its own in both languages
+    std::set<std::wstring> texts;
+    int count = 0;
+    for (auto state : {TRemoteFileState::fsGone, TRemoteFileState::fsInUse, TRemoteFileState::fsDenied,
+                       TRemoteFileState::fsUnreadable, TRemoteFileState::fsOtherRemote})
+        for (std::uint8_t language : {0, 1}) {
+            texts.insert(RemoteFileFaultText({state}, language));
+            ++count;
+        }
+    for (auto damage : {TRecordError::reWrongSize, TRecordError::reButtonCount, TRecordError::reLockCount,
+                        TRecordError::reTextLength, TRecordError::reButtonNumber, TRecordError::reRepeatCode})
+        for (std::uint8_t language : {0, 1}) {
+            texts.insert(RemoteFileFaultText({TRemoteFileState::fsDamaged, damage}, language));
+            ++count;
+        }
+    EXPECT_EQ(texts.size(), static_cast<std::size_t>(count));
+    EXPECT_FALSE(texts.contains(L""));
     EXPECT_EQ(OverwriteQuestion(L"Alpha_Beta-1.IRD", 0), L"File Alpha_Beta-1.IRD exists!\r\nOverwrite?");
     EXPECT_EQ(OverwriteQuestion(L"Alpha_Beta-1.IRD", 1), L"Файлът Alpha_Beta-1.IRD съществува!\r\nЗапис върху него?");
     EXPECT_EQ(RemoteFolderOf(L"C:\\Tamrel"), L"C:\\Tamrel\\VIZidUvir");

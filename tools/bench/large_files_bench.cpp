@@ -1,12 +1,13 @@
 // Large files: a hot-key page of many rows opened in the Keys window, and configurations of many
-// nodes loaded into the main window, one flat (every button right under the root) and one deep
-// (groups of groups). Each is timed from the call until the window has nothing left to do, while
+// nodes loaded into the main window, one flat (as many buttons right under the root as a node may
+// hold) and one deep (groups of groups). Each is timed from the call until the window has nothing left to do, while
 // another thread asks the window for an answer (WM_NULL) every 20 ms: the longest wait for an
 // answer is the longest time the window did not answer.
 //
 // Under Wine, with the bed up (tools/winebed/bed.sh build/win/winebed/main up):
 //   build/win/wine-run build/win/tools/bench/large_files_bench.exe
-// LARGE_ROWS and LARGE_NODES change the sizes (10,000 rows and 100,000 nodes by default).
+// LARGE_ROWS and LARGE_NODES change the sizes of the page and of the deep configuration
+// (10,000 rows and 100,000 nodes by default).
 // Prints the figures; a file that does not open whole fails it.
 #include <windows.h>
 
@@ -139,9 +140,10 @@ TEST_F(LargeFiles, APageOfManyRowsOpensInTheKeysWindow)
     EXPECT_EQ(FormKeys->Keys.RowCount(), rows + 2);
 }
 
+// As many buttons right under the root as a configuration may hold there.
 TEST_F(LargeFiles, AFlatConfigurationLoads)
 {
-    const int nodes = FromEnvironment("LARGE_NODES", 100000);
+    const int nodes = static_cast<int>(MaxChildNodes) + 1;
     std::string lines;
     for (int i = 1; i < nodes; ++i) lines += "\t" + std::to_string(i) + ". POWER - [Group Key][Window][]\r\n";
     LoadTimed("a flat configuration loaded", L"Flat", nodes, lines);

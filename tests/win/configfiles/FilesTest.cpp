@@ -19,38 +19,6 @@ void FillConfiguration()
                           {2, L"<SendKey>[^{s}[return]]"}});
 }
 
-// Answers the error boxes that show until it is stopped, on a thread of its own, and counts
-// them: whether a call of the test's thread showed one.
-class ErrorBoxes {
-public:
-    ErrorBoxes()
-        : thread_([this] {
-              while (!stop_) {
-                  HWND box = FindWindowW(L"#32770", L"Error");
-                  if (box && IsWindowVisible(box)) {
-                      PostMessageW(box, WM_COMMAND, IDOK, 0);
-                      ++count_;
-                      for (const DWORD end = GetTickCount() + 5000; IsWindow(box) && GetTickCount() < end;) Sleep(10);
-                  }
-                  Sleep(10);
-              }
-          })
-    {
-    }
-    ~ErrorBoxes() { Stop(); }
-    int Stop()
-    {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        return count_;
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::atomic<int> count_{0};
-    std::thread thread_;
-};
-
 // Load "name" through the load dialog (its line picked, then "Load").
 void LoadThroughDialog(const std::wstring& name)
 {
@@ -230,10 +198,11 @@ TEST_F(ConfigFiles, ARemoteTypeTheLastLineCannotCarryIsRefusedWithItsCause)
     std::wstring found;
     Form1->ScanRemoteFiles(L"", found);
     const int index = Form1->RmtCtrl.IndexOf(L"ACME  RC\t9");
-    std::filesystem::remove(std::filesystem::path(remote));
     ASSERT_GE(index, 0);
     Form1->RmtCtrl.SetItemIndex(index);
     Form1->RmtCtrlChange(Form1);
+    std::filesystem::remove(std::filesystem::path(remote));
+    ASSERT_EQ(Form1->RmtCtrl.Text(), L"ACME  RC\t9");
     FillConfiguration();
     const std::string old = "[Old][]\r\n<Remoute Control Type> - ACME  RC-5\r\n";
     Write(Path(L"Kept.vuz"), old);
@@ -401,27 +370,146 @@ TEST_F(ConfigFiles, DeleteAsksAndRemovesOnlyThatFile)
     EXPECT_EQ(Rows(), rows);
 }
 
-TEST_F(ConfigFiles, AtStartOnlyAConfigurationOfTheRemoteFolderIsLoaded)
+// The lines of a list box of a dialog that shows.
+std::vector<std::wstring> ListLines(HWND list)
+{
+    std::vector<std::wstring> lines;
+    const int n = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        wchar_t text[300] = {};
+        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+TEST_F(ConfigFiles, TheDialogsListOnlyFilesAndNoFolderNamedLikeAConfiguration)
+{
+    Write(Path(L"One.vuz"), "[A][]\r\n<Remoute Control Type> - ACME  RC-5\r\n");
+    std::filesystem::create_directory(std::filesystem::path(Path(L"Folder.vuz")));
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        std::vector<std::wstring> loadLines, saveLines;
+        {
+            WhenShown dialog(L"Load configuration", [&](HWND) {
+                loadLines = ListLines(FormLoadConfig->ConfigName.Handle());
+                PostClick(FormLoadConfig->Button2.Handle());
+            });
+            Form1->ButtonLoad.Click();
+            ASSERT_TRUE(dialog.Wait());
+        }
+        FillConfiguration();
+        {
+            WhenShown dialog(L"Save Configuration", [&](HWND) {
+                saveLines = ListLines(SaveConfig->ConfigName.Handle());
+                PostClick(SaveConfig->Button2.Handle());
+            });
+            Form1->ButtonSave.Click();
+            ASSERT_TRUE(dialog.Wait());
+        }
+        EXPECT_EQ(loadLines, std::vector<std::wstring>{L"One"});
+        EXPECT_EQ(saveLines, std::vector<std::wstring>{L"One"});
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(Path(L"Folder.vuz"))));
+    std::filesystem::remove(std::filesystem::path(Path(L"Folder.vuz")));
+}
+
+// A file that begins with a byte-order mark is refused with the encoding the mark names, every
+// time it is loaded; a Windows-1251 file that begins with the same bytes as a UTF-16 mark is
+// read as Windows-1251, as every file without a mark is. An empty file says it is empty.
+TEST_F(ConfigFiles, AFileWithAByteOrderMarkOrNothingInItIsRefusedWithWhyAndKept)
+{
+    FillConfiguration();
+    const auto rows = Rows();
+    const std::string type = "<Remoute Control Type> - ACME  RC-5\r\n";
+    auto encoded = [](const std::wstring& encoding) {
+        return L"The file is written in " + encoding + L" (it begins with the byte-order mark of " + encoding +
+               L"); a configuration file is text in Windows-1251.";
+    };
+    std::string utf16;
+    for (char ch : "[A][]\r\n<Remoute Control Type> - ACME  RC-5\r\n") {
+        if (ch) utf16 += std::string{ch, '\0'};
+    }
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+        std::wstring why;
+    } cases[] = {
+        {L"Utf8", "\xEF\xBB\xBF[\xD0\x9D\xD0\xBE\xD1\x82][]\r\n" + type, encoded(L"UTF-8")},
+        {L"Utf16", "\xFF\xFE" + utf16, encoded(L"UTF-16 LE")},
+        {L"Empty", "", L"The file is empty."},
+        {L"Blank", "\r\n\t\r\n  \r\n", L"The file is empty."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::filesystem::path(c.name).string());
+        Write(Path(std::wstring(c.name) + L".vuz"), c.bytes);
+        for (int time = 1; time <= 2; ++time) {
+            testbed::BoxAnswerer box(L"Error", IDOK);
+            LoadThroughDialog(c.name);
+            ASSERT_TRUE(box.Wait());
+            EXPECT_EQ(box.Text, L"Error in file: " + std::wstring(c.name) + L".vuz \r\n\r\n" + c.why +
+                                    L"\r\nThe file was not loaded and is kept.");
+            EXPECT_EQ(Rows(), rows);
+            EXPECT_EQ(Bytes(Path(std::wstring(c.name) + L".vuz")), c.bytes);
+        }
+    }
+    // "яю" in Windows-1251: a root of that window title
+    Write(Path(L"Cyr.vuz"), "\xFF\xFE[][]\r\n" + type);
+    LoadThroughDialog(L"Cyr");
+    EXPECT_EQ(Rows(), (std::vector<std::pair<int, std::wstring>>{{0, L"яю[][]"}, {0, L"<Remoute Control Type> - ACME  RC-5"}}));
+}
+
+// "FileName" at start names no configuration file of the remote folder: refused as before, and
+// now said once, with the name and why; a name that reaches a file of the folder through ".."
+// loads that file by its full path.
+TEST_F(ConfigFiles, AtStartOnlyAConfigurationOfTheRemoteFolderIsLoadedAndARefusalSaysWhy)
 {
     const std::string bytes = "[Notepad][]\r\n\t1. POWER\r\n<Remoute Control Type> - ACME  RC-5\r\n";
     const std::wstring outside = Path(L"..\\outside-test.vuz");
     Write(outside, "[Other][]\r\n<Remoute Control Type> - NOT THERE\r\n");
     Write(Path(L"Start.vuz"), bytes);
     const auto bare = Rows();
-
-    for (const std::wstring& name : {outside, std::wstring(L"C:\\windows\\win.ini")}) {
-        ConfigFileName = name;
-        Form1->LoadStartConfiguration();
+    const std::wstring notThere = L"It does not lie in the folder VIZidUvir beside the program, where the configurations are.";
+    const std::wstring badName = L"It is no name of a configuration file (\"name.vuz\") that the folder can hold.";
+    const std::wstring longName = Path(std::wstring(300, L'a') + L".vuz");
+    const struct {
+        std::wstring fileName;
+        std::wstring why;  // empty: either reason (a device name, as the system takes it)
+    } cases[] = {
+        {outside, notThere},
+        {L"C:\\windows\\win.ini", notThere},
+        {L"\\\\server\\share\\VIZidUvir\\Start.vuz", notThere},
+        {longName, badName},
+        {Path(L"Start.txt"), badName},
+        {Path(L"COM1.vuz"), L""},
+    };
+    const wchar_t* key = L"\\Software\\Quillon\\VORazuru";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::filesystem::path(c.fileName.substr(0, 80)).string());
+        testbed::RegSetString(HKEY_CURRENT_USER, key, L"FileName", c.fileName);
+        testbed::BoxesAnswered boxes(L"Error", IDOK);
+        Form1->LoadSettings(1);  // at start
+        Form1->LoadSettings(4);  // again after the receiver was found
+        const std::vector<std::wstring> texts = boxes.Stop();
+        ASSERT_EQ(texts.size(), 1u) << "said once";
+        const std::wstring shown = c.fileName.size() > 260 ? c.fileName.substr(0, 260) + L"..." : c.fileName;
+        const std::wstring head = L"The configuration named in the settings could not be loaded:\r\n" + shown + L"\r\n\r\n";
+        EXPECT_EQ(texts[0].rfind(head, 0), 0u) << texts[0];
+        if (!c.why.empty()) {
+            EXPECT_EQ(texts[0], head + c.why + L"\r\nTamrel starts without it.");
+        }
         EXPECT_EQ(Rows(), bare);
+        EXPECT_EQ(Form1->Caption(), L"Tamrel");
     }
     EXPECT_TRUE(Exists(outside));
     std::filesystem::remove(std::filesystem::path(outside));
 
-    ConfigFileName = Path(L"Start.vuz");
-    Form1->LoadStartConfiguration();
+    testbed::RegSetString(HKEY_CURRENT_USER, key, L"FileName", Path(L"..\\VIZidUvir\\Start.vuz"));
+    Form1->LoadSettings(4);
     EXPECT_EQ(Rows(), (std::vector<std::pair<int, std::wstring>>{
                           {0, L"[Notepad][]"}, {1, L"1. POWER"}, {0, L"<Remoute Control Type> - ACME  RC-5"}}));
     EXPECT_EQ(Form1->Caption(), L"Tamrel  [Start]");
+    EXPECT_EQ(ConfigFileName, Path(L"Start.vuz")) << "by its full path";
 }
 
 // A configuration refused at start is reported once: "FileName" no longer names it, so the
@@ -444,21 +532,21 @@ TEST_F(ConfigFiles, AConfigurationRefusedAtStartIsReportedOnceAndKept)
     EXPECT_EQ(Rows(), bare);
     // the reload after a receiver answered, and a later start: nothing more to report (a box
     // would show inside the call, which returns only once it was answered)
-    ErrorBoxes later;
+    testbed::BoxesAnswered later(L"Error", IDOK);
     Form1->LoadSettings(4);
     Form1->LoadSettings(4);
-    EXPECT_EQ(later.Stop(), 0);
+    EXPECT_TRUE(later.Stop().empty());
     EXPECT_TRUE(ConfigFileName.empty());
     EXPECT_EQ(Rows(), bare);
 }
 
 // A configuration of some 100,000 nodes, loaded through the load dialog and then as at start: the root
-// holds a chain of group keys five deep and 49,996 buttons right under it. Its first and
+// holds a chain of group keys five deep and ten groups of 5,000 buttons (49,996 in all). Its first and
 // last lines are there, a node at the end of the chain is clicked, its function removed and
 // another added through the editor, and the remote's keys run through the chain to it.
 TEST_F(ConfigFiles, ALargeConfigurationLoadsAndItsDeepNodesWork)
 {
-    constexpr int depth = 5, flat = 49996;
+    constexpr int depth = 5, flat = 49996, block = 5000, blocks = (flat + block - 1) / block;
     std::string bytes = "[Notepad][]\r\n";
     // each group opened by the next of the remote's buttons in turn
     const char* buttons[] = {"1. POWER", "2. MUTE", "3. VOL+"};
@@ -466,10 +554,13 @@ TEST_F(ConfigFiles, ALargeConfigurationLoadsAndItsDeepNodesWork)
         bytes += std::string(static_cast<std::size_t>(level), '\t') + buttons[(level - 1) % 3] + " - [Group Key][Level " +
                  std::to_string(level) + "][]\r\n";
     bytes += std::string(depth + 1, '\t') + buttons[depth % 3] + "\r\n" + std::string(depth + 2, '\t') + "<SendKey>[^{d}]\r\n";
-    for (int i = 1; i <= flat; ++i) bytes += "\t2. MUTE\r\n\t\t<SendKey>[" + std::to_string(i) + "]\r\n";
+    for (int i = 1; i <= flat; ++i) {
+        if (i % block == 1) bytes += "\t3. VOL+ - [Group Key][Block " + std::to_string(i / block + 1) + "][]\r\n";
+        bytes += "\t\t2. MUTE\r\n\t\t\t<SendKey>[" + std::to_string(i) + "]\r\n";
+    }
     bytes += "<Remoute Control Type> - ACME  RC-5\r\n";
     Write(Path(L"Large.vuz"), bytes);
-    const int nodes = 1 + depth + 2 + 2 * flat + 1;
+    const int nodes = 1 + depth + 2 + blocks + 2 * flat + 1;
 
     for (const bool atStart : {false, true}) {
         SCOPED_TRACE(atStart ? "at start" : "through the dialog");
@@ -487,8 +578,9 @@ TEST_F(ConfigFiles, ALargeConfigurationLoadsAndItsDeepNodesWork)
         EXPECT_EQ(tree.Text(tree.NodeAt(nodes - 2)), L"<SendKey>[49996]");
         EXPECT_EQ(tree.Text(tree.NodeAt(nodes - 1)), L"<Remoute Control Type> - ACME  RC-5");
         const TNodeId root = tree.FirstNode();
-        ASSERT_EQ(tree.Children(root).size(), 1u + flat);
-        EXPECT_EQ(Form1->TreeView.ItemText(Form1->ItemOfNode(tree.Children(root).back())), L"2. MUTE");
+        ASSERT_EQ(tree.Children(root).size(), 1u + blocks);
+        EXPECT_EQ(Form1->TreeView.ItemText(Form1->ItemOfNode(tree.Children(root).back())), L"3. VOL+ - [Group Key][Block 10][]");
+        EXPECT_EQ(tree.Children(tree.Children(root).back()).size(), static_cast<std::size_t>(flat - (blocks - 1) * block));
 
         // the button at the end of the chain, clicked: its function goes and another comes
         TNodeId button = root;
@@ -496,6 +588,8 @@ TEST_F(ConfigFiles, ALargeConfigurationLoadsAndItsDeepNodesWork)
         ASSERT_EQ(tree.Text(button), L"3. VOL+");
         const POINT p = NodePoint(button);
         SetForegroundWindow(Form1->Handle());
+        // the first pass clicked the same place: this click is one of its own, no double click
+        testbed::PumpFor(GetDoubleClickTime() + 100);
         testbed::ClickAt(p.x, p.y);
         ASSERT_TRUE(testbed::PumpUntil([&] { return tree.Selected() == button; }));
         EXPECT_EQ(Form1->TreeView.Selected(), Form1->ItemOfNode(button));
@@ -532,38 +626,48 @@ TEST_F(ConfigFiles, ALargeConfigurationLoadsAndItsDeepNodesWork)
 // the limit, in the dialog and at start, in either language; the file stays, the tree too.
 TEST_F(ConfigFiles, AConfigurationOverTheSizeLimitIsRefusedWithTheLimit)
 {
-    std::string bytes = "[Notepad][]\r\n";
-    bytes.append(MaxConfigBytes + 1 - bytes.size() - 2, '\t');
-    bytes += "\r\n";
-    ASSERT_EQ(bytes.size(), MaxConfigBytes + 1);
-    Write(Path(L"Huge.vuz"), bytes);
+    std::string huge = "[Notepad][]\r\n";
+    huge.append(MaxConfigBytes + 1 - huge.size() - 2, '\t');
+    huge += "\r\n";
+    ASSERT_EQ(huge.size(), MaxConfigBytes + 1);
+    Write(Path(L"Huge.vuz"), huge);
+    // more buttons under the root than a configuration may hold
+    std::string wide = "[Notepad][]\r\n";
+    for (std::size_t i = 0; i <= MaxChildNodes; ++i) wide += "\t1. A - []\r\n";
+    wide += "<Remoute Control Type> - ACME  RC-5\r\n";
+    Write(Path(L"Wide.vuz"), wide);
     const struct {
+        const wchar_t* name;
         uint8_t language;
         bool atStart;
         std::wstring text;
     } cases[] = {
-        {0, false, L"The file Huge.vuz is too large: a configuration file holds at most 16 MB.\r\nThe file was not loaded and is kept."},
-        {1, true, L"Файлът Huge.vuz е твърде голям: конфигурационният файл може да бъде най-много 16 МБ.\r\nФайлът не е зареден и е запазен."},
-        {0, true, L"The file Huge.vuz is too large: a configuration file holds at most 16 MB.\r\nThe file was not loaded and is kept."},
+        {L"Huge", 0, false, L"The file Huge.vuz is too large: a configuration file holds at most 16 MB.\r\nThe file was not loaded and is kept."},
+        {L"Huge", 1, true, L"Файлът Huge.vuz е твърде голям: конфигурационният файл може да бъде най-много 16 МБ.\r\nФайлът не е зареден и е запазен."},
+        {L"Huge", 0, true, L"The file Huge.vuz is too large: a configuration file holds at most 16 MB.\r\nThe file was not loaded and is kept."},
+        {L"Wide", 0, false, L"The file Wide.vuz is too large: it holds 10001 nodes under one node, and a configuration holds at most 10000.\r\nThe file was not loaded and is kept."},
+        {L"Wide", 1, true, L"Файлът Wide.vuz е твърде голям: съдържа 10001 възела под един възел, а конфигурацията може да съдържа най-много 10000.\r\nФайлът не е зареден и е запазен."},
     };
     FillConfiguration();
     const auto rows = Rows();
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.language) << (c.atStart ? " at start" : " through the dialog"));
+        SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(c.name)) << int(c.language)
+                                        << (c.atStart ? " at start" : " through the dialog"));
         CurrentLanguage = c.language;
         testbed::BoxAnswerer box(c.language == 0 ? L"Error" : L"Грешка", IDOK);
         if (c.atStart) {
-            testbed::RegSetString(HKEY_CURRENT_USER, L"\\Software\\Quillon\\VORazuru", L"FileName", Path(L"Huge.vuz"));
+            testbed::RegSetString(HKEY_CURRENT_USER, L"\\Software\\Quillon\\VORazuru", L"FileName", Path(std::wstring(c.name) + L".vuz"));
             Form1->LoadSettings(4);
         } else {
-            LoadThroughDialog(L"Huge");
+            LoadThroughDialog(c.name);
         }
         ASSERT_TRUE(box.Wait());
         EXPECT_EQ(box.Text, c.text);
         WaitBoxGone(c.language == 0 ? L"Error" : L"Грешка");
         EXPECT_EQ(Rows(), rows);
-        EXPECT_EQ(Bytes(Path(L"Huge.vuz")), bytes);
     }
+    EXPECT_EQ(Bytes(Path(L"Huge.vuz")), huge);
+    EXPECT_EQ(Bytes(Path(L"Wide.vuz")), wide);
     CurrentLanguage = 0;
 }
 

@@ -53,6 +53,8 @@ std::unique_ptr<TRemoteData> Record(const wchar_t* producer, const wchar_t* mode
 
 Bytes BytesOf(const TRemoteData& d) { return RemoteRecordBytes(d); }
 
+const std::wstring LeftOut = L"This remote control was left out of the remote control types; the file is kept as it is.";
+
 void WriteBytes(const fs::path& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -116,6 +118,7 @@ TEST_F(RemoteFiles, ADamagedFileIsReportedKeptAndLeftOutAndTheOthersAreStillList
     struct Case {
         const wchar_t* name;
         std::function<Bytes()> bytes;
+        const wchar_t* why;
     };
     auto damaged = [](std::function<void(TRemoteData&)> spoil) {
         return [spoil] {
@@ -124,21 +127,26 @@ TEST_F(RemoteFiles, ADamagedFileIsReportedKeptAndLeftOutAndTheOthersAreStillList
             return BytesOf(*d);
         };
     };
+    const wchar_t* count = L"Its number of buttons lies outside 0 to 98.";
+    const wchar_t* length = L"A name in it is longer than its field.";
+    const wchar_t* number = L"A button in it has a number that names no button of the remote.";
     const Case cases[] = {
-        {L"Empty.IRD", [] { return Bytes(); }},
-        {L"Short.IRD", [] { return Bytes(1000, 0x31); }},
-        {L"NoEntries.IRD", damaged([](TRemoteData& d) { d.ButtonCount = 0; })},
-        {L"TooManyButtons.IRD", damaged([](TRemoteData& d) { d.ButtonCount = 150; })},
-        {L"TooManyLocks.IRD", damaged([](TRemoteData& d) { d.LockCount = 100; })},
-        {L"NameLength.IRD", damaged([](TRemoteData& d) { d.Buttons[1].Name.Length = 200; })},
-        {L"ProducerLength.IRD", damaged([](TRemoteData& d) { d.Producer.Length = 65; })},
+        {L"Empty.IRD", [] { return Bytes(); }, L"The file is empty."},
+        {L"Short.IRD", [] { return Bytes(1000, 0x31); }, L"The file is shorter than one remote record (1000 of 271648 bytes)."},
+        {L"NoEntries.IRD", damaged([](TRemoteData& d) { d.ButtonCount = 0; }), count},
+        {L"TooManyButtons.IRD", damaged([](TRemoteData& d) { d.ButtonCount = 150; }), count},
+        {L"TooManyLocks.IRD", damaged([](TRemoteData& d) { d.LockCount = 100; }),
+         L"Its number of lock-up entries lies outside what the file can hold."},
+        {L"NameLength.IRD", damaged([](TRemoteData& d) { d.Buttons[1].Name.Length = 200; }), length},
+        {L"ProducerLength.IRD", damaged([](TRemoteData& d) { d.Producer.Length = 65; }), length},
         {L"LockNumber.IRD",
          damaged([](TRemoteData& d) {
              d.LockCount = 3;
              d.LockButtons[1].Number = 1;
              d.LockButtons[2].Number = 50;
-         })},
-        {L"NegativeNumber.IRD", damaged([](TRemoteData& d) { d.Buttons[2].Number = -1; })},
+         }),
+         number},
+        {L"NegativeNumber.IRD", damaged([](TRemoteData& d) { d.Buttons[2].Number = -1; }), number},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(fs::path(c.name).string());
@@ -152,7 +160,7 @@ TEST_F(RemoteFiles, ADamagedFileIsReportedKeptAndLeftOutAndTheOthersAreStillList
         testbed::BoxAnswerer box(L"Error", IDOK);
         const auto types = Scan();
         ASSERT_TRUE(box.Wait()) << "the damaged file is reported";
-        EXPECT_EQ(box.Text, L"Error in file: " + std::wstring(c.name) + L" \r\n\r\nRestart Tamrel !");
+        EXPECT_EQ(box.Text, L"Error in file: " + std::wstring(c.name) + L" \r\n\r\n" + c.why + L"\r\n" + LeftOut);
         EXPECT_EQ(types, (std::vector<std::wstring>{L"ALPHA  One", L"BETA  Two"}));
         EXPECT_EQ(Form1->RmtCtrl.Text(), L"ALPHA  One");
         EXPECT_TRUE(fs::exists(folder / c.name)) << "the file is kept";
@@ -211,7 +219,7 @@ TEST_F(RemoteFiles, ARemoteTypeChosenWhileADamagedFileIsReportedBeginsANewGroup)
     Form1->Hide();
 }
 
-TEST_F(RemoteFiles, TheScanLeavesTheCurrentRemoteAloneAndAFileHeldElsewhereIsNotDamaged)
+TEST_F(RemoteFiles, TheScanLeavesTheCurrentRemoteAloneAndReportsAFileHeldElsewhereAsInUse)
 {
     WriteBytes(folder / L"Alpha_One.IRD", BytesOf(*Record(L"Alpha", L"One")));
     WriteBytes(folder / L"Held_Three.IRD", BytesOf(*Record(L"Held", L"Three")));
@@ -219,9 +227,10 @@ TEST_F(RemoteFiles, TheScanLeavesTheCurrentRemoteAloneAndAFileHeldElsewhereIsNot
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     {
-        testbed::BoxAnswerer none(L"Error", IDOK, 1500);
+        testbed::BoxesAnswered boxes(L"Error", IDOK);
         EXPECT_EQ(Scan(), (std::vector<std::wstring>{L"ALPHA  One"}));
-        EXPECT_FALSE(none.Wait()) << "a file that cannot be opened now is not damaged";
+        EXPECT_EQ(boxes.Stop(), std::vector<std::wstring>{L"Cannot read file: Held_Three.IRD\r\n\r\nAnother program is using it.\r\n" + LeftOut})
+            << "a file that cannot be opened now is reported, not as damaged";
     }
     CloseHandle(held);
     EXPECT_EQ(Scan(), (std::vector<std::wstring>{L"ALPHA  One", L"HELD  Three"})) << "listed once it is free";
@@ -243,7 +252,7 @@ TEST_F(RemoteFiles, TheScanLeavesTheCurrentRemoteAloneAndAFileHeldElsewhereIsNot
         testbed::BoxAnswerer box(L"Error", IDOK);
         Scan();
         ASSERT_TRUE(box.Wait());
-        EXPECT_EQ(box.Text, L"Error in file: Broken.IRD \r\n\r\nRestart Tamrel !");
+        EXPECT_EQ(box.Text, L"Error in file: Broken.IRD \r\n\r\nThe file is shorter than one remote record (12 of 271648 bytes).\r\n" + LeftOut);
     }
     look.SetEnabled(false);
     EXPECT_EQ(currentWhileBoxShows, L"ZETA  Six") << "the box shows while the current remote is the one it was";
@@ -268,37 +277,77 @@ TEST_F(RemoteFiles, AFileLongerThanOneRecordIsReadByItsFirstRecord)
     EXPECT_EQ(ReadBytes(folder / L"Gamma_Three.IRD"), bytes) << "reading leaves the file as it was";
 }
 
-// The choice reads the folder again; while it reports a damaged file found then, another
-// program takes the chosen file for itself, so that it cannot be read a second time.
-TEST_F(RemoteFiles, AChosenFileThatCannotBeReadAgainGivesNoRemoteAndNoFileName)
+// The file of a listed remote type, spoilt after the folder was read: choosing the type is
+// refused with what became of the file, every time it is chosen, and the remote in use stays
+// with its tree, its window fields and its entry in the list. Once the file is sound again the
+// choice is taken.
+TEST_F(RemoteFiles, AChosenRemoteWhoseFileGivesNoRecordIsRefusedAndTheRemoteInUseStays)
 {
-    const fs::path alpha = folder / L"Alpha_One.IRD";
-    WriteBytes(alpha, BytesOf(*Record(L"Alpha", L"One")));
-    ASSERT_EQ(Scan(), std::vector<std::wstring>{L"ALPHA  One"});
-    WriteBytes(folder / L"Spoilt.IRD", Bytes(77, 0));
+    const fs::path alpha = folder / L"Alpha_One.IRD", beta = folder / L"Beta_Two.IRD";
     HANDLE held = INVALID_HANDLE_VALUE;
-    ui::Timer take;
-    take.SetInterval(20);
-    take.SetOnTimer([&](ui::Object*) {
-        if (HWND box = testbed::FindTopWindow(L"Error", L"#32770")) {
-            take.SetEnabled(false);
-            held = CreateFileW(alpha.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-        }
-    });
-    take.SetEnabled(true);
-    SetText(RemoteData.Producer, L"Before");
-    Choose(L"ALPHA  One");
-    take.SetEnabled(false);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE) << "the damaged file was reported and the chosen one taken";
-    EXPECT_EQ(RemoteFileName, L"") << "no file is named beside a record that was not read from it";
-    auto zero = std::make_unique<TRemoteData>();
-    EXPECT_EQ(std::memcmp(&RemoteData, zero.get(), sizeof RemoteData), 0);
-    CloseHandle(held);
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::wstring why;
+    };
+    const Case cases[] = {
+        {"held by another program",
+         [&] { held = CreateFileW(beta.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr); },
+         L"Another program is using it."},
+        {"cut short", [&] { WriteBytes(beta, Bytes(300, 0x31)); },
+         L"The file is shorter than one remote record (300 of 271648 bytes)."},
+        {"replaced by a folder",
+         [&] {
+             fs::remove(beta);
+             fs::create_directory(beta);
+         },
+         L"It is no longer a file of the remote folder."},
+        {"replaced by another remote", [&] { WriteBytes(beta, BytesOf(*Record(L"Gamma", L"Three"))); },
+         L"It holds another remote control now: \"GAMMA  Three\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteBytes(alpha, BytesOf(*Record(L"Alpha", L"One", {L"01100110", L"01101001", L"01011010"})));
+        WriteBytes(beta, BytesOf(*Record(L"Beta", L"Two")));
+        Scan();
+        Choose(L"ALPHA  One");
+        TConfigTree& tree = Form1->ConfigTree;
+        tree.SetText(tree.FirstNode(), RootNodeText(L"Alpha Main", L"C:\\Alpha\\Alpha.exe"));
+        Form1->TreeViewClick(nullptr);
+        Form1->SetCaption(L"Tamrel  [Alpha]");
+        std::vector<std::wstring> rows;
+        for (TNodeId n = tree.FirstNode(); n != NoNode; n = tree.NextNode(n)) rows.push_back(tree.Text(n));
+        ASSERT_EQ(rows.size(), 4u);
 
-    Choose(L"ALPHA  One");
-    EXPECT_EQ(RemoteFileName, alpha.wstring());
-    EXPECT_EQ(RemoteRecordBytes(RemoteData), BytesOf(*Record(L"Alpha", L"One")));
+        c.spoil();
+        for (int time = 1; time <= 2; ++time) {
+            SCOPED_TRACE(time);
+            testbed::BoxesAnswered boxes(L"Error", IDOK);
+            Choose(L"BETA  Two");
+            EXPECT_EQ(boxes.Stop(), std::vector<std::wstring>{L"The remote control type \"BETA  Two\" cannot be chosen:\r\nBeta_Two.IRD: " +
+                                                                c.why + L"\r\n\r\n\"ALPHA  One\" stays in use."});
+            EXPECT_EQ(Form1->RmtCtrl.Text(), L"ALPHA  One");
+            EXPECT_EQ(RemoteFileName, alpha.wstring());
+            EXPECT_EQ(RemoteTypeOf(RemoteData), L"ALPHA  One");
+            std::vector<std::wstring> now;
+            for (TNodeId n = tree.FirstNode(); n != NoNode; n = tree.NextNode(n)) now.push_back(tree.Text(n));
+            EXPECT_EQ(now, rows) << "the tree of the remote in use";
+            EXPECT_EQ(Form1->Caption(), L"Tamrel  [Alpha]");
+            EXPECT_EQ(Form1->WinNameCombo.Text(), L"Alpha Main");
+            EXPECT_EQ(ApplicationPath, L"C:\\Alpha\\Alpha.exe");
+        }
+
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        held = INVALID_HANDLE_VALUE;
+        fs::remove_all(beta);
+        WriteBytes(beta, BytesOf(*Record(L"Beta", L"Two")));
+        Choose(L"BETA  Two");
+        EXPECT_EQ(RemoteFileName, beta.wstring());
+        EXPECT_EQ(RemoteTypeOf(RemoteData), L"BETA  Two");
+        EXPECT_EQ(tree.Text(tree.FirstNode()), L"New group");
+    }
 }
 
 TEST_F(RemoteFiles, AnOldRemoteChosenWithAReceiverIsOfferedForCorrectionInTheWordsOfTheChoice)
@@ -320,6 +369,7 @@ TEST_F(RemoteFiles, AnOldRemoteChosenWithAReceiverIsOfferedForCorrectionInTheWor
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         CurrentLanguage = c.language;
+        OldDataQuestionsAsked.clear();  // a start of its own
         testbed::BoxAnswerer box(c.caption, IDNO);
         Choose(L"OLD  Remote");
         ASSERT_TRUE(box.Wait());
@@ -329,6 +379,40 @@ TEST_F(RemoteFiles, AnOldRemoteChosenWithAReceiverIsOfferedForCorrectionInTheWor
     }
     ReceiverPresent = false;
     CurrentLanguage = 0;
+}
+
+// A receiver found at start asks about the old remote in use (OK/Cancel), and the start's switch
+// to that remote would ask again (Yes/No): a question answered in this start is not asked again,
+// by either, however often the remote is chosen; another old remote gets its own question once.
+TEST_F(RemoteFiles, TheOldDataQuestionIsAskedOncePerStartForEachRemote)
+{
+    for (const wchar_t* model : {L"One", L"Two"}) {
+        auto old = Record(L"Old", model);
+        old->Version = 1500;
+        WriteBytes(folder / (std::wstring(L"Old_") + model + L".IRD"), BytesOf(*old));
+    }
+    Scan();
+    Initializing = 1;  // the start's own switch asks nothing
+    Choose(L"OLD  One");
+    Initializing = 0;
+    ReceiverPresent = true;
+    ReceiverMode = rmNormal;
+    testbed::BoxesAnswered asked(L"Warning", IDCANCEL);
+    testbed::BoxesAnswered yesNo(L"Warning", IDNO);
+    Main->AskOldDataCorrection();  // the receiver's first answer
+    Form1->RmtCtrlChange(nullptr);  // the switch after the receiver was found
+    for (int time = 1; time <= 2; ++time) {
+        Choose(L"OLD  Two");
+        Choose(L"OLD  One");
+    }
+    const std::vector<std::wstring> texts = asked.Stop(), yesNoTexts = yesNo.Stop();
+    std::vector<std::wstring> all = texts;
+    all.insert(all.end(), yesNoTexts.begin(), yesNoTexts.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, (std::vector<std::wstring>{L"\"OLD  One\": Old data found! Correcting data?",
+                                              L"\"OLD  Two\": Old data found! Correcting data?"}));
+    EXPECT_EQ(ReceiverMode, rmNormal);
+    ReceiverPresent = false;
 }
 
 TEST_F(RemoteFiles, TheChosenRemoteTypeBecomesTheCurrentRemote)
@@ -366,12 +450,17 @@ TEST_F(RemoteFiles, TheChosenRemoteTypeBecomesTheCurrentRemote)
     EXPECT_EQ(MultiLevelRemote, 0);
     EXPECT_EQ(Main->TimeKey.Interval(), 1u);
 
-    // a type whose file went away: no remote
+    // a type whose file went away is refused: the remote in use stays
+    Choose(L"ALPHA  One");
     fs::remove(folder / L"Old_Remote.IRD");
+    testbed::BoxesAnswered boxes(L"Error", IDOK);
     Choose(L"OLD  Remote");
-    EXPECT_EQ(RemoteFileName, L"");
-    auto zero = std::make_unique<TRemoteData>();
-    EXPECT_EQ(std::memcmp(&RemoteData, zero.get(), sizeof RemoteData), 0);
+    EXPECT_EQ(boxes.Stop(), std::vector<std::wstring>{L"The remote control type \"OLD  Remote\" cannot be chosen:\r\n"
+                                                       L"Old_Remote.IRD: It is no longer a file of the remote folder.\r\n\r\n"
+                                                       L"\"ALPHA  One\" stays in use."});
+    EXPECT_EQ(Form1->RmtCtrl.Text(), L"ALPHA  One");
+    EXPECT_EQ(RemoteFileName, (folder / L"Alpha_One.IRD").wstring());
+    EXPECT_EQ(RemoteRecordBytes(RemoteData), BytesOf(*alpha));
 }
 
 TEST_F(RemoteFiles, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFile)
@@ -714,22 +803,31 @@ protected:
     std::unique_ptr<testbed::PtyPair> com1;
 };
 
-TEST_F(RemoteFilesAtStart, ADamagedFileIsReportedAndTheProgramGoesOnWithTheOthers)
+TEST_F(RemoteFilesAtStart, ALeftOutFileIsReportedAndTheProgramGoesOnWithTheOthers)
 {
     WriteBytes(folder / L"Alpha_One.IRD", BytesOf(*Record(L"alpha", L"One")));
     const Bytes bad(5000, 0x30);
     WriteBytes(folder / L"Broken.IRD", bad);
-    testbed::BoxAnswerer box(L"Error", IDOK);
+    WriteBytes(folder / L"Held_Two.IRD", BytesOf(*Record(L"Held", L"Two")));
+    HANDLE held = CreateFileW((folder / L"Held_Two.IRD").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    testbed::BoxesAnswered boxes(L"Error", IDOK);
     testbed::Process tamrel(testbed::TamrelExe());
-    ASSERT_TRUE(box.Wait());
-    EXPECT_EQ(box.Text, L"Error in file: Broken.IRD \r\n\r\nRestart Tamrel !");
     HWND main = tamrel.WaitWindow(L"Tamrel", L"TamrelWindow", testbed::kTamrelStartMs);
     ASSERT_TRUE(main);
     ASSERT_TRUE(testbed::PumpUntil([&] { return IsWindowVisible(main) != 0; }, 10000)) << "the program goes on";
     EXPECT_EQ(ComboItems(main), std::vector<std::wstring>{L"ALPHA  One"});
-    EXPECT_EQ(ReadBytes(folder / L"Broken.IRD"), bad) << "the damaged file is kept";
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(tamrel.WaitExit(10000), 0u);
+    std::vector<std::wstring> texts = boxes.Stop();
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::wstring>{
+                         L"Cannot read file: Held_Two.IRD\r\n\r\nAnother program is using it.\r\n" + LeftOut,
+                         L"Error in file: Broken.IRD \r\n\r\nThe file is shorter than one remote record (5000 of 271648 bytes).\r\n" + LeftOut}))
+        << "each reported once in the start";
+    CloseHandle(held);
+    EXPECT_EQ(ReadBytes(folder / L"Broken.IRD"), bad) << "the damaged file is kept";
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ inline void ResetProgramState()
     SkinsWindow = nullptr;
     HintJustClosed = 0;
     Initializing = 0;
+    OldDataQuestionsAsked.clear();
 }
 
 class ProgramStateTest : public ::testing::Test {

@@ -187,6 +187,44 @@ bool BoxAnswerer::Wait()
     return answered_;
 }
 
+BoxesAnswered::BoxesAnswered(std::wstring caption, int buttonId) : caption_(std::move(caption)), button_(buttonId)
+{
+    thread_ = std::thread([this] {
+        while (!stop_) {
+            HWND box = nullptr;
+            for (HWND h = FindWindowExW(nullptr, nullptr, L"#32770", caption_.c_str()); h && !box;
+                 h = FindWindowExW(nullptr, h, L"#32770", caption_.c_str()))
+                if (IsWindowVisible(h)) box = h;
+            HWND button = box ? GetDlgItem(box, button_) : nullptr;
+            if (button) {
+                std::wstring text;
+                std::vector<std::wstring> buttons;
+                for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                    wchar_t cls[32] = {};
+                    GetClassNameW(c, cls, 32);
+                    if (lstrcmpiW(cls, L"Button") == 0)
+                        buttons.push_back(WindowText(c));
+                    else if (lstrcmpiW(cls, L"Static") == 0 && !WindowText(c).empty())
+                        text = WindowText(c);
+                }
+                texts_.push_back(text);
+                Buttons.push_back(buttons);
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(button_, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+                // the same box is not counted twice while it goes
+                for (const DWORD end = GetTickCount() + 5000; IsWindow(box) && GetTickCount() < end;) Sleep(10);
+            }
+            Sleep(10);
+        }
+    });
+}
+
+std::vector<std::wstring> BoxesAnswered::Stop()
+{
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    return texts_;
+}
+
 namespace {
 std::wstring Rel(const std::wstring& path)
 {

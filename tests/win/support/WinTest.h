@@ -54,6 +54,25 @@ private:
     std::thread thread_;
 };
 
+// On a thread of its own, until Stop: answers every message box with the caption by the button
+// and keeps its text and buttons, in order. A box opened by a call of the test's thread is
+// answered before that call returns, so after it Stop tells whether the call showed one.
+class BoxesAnswered {
+public:
+    BoxesAnswered(std::wstring caption, int buttonId);
+    ~BoxesAnswered() { Stop(); }
+    // The texts of the boxes answered.
+    std::vector<std::wstring> Stop();
+    std::vector<std::vector<std::wstring>> Buttons;  // after Stop: each box's buttons
+
+private:
+    std::wstring caption_;
+    int button_;
+    std::atomic<bool> stop_{false};
+    std::vector<std::wstring> texts_;
+    std::thread thread_;
+};
+
 // On a thread of its own: waits for the open popup menu of the thread that makes it, notes its
 // items as the system shows them ("text", "text [grayed]", "text [checked]", "-"), then
 // presses the keys in it. Join before reading.
