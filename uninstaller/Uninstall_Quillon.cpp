@@ -610,6 +610,10 @@ TRemoval TForm1::DeleteItem(TRestartItem Item)
     return Schedule(Item) ? TRemoval::rmScheduled : TRemoval::rmFailed;
 }
 
+// A folder of the install folder lies within the folder's own limit (the longest name below
+// it fits): it is deleted whole, past the shell's shorter limit.
+static_assert(MaxOndrelPath <= MaxDirectDeleteTreePath);
+
 void TForm1::DeleteTree(const std::wstring& Path)
 {
     switch (Presence(Path)) {
