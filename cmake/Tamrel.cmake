@@ -5,11 +5,16 @@ function(tamrel_warnings target)
 endfunction()
 
 # The entry of every test program (tests/main): its output unbuffered, so that a process that
-# dies keeps what it wrote.
+# dies keeps what it wrote; on Windows a crash ends it at once with its code (the crash guard).
 function(tamrel_test_main)
   if(NOT TARGET tamrel_test_main)
-    add_library(tamrel_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/main/TestMain.cpp)
+    # objects, not an archive: the start has no symbol that the program asks for
+    add_library(tamrel_test_main OBJECT ${CMAKE_SOURCE_DIR}/tests/main/TestStart.cpp ${CMAKE_SOURCE_DIR}/tests/main/TestMain.cpp)
     target_link_libraries(tamrel_test_main PUBLIC GTest::gtest)
+    target_include_directories(tamrel_test_main PRIVATE ${CMAKE_SOURCE_DIR})
+    if(WIN32)
+      target_link_libraries(tamrel_test_main PUBLIC tamrel_crash_guard)
+    endif()
     tamrel_warnings(tamrel_test_main)
   endif()
 endfunction()

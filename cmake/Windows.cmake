@@ -13,12 +13,20 @@ file(COPY_FILE ${CMAKE_BINARY_DIR}/wine-run.tmp ${CMAKE_BINARY_DIR}/wine-run ONL
 file(CHMOD ${CMAKE_BINARY_DIR}/wine-run PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 
+# The crash guard is a library of its own: the test programs link it without the rest of common/.
+set(TAMREL_CRASH_GUARD_SOURCES ${CMAKE_SOURCE_DIR}/common/CrashGuard.cpp)
+add_library(tamrel_crash_guard STATIC ${TAMREL_CRASH_GUARD_SOURCES})
+target_include_directories(tamrel_crash_guard PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tamrel_crash_guard PUBLIC kernel32)
+tamrel_warnings(tamrel_crash_guard)
+
 function(tamrel_folder_library name)
   set(sources)
   foreach(folder ${ARGN})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  list(REMOVE_ITEM sources ${TAMREL_CRASH_GUARD_SOURCES})
   if(NOT sources)
     # a folder that has no Windows code yet still gives a library to link
     set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
@@ -38,7 +46,7 @@ tamrel_folder_library(ondrel_app uninstaller)
 target_link_libraries(tamrel_ui PUBLIC tamrel_core ${TAMREL_WIN_SYSLIBS})
 target_link_libraries(tamrel_serial PUBLIC tamrel_common tamrel_ui)
 target_link_libraries(tamrel_mixer PUBLIC tamrel_ui)
-target_link_libraries(tamrel_common PUBLIC tamrel_ui tamrel_core)
+target_link_libraries(tamrel_common PUBLIC tamrel_crash_guard tamrel_ui tamrel_core)
 target_link_libraries(tamrel_app PUBLIC tamrel_common tamrel_serial tamrel_mixer tamrel_ui tamrel_core)
 target_link_libraries(ondrel_app PUBLIC tamrel_common tamrel_ui tamrel_core)
 
@@ -58,6 +66,8 @@ tamrel_program(Tamrel mainwindow/entry tamrel_app)
 tamrel_program(Ondrel uninstaller/entry ondrel_app)
 # Tamrel with the platform id a start-up test names: a test-only entry, never shipped.
 tamrel_program(TamrelOnPlatform tests/win/startup/platform tamrel_app)
+# Tamrel that crashes when a crash test says so: a test-only entry, never shipped.
+tamrel_program(TamrelCrashing tests/win/crash/program tamrel_app)
 
 # Tests: the portable core once more, and one program per folder of tests/win.
 tamrel_gtest(core_tests ${CMAKE_SOURCE_DIR}/tests/core tamrel_core)
@@ -144,8 +154,12 @@ function(tamrel_bed_tests name)
     if(environment)
       set(environment ENVIRONMENT ${environment})
     endif()
+    # wine-run ends a run that is out of time itself, with its report, a little before CTest
+    # would end it with SIGKILL, which leaves nothing to say why
+    math(EXPR run_seconds "${timeout} - 15")
     tamrel_gtest_discover(${name} ${filter}
-      PROPERTIES TIMEOUT ${timeout} LABELS ${name} RESOURCE_LOCK winebed-${bed} ${serial} ${environment})
+      PROPERTIES TIMEOUT ${timeout} LABELS ${name} RESOURCE_LOCK winebed-${bed} ${serial} ${environment}
+        ENVIRONMENT_MODIFICATION "TAMREL_RUN_SECONDS=set:${run_seconds}")
   endforeach()
 endfunction()
 
@@ -163,6 +177,11 @@ foreach(dir ${win_test_dirs})
     endif()
   endif()
 endforeach()
+# The crash tests start Tamrel that crashes on demand, with the receiver simulator on its port.
+if(TARGET crash_tests)
+  target_sources(crash_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win/receiver/RxSimulator.cpp)
+  add_dependencies(crash_tests TamrelCrashing Tamrel)
+endif()
 
 # The system's mixer: Wine's ALSA driver over a null default device, set in the .asoundrc of a
 # HOME of the tests' own.
@@ -184,7 +203,7 @@ if(screen_sources)
   foreach(size 1023x768 799x600)
     add_test(NAME Screen.${size} COMMAND ${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:screen_tests>)
     set_tests_properties(Screen.${size} PROPERTIES TIMEOUT 180 LABELS screen_tests RESOURCE_LOCK winebed-${size}
-      ENVIRONMENT "TAMREL_BED=${CMAKE_BINARY_DIR}/winebed/screen-${size};TAMREL_SCREEN=${size}x24")
+      ENVIRONMENT "TAMREL_BED=${CMAKE_BINARY_DIR}/winebed/screen-${size};TAMREL_SCREEN=${size}x24;TAMREL_RUN_SECONDS=165")
   endforeach()
 endif()
 

@@ -12,20 +12,21 @@ std::wstring WindowTitleOf(HWND Window, int MaxChars)
     return text;
 }
 
-namespace {
-
-HWND FindByTitle(const std::wstring& title)
+HWND FindWindowByTitle(const std::wstring& Title)
 {
-    if (title.empty()) return nullptr;
-    if (HWND w = FindWindowW(nullptr, title.c_str())) return w;
-    // a title as long as a stored one may be is the start of a longer one, as it was read
-    if (title.size() != static_cast<std::size_t>(MaxTitleChars)) return nullptr;
-    for (HWND w = FindWindowW(nullptr, nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
-        if (WindowTitleOf(w) == title) return w;
+    if (Title.empty()) return nullptr;
+    if (HWND w = FindWindowW(nullptr, Title.c_str())) return w;
+    // a title as long as a stored one may be is the start of a longer one, as it was read; it
+    // is compared as the system compares a whole title, without regard to case
+    const int length = MaxTitleChars;
+    if (Title.size() != static_cast<std::size_t>(length)) return nullptr;
+    for (HWND w = FindWindowW(nullptr, nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        const std::wstring title = WindowTitleOf(w);
+        if (title.size() == Title.size() && CompareStringOrdinal(title.c_str(), length, Title.c_str(), length, TRUE) == CSTR_EQUAL)
+            return w;
+    }
     return nullptr;
 }
-
-}  // namespace
 
 void ListWindowTitles(std::vector<std::wstring>& List)
 {
@@ -39,7 +40,7 @@ void ListWindowTitles(std::vector<std::wstring>& List)
 
 bool IsForegroundTitle(const std::wstring& Title)
 {
-    HWND w = FindByTitle(Title);
+    HWND w = FindWindowByTitle(Title);
     return w && w == GetForegroundWindow();
 }
 
@@ -60,7 +61,7 @@ void ListVisibleWindows(std::vector<TWindowEntry>& List)
 HWND ShowWindowByTitle(const std::wstring& Title, bool Force, bool& WasIconic)
 {
     WasIconic = false;
-    HWND w = FindByTitle(Title);
+    HWND w = FindWindowByTitle(Title);
     if (!w) return nullptr;
     WasIconic = IsIconic(w) != FALSE;
     if (WasIconic)

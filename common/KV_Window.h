@@ -21,6 +21,11 @@ void ListWindowTitles(std::vector<std::wstring>& List);
 // The routines below find a window by its exact title; a title of MaxTitleChars characters
 // also finds a window whose longer title begins with it (the program stored it cut).
 
+// The top-level window of this title, as the system's FindWindow finds it (without regard to
+// case), or of a longer title that begins with a title of MaxTitleChars characters, compared the
+// same way; nullptr for an empty title or when there is none.
+HWND FindWindowByTitle(const std::wstring& Title);
+
 // A top-level window has exactly this title and it is the foreground window.
 bool IsForegroundTitle(const std::wstring& Title);
 

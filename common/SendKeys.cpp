@@ -156,7 +156,8 @@ namespace {
 bool ActivateTargetWindow(const std::wstring& Title, ULONGLONG Deadline)
 {
     MatchedWindows.fill(nullptr);
-    if (HWND exact = FindWindowW(nullptr, Title.c_str())) {
+    // the whole title, or the stored cut start of a longer one, as the window list read it
+    if (HWND exact = FindWindowByTitle(Title)) {
         if (IsIconic(exact))
             ShowWindow(exact, SW_RESTORE);
         BringForward(exact, Deadline);

@@ -32,10 +32,11 @@ public:
 // milliseconds (processing messages) after every step; the number of key events sent.
 std::size_t SendKeySequence(const std::wstring& Keys, int Delay);
 
-// Brings the target named by Title to the foreground: the window of exactly that title (restored
-// when minimised), or else the first window in Z order whose title contains Title (ASCII case
-// ignored; Tamrel's own windows only by their whole title), and then, unless it is the topmost
-// window, every such window goes into MatchedWindows. False when no window matched.
+// Brings the target named by Title to the foreground: the window of exactly that title, or of a
+// longer one that a stored cut title begins (FindWindowByTitle), restored when minimised; or
+// else the first window in Z order whose title contains Title (ASCII case ignored; Tamrel's own
+// windows only by their whole title), and then, unless it is the topmost window, every such
+// window goes into MatchedWindows. False when no window matched.
 bool ActivateTargetWindow(const std::wstring& Title);
 
 // All top-level windows whose title matches Title as ActivateTargetWindow's substring search

@@ -82,7 +82,7 @@ TForm1::TForm1()
     ButtonAllWindows.OnClick = [this](ui::Object* s) { ButtonAllWindowsClick(s); };
     NewRmtCtrl.OnClick = [this](ui::Object* s) { NewRmtCtrlClick(s); };
     Timer2.SetOnTimer([this](ui::Object*) { CloseHint(); });
-    TreeView.OnEnter = [this](ui::Object* s) { TreeViewClick(s); };
+    TreeView.OnEnter = [this](ui::Object*) { ShowChangedSelection(); };
     TreeView.OnKeyUp = [this](ui::Object* s, WORD& k, UINT sh) { TreeViewKeyUp(s, k, sh); };
     TreeView.OnDblClick = [this](ui::Object* s) { TreeViewDblClick(s); };
     TreeView.OnKeyPress = [this](ui::Object* s, wchar_t& k) { TreeViewKeyPress(s, k); };

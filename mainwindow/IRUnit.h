@@ -168,6 +168,16 @@ public:
     // the configuration tree and its editor
     void FillCommandList();
     void TreeViewClick(ui::Object* Sender);
+    // The activation, the tree's focus and a key released in it show the selected node in the
+    // editor again only when the tree or its selection changed since the editor showed it, and
+    // never while a procedure holds the editor: otherwise the editor keeps what the user chose
+    // there (a program, a title, an operation, a key string) until it is written.
+    void ShowChangedSelection();
+    // A procedure that sets the editor's state and then lets messages flow (a Delay, a box, a
+    // restore of the application) holds the editor until it has written it (TEditorHold).
+    void HoldEditor(bool Held);
+    // The editor shows the selected node as the procedure that chose it left it.
+    void EditorShowsChoice() { selectionShown_ = true; }
     void TreeViewMouseDown(ui::Object* Sender, int Button, UINT Shift, int X, int Y);
     void PlaceNewNameWindow();
     void TreeViewContextMenu();
@@ -371,11 +381,25 @@ private:
 
     std::unordered_map<TNodeId, ui::TreeItem> treeItems_;  // the view's item of each node
     bool mirroring_ = false;  // the view is being changed after the model: its events are ours
+    bool selectionShown_ = false;  // the editor shows the selected node of the tree as it is
+    int editorHolds_ = 0;          // procedures that hold the editor's state (TEditorHold)
     bool activatedOnce_ = false;  // the window's first activation always runs whole
     void RunOrCloseApplication(const TFunctionRecord& Func);
 };
 
 extern TForm1* Form1;
+
+// The editor held by a procedure for the life of a scope, however the scope ends.
+class TEditorHold {
+public:
+    explicit TEditorHold(TForm1& Form) : form_(Form) { form_.HoldEditor(true); }
+    ~TEditorHold() { form_.HoldEditor(false); }
+    TEditorHold(const TEditorHold&) = delete;
+    TEditorHold& operator=(const TEditorHold&) = delete;
+
+private:
+    TForm1& form_;
+};
 
 // Opens the help file (the program's folder, then the Windows help folder) on the topic of a
 // keyword in the current language; a missing file or a viewer that shows nothing is reported.

@@ -38,6 +38,10 @@ std::wstring AddRefusalText(const TAddition& Refusal, std::uint8_t Language)
     case TAddRefusal::LineBreakInKeys: return EditorRefusalText(L'\n', Language);
     case TAddRefusal::BadCharInField: return EditorRefusalText(Refusal.BadChar, Language);
     case TAddRefusal::TooLong: return EditorRefusalText(0, Language);
+    case TAddRefusal::BadNumber:
+        return InLanguage({L"The message parameter " + Quoted(Refusal.BadText) + L" must be a whole number from -2147483648 to 2147483647.",
+                           L"Параметърът " + Quoted(Refusal.BadText) + L" на съобщението трябва да бъде цяло число от -2147483648 до 2147483647."},
+                          Language);
     case TAddRefusal::None: break;
     }
     return {};

@@ -42,6 +42,8 @@ ui::TreeItem TForm1::ItemOfNode(TNodeId Node) const
 
 void TForm1::ConfigTreeChange(TTreeChange Change, TNodeId Node)
 {
+    // what the editor shows is of the tree before this change
+    selectionShown_ = false;
     // The view's own selection events while it is changed here are echoes of the model.
     const bool outer = mirroring_;
     mirroring_ = true;
@@ -154,4 +156,5 @@ void TForm1::DecodeNodeText(const std::wstring& NodeText, TFunctionRecord& Func)
         case TEditorActionKind::UpdateAddRemoveButtons: UpdateAddRemoveButtons(this); break;
         }
     }
+    selectionShown_ = true;
 }

@@ -54,7 +54,19 @@ void TForm1::TreeViewClick(ui::Object*)
     DecodeNodeText(ConfigTree.Text(ConfigTree.Selected()), scratch);
 }
 
-void TForm1::TreeViewKeyUp(ui::Object*, WORD&, UINT) { TreeViewClick(this); }
+void TForm1::TreeViewKeyUp(ui::Object*, WORD&, UINT) { ShowChangedSelection(); }
+
+void TForm1::ShowChangedSelection()
+{
+    if (editorHolds_ == 0 && !selectionShown_) {
+        TreeViewClick(this);
+        return;
+    }
+    KeyHint.CancelHint();
+    UpdateAddRemoveButtons(this);
+}
+
+void TForm1::HoldEditor(bool Held) { editorHolds_ += Held ? 1 : -1; }
 
 void TForm1::TreeViewMouseDown(ui::Object*, int Button, UINT, int X, int Y)
 {
@@ -159,8 +171,8 @@ void TForm1::ButtonAddClick(ui::Object*)
     }
     in.Keys = KeyName.Text();
     in.Message = MessName.Text();
-    in.WParam = MessWParam.Value();
-    in.LParam = MessLParam.Value();
+    in.WParam = MessWParam.Text();
+    in.LParam = MessLParam.Text();
 
     const TAddition add = EncodeAddition(in);
     if (add.Outcome == TAddOutcome::Refused) {
@@ -188,8 +200,13 @@ void TForm1::ButtonRemoveClick(ui::Object*)
     if (ConfigTree.HasChildren(node) && ConfigTree.AbsoluteIndex(node) != 0) {
         const std::wstring& first = ConfigTree.Text(ConfigTree.FirstChild(node));
         if (first != CloseGroupText && first != LockUpText) {
+            const int standing = StandingGroupDepth(ConfigTree, GroupContext);
             ConfigTree.DeleteChildren(node);
             ConfigTree.SetText(node, TextWithoutGroup(ConfigTree.Text(node)));
+            // A remote inside a group that is gone now goes back to the groups around it that
+            // stand, the root at last.
+            const int after = StandingGroupDepth(ConfigTree, GroupContext);
+            if (after < standing) GroupContext.GroupLevel = after;
         }
     }
     if (Visible()) TreeView.SetFocus();
@@ -252,6 +269,7 @@ void TForm1::WinNameComboChange(ui::Object*)
         RadioGroup1.SetItemIndex(0);
         const int end = static_cast<int>(title.size());
         SendMessageW(WinNameCombo.Handle(), CB_SETEDITSEL, 0, MAKELPARAM(end, end));
+        EditorShowsChoice();  // the root holds what the editor shows
     }
     EnableSkins(WinNameCombo.Count() >= 2);
     EnableEditorControls(this);

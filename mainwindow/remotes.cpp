@@ -85,11 +85,14 @@ void TForm1::ScanRemoteFiles(const std::wstring& Key, std::wstring& FileName)
 
 void TForm1::RmtCtrlChange(ui::Object*)
 {
+    // a box about a damaged file activates the window before the new tree is built from "none"
+    TEditorHold hold(*this);
     const uint8_t current = ReceiverT != 0 ? ReceiverT : 32;
     SetCaption(L"Tamrel");
     WinNameCombo.Clear();
     WinNameCombo.SetText(L"none");
     if (CurrentLanguage <= 1) RunApplication.SetCaption(InLanguage({L"Application", L"Приложение"}, CurrentLanguage));
+    SetApplicationPath(L"");  // as the button says: the new tree has no program yet
     std::wstring fileName;
     ScanRemoteFiles(RmtCtrl.Text(), fileName);
     RemoteFileName = fileName;

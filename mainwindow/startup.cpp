@@ -179,8 +179,10 @@ void TForm1::FormActivate(ui::Object*)
     ReceiverMode = rmNormal;
     if (!SideWindowShowing()) SetWidth(NormalWidth);
     EnableSkins(WinNameCombo.Count() > 1);
-    TreeViewClick(this);
-    CaptureArmed = true;
+    ShowChangedSelection();
+    // "Application" and "Skins" keep remote input off until they end, whatever activates the
+    // window on their way
+    if (!targetBusy_) CaptureArmed = true;
     if (IsScreenSaverActive())
         ScreenSaverOn.SetChecked(true);
     else

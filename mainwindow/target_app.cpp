@@ -74,6 +74,9 @@ void TForm1::RunApplicationClick(ui::Object*)
 {
     if (targetBusy_) return;
     TBusy busy(targetBusy_);
+    // The restore and the boxes below activate the main window: what the procedure takes is
+    // kept aside through its waits, put into the editor after the last one and written at once.
+    TEditorHold hold(*this);
     CaptureArmed = false;
     std::vector<std::wstring> before;
     ListWindowTitles(before);
@@ -108,18 +111,18 @@ void TForm1::RunApplicationClick(ui::Object*)
     // Only the started program's own windows are read, and only its window is closed.
     HWND window = program.MainWindow();
     std::wstring title = window ? WindowTitleOf(window) : std::wstring();
-    SetApplicationPath(path);
-    RunApplication.SetCaption(NameWithoutFolder(path));
     Delay(Seconds(ProgramOptions.StartWindows));
     const std::vector<std::wstring> after = program.WindowTitles();
     const char32_t badTitle = FieldBreakingChar(title);
     if (IsForeignTitle(title)) AskWindowToClose(window);
     if (!IsForeignTitle(title) || badTitle) title.clear();
-    WinNameCombo.SetText(title);
     Delay(SettleMs);
     ui::Application.Restore();
 
-    // The items: the titles that came with the start, those a node can hold.
+    // The program, its title and the titles that came with the start (those a node can hold).
+    SetApplicationPath(path);
+    RunApplication.SetCaption(NameWithoutFolder(path));
+    WinNameCombo.SetText(title);
     const TStorableTitles offered = StorableTitles(NewWindowTitles(before, after));
     WinNameCombo.SetItems(offered.Kept);
     if (!offered.FirstRefused.empty())
@@ -130,6 +133,8 @@ void TForm1::RunApplicationClick(ui::Object*)
         ShowMessageBox(Handle(), CurrentLanguage, WindowNameNotFoundText(CurrentLanguage), mkWarning, MB_OK);
     WinNameComboChange(this);
     if (EnableEditorControls(this)) EnableSkins(true);
+    // with a button selected the choice waits in the editor for "<<" (a group key)
+    EditorShowsChoice();
     CaptureArmed = true;
 }
 
@@ -146,6 +151,7 @@ void TForm1::ButtonSkinsClick(ui::Object*)
 {
     if (targetBusy_) return;
     TBusy busy(targetBusy_);
+    TEditorHold hold(*this);  // the restores and the boxes activate the main window
     CaptureArmed = false;
     if (ApplicationPath.empty()) {
         // A typed title or one from the window list has no program to start.
@@ -248,6 +254,20 @@ void TForm1::SkinsSecondPress()
     }
     Delay(Seconds(ProgramOptions.StartTime));
     SkinsWindow = program.MainWindow();
+    // The second start's own window is closed again, whatever becomes of the procedure.
+    const auto closeSecondStart = [this] {
+        const std::wstring title = WindowTitleOf(SkinsWindow);
+        Delay(SettleMs);
+        if (IsForeignTitle(title)) AskWindowToClose(SkinsWindow);
+    };
+    // Another program (or configuration) chosen during the waits ends the procedure here: the
+    // titles of this program are not put beside that one's path.
+    if (SkinsPhase != 1 || !SameTextAscii(ApplicationPath, path)) {
+        if (SkinsPhase == 1) EndSkins();
+        closeSecondStart();
+        ui::Application.Restore();
+        return;
+    }
     SkinsSecondTitles = program.WindowTitles();
     const std::vector<std::wstring> kept = KeptSkinTitles(SkinsSecondTitles, SkinsFirstTitles, WinNameCombo.Items());
     EndSkins();
@@ -256,14 +276,13 @@ void TForm1::SkinsSecondPress()
         WinNameCombo.SetItemIndex(0);
         WinNameComboChange(this);
     }
-    const std::wstring title = WindowTitleOf(SkinsWindow);
-    Delay(SettleMs);
-    if (IsForeignTitle(title)) AskWindowToClose(SkinsWindow);
+    closeSecondStart();
     if (WinNameCombo.Count() > 0)
         WinNameCombo.SetItemIndex(0);
     else
         WinNameCombo.SetText(L"none");
     ui::Application.Restore();
+    EditorShowsChoice();
 }
 
 // ---- the window list ----
@@ -318,6 +337,7 @@ void TForm1::UseWindowTitle(const std::wstring& Title)
 
 void TForm1::TitleFromWindowList()
 {
+    TEditorHold hold(*this);  // the question's closing activates the main window
     RadioGroup1.SetItemIndex(0);
     const TNodeId selected = ConfigTree.Selected();
     if (selected == NoNode) return;

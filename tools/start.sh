@@ -131,9 +131,13 @@ run_tamrel() {
     env "${wine_env[@]}" wine build/win/bin/Tamrel.exe "${tamrel_args[@]}" 2>> "$bed/tamrel.log" || true
 }
 
+# The simulator is recorded by its id and start time: it is ended only while that id still names
+# it, however long Tamrel ran (tools/winebed/procs.sh).
+# shellcheck source=winebed/procs.sh
+. tools/winebed/procs.sh
 stop_simulator() {
-    [ -f "$pidfile" ] && kill "$(cat "$pidfile")" 2>/dev/null || true
-    rm -f "$pidfile" "$fifo"
+    end_recorded "$pidfile"
+    rm -f "$fifo"
 }
 
 if [ "$simulator" = 0 ]; then
@@ -143,13 +147,13 @@ elif [ -t 0 ]; then
     ( run_tamrel; stop_simulator ) &
     tamrel_job=$!
     echo "The receiver simulator's prompt (see tools/simulator/README.md); closing Tamrel ends it."
-    sh -c 'echo $$ > "$1"; shift; exec "$@"' sh "$pidfile" "${sim[@]}" --prompt || true
+    bash -c '. "$1"; record_pid "$2" $$; shift 2; exec "$@"' bash tools/winebed/procs.sh "$pidfile" "${sim[@]}" --prompt || true
     wait "$tamrel_job" || true
 else
     mkfifo "$fifo"
     # The simulator holds its FIFO open for writing too: it never reads an end of input.
     "${sim[@]}" 0<> "$fifo" > "$bed/rxsim.out" 2>&1 &
-    echo $! > "$pidfile"
+    record_pid "$pidfile" $!
     trap 'stop_simulator; [ "$bed_was_up" = 1 ] || bash tools/winebed/bed.sh "$bed" down' EXIT
     echo "Simulator commands: echo COMMAND > $fifo (answers in $bed/rxsim.out)"
     run_tamrel

@@ -73,10 +73,18 @@ TAddition EncodeAddition(const TAddInput& in)
         if (const char32_t ch = FirstCharNotInCp1251(in.Keys))
             return Refuse(TAddRefusal::BadCharInField, ch);
         return Produce(TAddOutcome::AddChild, SendKeyNodeText(in.Keys));
-    case 3:
+    case 3: {
         if (in.Message.empty())
             return {};
-        return Produce(TAddOutcome::AddChild, WinMessageNodeText(in.Message, in.WParam, in.LParam));
+        const std::optional<std::int32_t> wParam = SpinValue(in.WParam), lParam = SpinValue(in.LParam);
+        for (const auto& [value, text] : {std::pair{wParam, &in.WParam}, std::pair{lParam, &in.LParam}})
+            if (!value) {
+                TAddition refused = Refuse(TAddRefusal::BadNumber);
+                refused.BadText = *text;
+                return refused;
+            }
+        return Produce(TAddOutcome::AddChild, WinMessageNodeText(in.Message, *wParam, *lParam));
+    }
     default:
         return {};
     }
@@ -135,25 +143,33 @@ TRename RenameNode(std::wstring_view NodeText, std::wstring_view Name)
     return {TRenameOutcome::Renamed, std::move(text), 0};
 }
 
-std::wstring NormalSpinText(std::wstring_view Text)
+std::optional<std::int32_t> SpinValue(std::wstring_view Text)
 {
     const std::size_t first = Text.find_first_not_of(L' ');
     const std::size_t last = Text.find_last_not_of(L' ');
     if (first == std::wstring_view::npos)
-        return L"0";
+        return 0;
     std::wstring_view t = Text.substr(first, last - first + 1);
     const bool negative = t.front() == L'-';
     if (negative || t.front() == L'+')
         t.remove_prefix(1);
     if (t.empty() || t.find_first_not_of(L"0123456789") != std::wstring_view::npos)
-        return L"0";
+        return std::nullopt;
     std::int64_t value = 0;
     for (wchar_t ch : t) {
         value = value * 10 + (ch - L'0');
         if (value > std::int64_t{INT32_MAX} + 1)
-            break;
+            return std::nullopt;
     }
     if (negative)
         value = -value;
-    return std::to_wstring(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+    if (value < INT32_MIN || value > INT32_MAX)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+std::wstring NormalSpinText(std::wstring_view Text)
+{
+    const std::optional<std::int32_t> value = SpinValue(Text);
+    return value ? std::to_wstring(*value) : std::wstring(Text);
 }

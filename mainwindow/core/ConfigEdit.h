@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,8 @@ struct TAddInput {
     std::wstring AudioCommand;     // the audio window's last command; empty when none
     std::wstring Keys;             // KeyName.Text
     std::wstring Message;          // MessName.Text
-    std::int32_t WParam = 0;
-    std::int32_t LParam = 0;
+    std::wstring WParam;           // MessWParam.Text
+    std::wstring LParam;           // MessLParam.Text
 };
 
 enum class TAddOutcome : std::uint8_t {
@@ -51,6 +52,7 @@ enum class TAddRefusal : std::uint8_t {
                           // would shift its fields or that the file cannot store
     LineBreakInKeys,      // the key string holds a TAB, CR or LF
     TooLong,              // the node text would pass MaxNodeTextLength
+    BadNumber,            // a message parameter is no whole number within its range
 };
 
 struct TAddition {
@@ -58,6 +60,7 @@ struct TAddition {
     std::wstring Text;
     TAddRefusal Refusal = TAddRefusal::None;
     char32_t BadChar = 0;  // BadCharInField: the character
+    std::wstring BadText;  // BadNumber: the parameter's text
 };
 
 // TForm1.ButtonAddClick's encoding. The key string is checked by TForm1.ValidateKeyString
@@ -96,6 +99,11 @@ TRename RenameNode(std::wstring_view NodeText, std::wstring_view Name);
 // The popup's prompt in a language (empty for another language).
 std::wstring NewNamePrompt(std::uint8_t Language);
 
-// The text a message-parameter spin edit shows once it is left: a signed 32-bit decimal.
-// Empty or unreadable text gives "0"; a number beyond the range gives the nearest limit.
+// The value of a message parameter's text: a signed 32-bit decimal, blanks around it and a sign
+// allowed; empty or blank text is 0. Nothing for any other text, a number beyond the range
+// included.
+std::optional<std::int32_t> SpinValue(std::wstring_view Text);
+
+// The text a message-parameter spin edit shows once it is left: "0" for an empty edit, a number
+// written plainly; any other text stays as typed, for "<<" to refuse.
 std::wstring NormalSpinText(std::wstring_view Text);

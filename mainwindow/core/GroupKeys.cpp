@@ -1,5 +1,7 @@
 #include "mainwindow/core/GroupKeys.h"
 
+#include <algorithm>
+
 #include "common/core/KV_Str.h"
 
 namespace {
@@ -124,6 +126,21 @@ private:
 };
 
 }  // namespace
+
+int StandingGroupDepth(const TConfigTree& Tree, const TGroupContext& Groups)
+{
+    const int level = std::clamp(Groups.GroupLevel, 0, GroupStackSize - 1);
+    for (int depth = 1; depth <= level; ++depth) {
+        bool stands = false;
+        for (int k = 0; k < Tree.Count() && !stands; ++k) {
+            const TNodeId node = Tree.NodeAt(k);
+            stands = Tree.Level(node) == Groups.GroupNodeLevels[depth] && Tree.Text(node) == Groups.GroupNames[depth];
+        }
+        if (!stands)
+            return depth - 1;
+    }
+    return level;
+}
 
 void ResolveFunction(const TConfigTree& Tree, TGroupContext& Groups, int ButtonIndex,
                      std::wstring_view ButtonName, std::wstring& HintText,

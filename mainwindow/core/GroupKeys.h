@@ -14,14 +14,19 @@
 
 constexpr int GroupStackSize = 100;  // depths 1 to 99; entry 0 stands for the root
 
-// The group stack. It lives for the whole process: loading or editing a configuration does not
-// reset it. When the tree no longer holds the current group's node, no button is found until
-// the program restarts.
+// The group stack. It lives for the whole process: loading a configuration does not reset it.
+// When another configuration no longer holds the current group's node, no button is found
+// until the program restarts; the editor's ">>" that removes a group takes the context out of
+// it (StandingGroupDepth).
 struct TGroupContext {
     int GroupLevel = 0;                                    // current depth; 0 outside any group
     std::array<int, GroupStackSize> GroupNodeLevels{};     // tree level of the group at each depth
     std::array<std::wstring, GroupStackSize> GroupNames;   // its node text (whole)
 };
+
+// How many of the context's groups, from the outermost, the tree still holds, each as a node of
+// its text at its level: the depth the context can stand at (0: the root).
+int StandingGroupDepth(const TConfigTree& Tree, const TGroupContext& Groups);
 
 // TForm1.ResolveFunction: the function of button ButtonIndex (its name ButtonName, as in the
 // remote record) in the current context. Func gets the context's window and program and the

@@ -1,6 +1,11 @@
 // Tamrel's entry: the main block.
 #include <windows.h>
 
+#include "common/CrashGuard.h"
 #include "mainwindow/TamrelMain.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) { return RunTamrel(commandLine); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
+{
+    InstallCrashGuard(TCrashLog::BesideProgram);
+    return RunTamrel(commandLine);
+}

@@ -110,11 +110,19 @@ std::vector<AddCase> AddCases()
                      TAddOutcome::Refused, L"", TAddRefusal::BadCharInField, U'\u00E9'});
     cases.push_back({"key string too long", with(2, [](TAddInput& i) { i.Keys = std::wstring(245, L'a'); }),
                      TAddOutcome::Refused, L"", TAddRefusal::TooLong});
-    cases.push_back({"window message", with(3, [](TAddInput& i) { i.Message = L"WM_COMMAND"; i.WParam = 40001; i.LParam = -1; }),
+    cases.push_back({"window message", with(3, [](TAddInput& i) { i.Message = L"WM_COMMAND"; i.WParam = L"40001"; i.LParam = L" -1 "; }),
                      TAddOutcome::AddChild, L"<WM_>[WM_COMMAND,40001,-1]"});
     cases.push_back({"window message extremes",
-                     with(3, [](TAddInput& i) { i.Message = L"WM_CLOSE"; i.WParam = INT32_MIN; i.LParam = INT32_MAX; }),
+                     with(3, [](TAddInput& i) { i.Message = L"WM_CLOSE"; i.WParam = L"-2147483648"; i.LParam = L"+2147483647"; }),
                      TAddOutcome::AddChild, L"<WM_>[WM_CLOSE,-2147483648,2147483647]"});
+    for (const wchar_t* bad : {L"2147483648", L"-2147483649", L"12x", L"99999999999", L"-", L"1e3"})
+        for (const bool wParam : {true, false})
+            cases.push_back({"window message number out of range",
+                             with(3, [bad, wParam](TAddInput& i) {
+                                 i.Message = L"WM_COMMAND";
+                                 (wParam ? i.WParam : i.LParam) = bad;
+                             }),
+                             TAddOutcome::Refused, L"", TAddRefusal::BadNumber});
     cases.push_back({"window message without a name", Input(3), TAddOutcome::Nothing, L""});
     return cases;
 }
@@ -144,7 +152,7 @@ TEST(ConfigEditor, EncodedTextsDecodeToTheirFunction)
     command.Command = L"Reboot Computer";
     keys.Keys = L"^{&{!{x}}}[f4]";
     message.Message = L"WM_COMMAND";
-    message.WParam = -7;
+    message.WParam = L"-7";
     group.Window = L"Notepad";
     for (const Case& c : {Case{command, fkCommand, L"Reboot Computer"}, Case{keys, fkSendKeys, L"^{&{!{x}}}[f4]"},
                           Case{message, fkWinMessage, L"WM_COMMAND,-7,0"}, Case{group, fkGroupKey, L"Notepad"}}) {
@@ -206,16 +214,21 @@ TEST(RenamePopup, Apply)
     EXPECT_EQ(UnstorableNode(tree).Node, NoNode);
 }
 
+// An emptied edit reads as 0 and a number is written plainly; anything else is left as typed
+// (and refused by "<<"), never turned into another number.
 TEST(ConfigEditor, SpinTextsNeitherRaiseNorWrap)
 {
     const std::vector<std::pair<std::wstring, std::wstring>> cases = {
         {L"", L"0"},           {L"  ", L"0"},          {L"12", L"12"},
-        {L" -7 ", L"-7"},      {L"+5", L"5"},          {L"abc", L"0"},
-        {L"1e3", L"0"},        {L"-", L"0"},           {L"2147483647", L"2147483647"},
-        {L"2147483648", L"2147483647"},                {L"-2147483648", L"-2147483648"},
-        {L"-99999999999999999999", L"-2147483648"},    {L"99999999999999999999999", L"2147483647"},
+        {L" -7 ", L"-7"},      {L"+5", L"5"},          {L"abc", L"abc"},
+        {L"1e3", L"1e3"},      {L"-", L"-"},           {L"2147483647", L"2147483647"},
+        {L"2147483648", L"2147483648"},                {L"-2147483648", L"-2147483648"},
+        {L"-2147483649", L"-2147483649"},              {L"99999999999999999999999", L"99999999999999999999999"},
     };
     for (const auto& [text, normal] : cases) EXPECT_EQ(NormalSpinText(text), normal) << text;
+    EXPECT_EQ(SpinValue(L" -2147483648 "), INT32_MIN);
+    EXPECT_EQ(SpinValue(L""), 0);
+    EXPECT_EQ(SpinValue(L"2147483648"), std::nullopt);
 }
 
 }  // namespace

@@ -167,6 +167,29 @@ TEST_F(GroupKeys, ContextSurvivesLoadingAnotherConfigurationAsDeadState)
     EXPECT_EQ(groups.GroupLevel, 1);
 }
 
+TEST_F(GroupKeys, TheStandingDepthIsThatOfTheGroupsTheTreeStillHolds)
+{
+    EXPECT_EQ(StandingGroupDepth(tree, groups), 0);
+    Press(1);
+    Press(5);
+    ASSERT_EQ(groups.GroupLevel, 2);
+    EXPECT_EQ(StandingGroupDepth(tree, groups), 2);
+    // a node of the same text at another level is not the group
+    groups.GroupNodeLevels[2] = 1;
+    EXPECT_EQ(StandingGroupDepth(tree, groups), 1);
+    groups.GroupNodeLevels[2] = 2;
+    // the inner group gone, the outer one stands
+    const TNodeId inner = tree.NodeAt(9);
+    ASSERT_EQ(tree.Text(inner), L"5. MENU - [Group Key][Inner][]");
+    tree.DeleteChildren(inner);
+    tree.SetText(inner, L"5. MENU");
+    EXPECT_EQ(StandingGroupDepth(tree, groups), 1);
+    // the outer group gone, only the root stands
+    tree.SetText(tree.NodeAt(1), L"1. POWER");
+    EXPECT_EQ(StandingGroupDepth(tree, groups), 0);
+    EXPECT_EQ(groups.GroupLevel, 2) << "the context itself is left to its owner";
+}
+
 TEST_F(GroupKeys, NoGroupIsEnteredBeyondTheStack)
 {
     FillTree(tree, {

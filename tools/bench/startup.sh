@@ -22,9 +22,13 @@ bash "$top/tools/winebed/bed.sh" "$bed" up
 eval "$(bash "$top/tools/winebed/bed.sh" "$bed" env)"
 key='HKCU\Software\Quillon\VORazuru'
 saved=$(wine reg query "$key" /v LookForTQX 2>/dev/null | tr -d '\r' | awk '$1 == "LookForTQX" {print $3}' || true)
+# shellcheck source=../winebed/procs.sh
+. "$top/tools/winebed/procs.sh"
+# the simulator, by its id and start time: ended only while the id still names it
 sim_pid=
+sim_start=
 finish() {
-    [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+    [ -n "$sim_pid" ] && signal_if_same "$sim_pid" "$sim_start" TERM
     if [ -n "$saved" ]; then
         wine reg add "$key" /v LookForTQX /t REG_DWORD /d $((saved)) /f > /dev/null 2>&1 || true
     fi
@@ -35,6 +39,7 @@ trap finish EXIT
 link=$bed/bench-com3
 env -u LD_PRELOAD "$native/bin/tamrel-rxsim" --link "$link" --log "$bed/bench-rxsim.log" --no-stdin > /dev/null 2>&1 &
 sim_pid=$!
+sim_start=$(start_time "$sim_pid")
 for _ in $(seq 1 100); do [ -L "$link" ] && break; sleep 0.05; done
 [ -L "$link" ] || { echo "startup.sh: the receiver simulator did not start" >&2; exit 1; }
 bash "$top/tools/winebed/bed.sh" "$bed" ports-reset

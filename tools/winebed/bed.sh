@@ -81,31 +81,11 @@ build_helpers() {
     fi
 }
 
-# A pid file holds a process id and that process's start time (field 22 of /proc/PID/stat): a
-# process id alone may name a later process once the one that was started has ended.
-start_time() {
-    local line=
-    read -r line 2>/dev/null < "/proc/$1/stat" || return 0
-    line=${line##*) }
-    # shellcheck disable=SC2086
-    set -- $line
-    echo "${20:-}"
-}
-record_pid() { echo "$2 $(start_time "$2")" > "$1"; }
-# The process a pid file names, when it still runs: its id (exit status 1 when it does not).
-recorded_pid() {
-    local pid= start=
-    [ -f "$1" ] && read -r pid start < "$1" 2>/dev/null || return 1
-    [ -n "$pid" ] && [ -n "$start" ] && [ "$(start_time "$pid")" = "$start" ] || return 1
-    echo "$pid"
-}
+# A pid file holds a process id and that process's start time: a process id alone may name a
+# later process once the one that was started has ended (procs.sh).
+# shellcheck source=procs.sh
+. "$here/procs.sh"
 alive() { recorded_pid "$1" > /dev/null; }
-# Ends the process a pid file names, when it still runs.
-end_recorded() {
-    local pid
-    if pid=$(recorded_pid "$1"); then kill "$pid" 2>/dev/null || true; fi
-    rm -f "$1"
-}
 
 # Whether an X display answers.
 display_alive() { DISPLAY= timeout 10 xdpyinfo -display "$1" > /dev/null 2>&1 9>&-; }
@@ -225,6 +205,13 @@ up() {
     # a second "wineserver -p" for the same prefix finds the running one and leaves it be
     wineserver -p 9>&- 2>/dev/null || true
     raise_server_priority
+    # No debugger is ever started in a bed: a program that crashes ends with the exception's
+    # code (Wine names it and the address in its messages) instead of waiting in the dialog of
+    # winedbg until the test's timeout.
+    if [ ! -f "$prefix/.tamrel-no-debugger" ]; then
+        reg_add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d ''
+        touch "$prefix/.tamrel-no-debugger"
+    fi
     if ! alive "$bed_dir/keepalive.pid"; then
         setsid wine "$bed_dir/keepalive.exe" > /dev/null 2>&1 < /dev/null 9>&- &
         record_pid "$bed_dir/keepalive.pid" $!

@@ -2,12 +2,14 @@
 // message loop; the exit code tells the setup program whether every step succeeded.
 #include <windows.h>
 
+#include "common/CrashGuard.h"
 #include "ui/Application.h"
 #include "uninstaller/KVMessage.h"
 #include "uninstaller/Uninstall_Quillon.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
+    InstallCrashGuard(TCrashLog::BesideProgram);
     ui::Application.SetTitle(L"Uninstall  Quillon");
     ui::Application.Initialize();
     ui::Application.CreateForm(ondrel::Form1);

@@ -56,12 +56,12 @@ TEST_F(Editor, EachOperationAddsItsNodeOnceAndRemoveTakesItAway)
     Form1->ButtonRemove.Click();
     EXPECT_TRUE(ChildTexts(L"1. POWER").empty());
 
-    // window message: emptied and unreadable spin edits read as 0 or their limit once left
+    // window message: an emptied spin edit reads as 0 once left, a number as written plainly
     Pick(L"3. VOL+");
     Form1->MessName.SetItemIndex(1);
     Form1->MessName.OnChange(&Form1->MessName);
     Form1->MessWParam.SetText(L"");
-    Form1->MessLParam.SetText(L"99999999999");
+    Form1->MessLParam.SetText(L" +2147483647 ");
     Form1->MessWParam.SetFocus();
     Form1->MessLParam.SetFocus();
     Form1->TreeView.SetFocus();
@@ -77,6 +77,45 @@ TEST_F(Editor, EachOperationAddsItsNodeOnceAndRemoveTakesItAway)
     EXPECT_FALSE(Form1->ButtonAdd.Enabled());
     Form1->ButtonRemove.Click();
     EXPECT_EQ(ChildTexts(L"2. MUTE"), (std::vector<std::wstring>{L"Lock Up"}));
+}
+
+// A message number that is no whole number within a parameter's range is kept in its edit as
+// typed, and "<<" refuses it with a message in the user's language: nothing is added, where it
+// was once written as 0.
+TEST_F(Editor, AMessageNumberOutsideItsRangeIsRefusedWithAMessage)
+{
+    struct Case {
+        const wchar_t* text;
+        bool wParam;
+        std::uint8_t language;
+    };
+    const Case cases[] = {{L"2147483648", true, 0}, {L"-2147483649", false, 0}, {L"12x", true, 1}, {L"99999999999", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        CurrentLanguage = c.language;
+        Pick(L"3. VOL+");
+        Form1->MessName.SetItemIndex(0);
+        Form1->MessName.OnChange(&Form1->MessName);
+        ui::SpinEdit& edit = c.wParam ? Form1->MessWParam : Form1->MessLParam;
+        ui::SpinEdit& other = c.wParam ? Form1->MessLParam : Form1->MessWParam;
+        other.SetText(L"1");
+        edit.SetText(c.text);
+        edit.SetFocus();
+        Form1->TreeView.SetFocus();
+        EXPECT_EQ(edit.Text(), c.text) << "left as typed";
+        ASSERT_TRUE(Form1->ButtonAdd.Enabled());
+        testbed::BoxAnswerer box(c.language == 1 ? L"Грешка" : L"Error", IDOK);
+        testbed::ClickCenterOf(Form1->ButtonAdd.Handle());
+        EXPECT_TRUE(testbed::PumpUntil([&] { return box.Done(); }, 10000));
+        EXPECT_TRUE(box.Wait());
+        const std::wstring quoted = L"\"" + std::wstring(c.text) + L"\"";
+        EXPECT_EQ(box.Text, c.language == 1
+                                ? L"Параметърът " + quoted + L" на съобщението трябва да бъде цяло число от -2147483648 до 2147483647."
+                                : L"The message parameter " + quoted + L" must be a whole number from -2147483648 to 2147483647.");
+        EXPECT_TRUE(ChildTexts(L"3. VOL+").empty());
+        edit.SetText(L"0");
+    }
+    CurrentLanguage = 0;
 }
 
 // A step past the end of a message parameter's range stays at the end: up at the largest

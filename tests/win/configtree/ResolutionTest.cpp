@@ -78,6 +78,57 @@ TEST_F(MainWindow, ResolutionFollowsTheGroupContextAndLeavesTheEditorAlone)
     EXPECT_EQ(hint, L"before");
 }
 
+// ">>" on the group the remote is in takes the remote back to the groups around it that the
+// tree still holds, the root at last; a group that the context is not in changes nothing.
+TEST_F(MainWindow, RemovingTheGroupTheRemoteIsInTakesItBackToTheGroupsAroundIt)
+{
+    const std::wstring inner = L"2. MUTE - [Group Key][Inner][]";
+    FillTree({{0, kRoot},
+              {1, L"1. POWER"},
+              {2, L"<Command>[MouseUp]"},
+              {1, L"2. MUTE - [Group Key][Other][]"},
+              {2, L"2. MUTE"},
+              {3, L"<Command>[Close Group]"},
+              {1, kGroup},
+              {2, L"1. POWER"},
+              {3, L"<SendKey>[t]"},
+              {2, inner},
+              {3, L"1. POWER"},
+              {4, L"<SendKey>[i]"},
+              {3, L"2. MUTE"},
+              {4, L"<Command>[Close Group]"},
+              {2, L"3. TV"},
+              {3, L"<Command>[Close Group]"}});
+    SetRemote({L"POWER", L"MUTE", L"TV"}, {});
+    auto press = [](int index, const wchar_t* name) {
+        std::wstring hint;
+        TFunctionRecord func;
+        Form1->ResolveFunction(index, name, hint, func);
+        return func;
+    };
+    auto remove = [](const std::wstring& text) {
+        Form1->ConfigTree.Select(Node(text));
+        Form1->TreeViewClick(Form1);
+        ASSERT_TRUE(Form1->ButtonRemove.Enabled());
+        Form1->ButtonRemove.Click();
+        ASSERT_EQ(Form1->ConfigTree.Text(Form1->ConfigTree.Selected()), TextWithoutGroup(text));
+    };
+    GroupContext = {};
+    ASSERT_EQ(press(3, L"TV").Kind, fkGroupKey);
+    ASSERT_EQ(press(2, L"MUTE").Kind, fkGroupKey);
+    ASSERT_EQ(GroupContext.GroupLevel, 2);
+    ASSERT_EQ(press(1, L"POWER"), Record(L"Inner", L"", fkSendKeys, L"i"));
+
+    remove(L"2. MUTE - [Group Key][Other][]");
+    EXPECT_EQ(GroupContext.GroupLevel, 2) << "another group";
+    remove(inner);
+    EXPECT_EQ(GroupContext.GroupLevel, 1);
+    EXPECT_EQ(press(1, L"POWER"), Record(L"TV", L"C:\\tv.exe", fkSendKeys, L"t"));
+    remove(kGroup);
+    EXPECT_EQ(GroupContext.GroupLevel, 0);
+    EXPECT_EQ(press(1, L"POWER"), Record(L"Notepad", L"C:\\Windows\\notepad.exe", fkCommand, L"MouseUp"));
+}
+
 TEST_F(MainWindow, LongGroupTextsEnterAndLeave)
 {
     const std::wstring window(300, L'w');

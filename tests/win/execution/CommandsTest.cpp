@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "tests/win/execution/MainWindowFixture.h"
+#include "tests/win/support/Bed.h"
 #include "tests/win/support/Probe.h"
 
 namespace {
@@ -154,7 +155,7 @@ TEST_F(Commands, RunCloseStartsAMissingApplicationFromItsFolder)
     ASSERT_TRUE(CopyFileW(testbed::ProbeExe().c_str(), exe.c_str(), FALSE));
 
     Command(L"Run/Close Application", L"No Such Player Window", exe);
-    HWND started = testbed::WaitForTopWindow(L"Probe", nullptr, 10000);
+    HWND started = testbed::WaitForTopWindow(L"Probe", nullptr, testbed::kProgramStartMs);
     ASSERT_TRUE(started);
     EXPECT_TRUE(testbed::PumpUntil([&] { return GetFileAttributesW((folder + L"\\probe.log").c_str()) != INVALID_FILE_ATTRIBUTES; }));
     DWORD pid = 0;

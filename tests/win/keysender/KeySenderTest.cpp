@@ -253,6 +253,29 @@ TEST_F(KeySender, ATitleStoredCutFromALongerOneFindsItsWindow)
     EXPECT_EQ(ShowWindowByTitle(stored.substr(0, MaxTitleChars - 1), true, iconic), nullptr);
 }
 
+// A stored cut title finds its window as the whole title does: without regard to case, as the
+// system's look-up by a whole title compares, and a minimised window is restored, for keys and
+// for the look-up by title alike.
+TEST_F(KeySender, ACutTitleFindsAMinimisedWindowAsTheWholeTitleDoes)
+{
+    const std::wstring title = L"Long " + std::wstring(249, L'x') + L" end";
+    testbed::ProbeWindow probe(title, L"--minimized");
+    ASSERT_TRUE(probe.Handle());
+    ASSERT_TRUE(IsIconic(probe.Handle()));
+    const std::wstring stored = AsciiUpper(WindowTitleOf(probe.Handle()));
+    ASSERT_EQ(stored.size(), static_cast<std::size_t>(MaxTitleChars));
+
+    EXPECT_EQ(TraceOfSend(probe, stored, L"k"), L"KEYDOWN 75 CHAR 107 KEYUP 75");
+    EXPECT_FALSE(IsIconic(probe.Handle()));
+
+    ShowWindow(probe.Handle(), SW_MINIMIZE);
+    ASSERT_TRUE(testbed::PumpUntil([&] { return IsIconic(probe.Handle()) != FALSE; }));
+    bool iconic = false;
+    EXPECT_EQ(ShowWindowByTitle(stored, true, iconic), probe.Handle());
+    EXPECT_TRUE(iconic);
+    EXPECT_FALSE(IsIconic(probe.Handle()));
+}
+
 TEST_F(KeySender, MinimisedWindowOfTheExactTitleIsRestored)
 {
     testbed::ProbeWindow probe(L"Probe Minimised", L"--minimized");

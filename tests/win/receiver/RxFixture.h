@@ -57,6 +57,30 @@ inline std::unique_ptr<TRemoteData> OldFormatRemote()
     return old;
 }
 
+// The Index-th child (in Z order) of a window class, nullptr when there is none.
+inline HWND ChildOfClass(HWND parent, const wchar_t* className, int index = 0, DWORD style = 0)
+{
+    struct Ctx {
+        const wchar_t* cls;
+        int index;
+        DWORD style;
+        HWND found = nullptr;
+    } ctx{className, index, style};
+    EnumChildWindows(
+        parent,
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* c = reinterpret_cast<Ctx*>(lp);
+            wchar_t cls[64] = {};
+            GetClassNameW(h, cls, 64);
+            if (_wcsicmp(cls, c->cls) != 0) return TRUE;
+            if ((static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & c->style) != c->style) return TRUE;
+            if (c->index-- == 0) c->found = h;
+            return c->found == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
+}
+
 class ReceiverSide : public ::testing::Test {
 protected:
     void SetUp() override

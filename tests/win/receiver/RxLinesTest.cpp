@@ -446,19 +446,30 @@ TEST_F(ReceiverAtWork, AFloodOfNoiseLeavesTheWindowAnsweringTheMemoryBoundedAndT
     EXPECT_LT(peak.load() - before, std::size_t{64} << 20) << "private bytes grew from " << before << " to " << peak.load();
 
     // The simulator has written the noise; its last bytes may still be on their way (in the
-    // port's buffers, or read and not handed on yet). The port keeps their order: once a status
-    // line sent after them is handled, so are they. A line that comes while a noise code locks
-    // the keys out is dropped as a real receiver's would be, and one that meets the noise's
-    // unended last line is part of that line: the status line goes again until it comes through.
-    bool through = false;
-    for (int attempt = 0; attempt < 30 && !through; ++attempt) {
-        ReceiverStatus.clear();
-        ASSERT_EQ(sim->Tell("line NewRX-S,p"), "ok");
-        through = testbed::PumpUntil([] { return ReceiverStatus == "STOP"; }, 1000);
-    }
-    ASSERT_TRUE(through) << "no status line came through after the noise";
-    // (a status line leaves no lock-out behind it, and a later one that was still on its way
-    // leaves none either)
+    // port's buffers, or read and not handed on yet), and its last line has no end. The port
+    // keeps their order: a mark written after them tells when they are through. While they
+    // drain, capture is off, so that their codes lock nothing out: a text that comes while a
+    // code locks the keys out is dropped (as a real receiver's is), and the mark would go too.
+    CaptureArmed = false;
+    ASSERT_TRUE(WaitLockoutOver(10000)) << "the lock-out of the noise's last code did not end";
+    ASSERT_EQ(sim->Tell("raw ~drained~"), "ok");
+    const std::string mark = "~drained~";
+    ASSERT_TRUE(testbed::PumpUntil(
+        [&] {
+            const std::string& pending = ReceiverLink.LineBuffer.Pending();
+            return pending.size() >= mark.size() && pending.compare(pending.size() - mark.size(), mark.size(), mark) == 0;
+        },
+        30000))
+        << "the mark written after the noise never reached the line buffer";
+    // a line end after the mark ends the noise's last line: nothing of the noise is left
+    ASSERT_EQ(sim->Tell("line ~"), "ok");
+    ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverLink.LineBuffer.Pending().empty(); }, 10000));
+    CaptureArmed = true;
+    // Once its lock-out has run out, a status line sent once comes through.
+    ASSERT_TRUE(WaitLockoutOver(10000));
+    ReceiverStatus.clear();
+    ASSERT_EQ(sim->Tell("line NewRX-S,p"), "ok");
+    ASSERT_TRUE(testbed::PumpUntil([] { return ReceiverStatus == "STOP"; }, 5000)) << "the status line after the noise was lost";
 
     // The noise is over: once the lock-out of its last line has run out, the next real press is
     // recognised.

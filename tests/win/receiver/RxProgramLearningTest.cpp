@@ -34,30 +34,6 @@ std::wstring ControlText(HWND h)
     return text;
 }
 
-// The Index-th child (in Z order) of a window class, nullptr when there is none.
-HWND ChildOfClass(HWND parent, const wchar_t* className, int index = 0, DWORD style = 0)
-{
-    struct Ctx {
-        const wchar_t* cls;
-        int index;
-        DWORD style;
-        HWND found = nullptr;
-    } ctx{className, index, style};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM lp) -> BOOL {
-            auto* c = reinterpret_cast<Ctx*>(lp);
-            wchar_t cls[64] = {};
-            GetClassNameW(h, cls, 64);
-            if (_wcsicmp(cls, c->cls) != 0) return TRUE;
-            if ((static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & c->style) != c->style) return TRUE;
-            if (c->index-- == 0) c->found = h;
-            return c->found == nullptr;
-        },
-        reinterpret_cast<LPARAM>(&ctx));
-    return ctx.found;
-}
-
 class ProgramLearning : public ReceiverSide {
 protected:
     void SetUp() override
@@ -192,15 +168,7 @@ TEST_F(ProgramLearning, ALearnedRemoteIsSavedAndItsButtonsRunTheirFunctionsAfter
     const wchar_t* names[] = {L"ONE", L"TWO", L"THREE"};
     const wchar_t* keys[] = {L"a", L"b", L"c"};
     for (int b = 0; b < 3; ++b) tree.AddChild(tree.AddChild(root, ButtonLabel(b + 1, names[b])), SendKeyNodeText(keys[b]));
-    const std::string text = WriteConfigText(tree, L"E2E  TQX").value();
-    {
-        HANDLE f = CreateFileW(config.file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(f, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        CloseHandle(f);
-        ASSERT_EQ(written, text.size());
-    }
+    ASSERT_TRUE(learntest::WriteWholeFile(config.file, WriteConfigText(tree, L"E2E  TQX").value()));
     testbed::RegSetString(HKEY_CURRENT_USER, kConfigKey, L"FileName", config.file);
 
     testbed::ProbeWindow probe(TRoadFixture::Window);

@@ -387,7 +387,7 @@ TEST_F(ReceiverSide, TamrelStartsTheReceiverAndStopsItWhenItsWindowCloses)
 {
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
     testbed::Process tamrel(testbed::TamrelExe());
-    ASSERT_TRUE(sim->WaitFor("start", 2, 20000));
+    ASSERT_TRUE(sim->WaitFor("start", 2, testbed::kTamrelStartMs));
     // the window shows once the start-up is over
     HWND window = nullptr;
     ASSERT_TRUE(testbed::PumpUntil(
@@ -395,7 +395,7 @@ TEST_F(ReceiverSide, TamrelStartsTheReceiverAndStopsItWhenItsWindowCloses)
             window = tamrel.Window(L"Tamrel", L"TamrelWindow");
             return window && IsWindowVisible(window);
         },
-        15000));
+        testbed::kTamrelStartMs));
     EXPECT_EQ(sim->Kinds(), (Kinds{"restart", "stop", "parameter", "start", "start"}));
     EXPECT_EQ(sim->Log().at(2).value, 32);  // no remote learned yet: the default parameter
     testbed::PumpFor(1000);  // the last start's wait

@@ -180,6 +180,37 @@ TEST_F(RemoteFiles, ADamagedFileIsReportedOnceUntilItChanges)
     EXPECT_EQ(Scan(), (std::vector<std::wstring>{L"ALPHA  One", L"DELTA  Four"}));
 }
 
+// Another remote type chosen while the scan reports a damaged file: the box's closing activates
+// the main window, which shows the old configuration's root on the way no more. The new remote's
+// tree begins as "New group", with no window and no program chosen.
+TEST_F(RemoteFiles, ARemoteTypeChosenWhileADamagedFileIsReportedBeginsANewGroup)
+{
+    WriteBytes(folder / L"Alpha_One.IRD", BytesOf(*Record(L"Alpha", L"One")));
+    WriteBytes(folder / L"Beta_Two.IRD", BytesOf(*Record(L"Beta", L"Two")));
+    Scan();
+    TConfigTree& tree = Form1->ConfigTree;
+    tree.Clear();
+    const TNodeId root = tree.AddChild(NoNode, RootNodeText(L"Alpha Main", L"C:\\Alpha\\Alpha.exe"));
+    tree.AddChild(root, L"1. B1");
+    tree.Select(root);
+    Form1->Show();
+    ASSERT_TRUE(testbed::WaitUntilSettled(Form1->Handle()));
+    Form1->TreeViewClick(nullptr);
+    ASSERT_EQ(Form1->WinNameCombo.Text(), L"Alpha Main");
+    ASSERT_EQ(ApplicationPath, L"C:\\Alpha\\Alpha.exe");
+
+    WriteBytes(folder / L"Spoilt.IRD", Bytes(55, 0));
+    testbed::BoxAnswerer box(L"Error", IDOK);
+    Choose(L"BETA  Two");
+    EXPECT_TRUE(box.Wait()) << "the damaged file is reported";
+    testbed::PumpFor(300);  // what the box's closing brought
+    EXPECT_EQ(tree.Text(tree.NodeAt(0)), L"New group");
+    EXPECT_EQ(Form1->WinNameCombo.Text(), L"none");
+    EXPECT_EQ(Form1->RunApplication.Caption(), L"Application");
+    EXPECT_EQ(ApplicationPath, L"") << "a title typed for the new tree gets no program of the old one";
+    Form1->Hide();
+}
+
 TEST_F(RemoteFiles, TheScanLeavesTheCurrentRemoteAloneAndAFileHeldElsewhereIsNotDamaged)
 {
     WriteBytes(folder / L"Alpha_One.IRD", BytesOf(*Record(L"Alpha", L"One")));

@@ -17,6 +17,9 @@ void ResetPorts();
 // How long a started Tamrel may take to show its main window: a start takes a few seconds, and
 // many times as long on a machine that other programs keep busy.
 constexpr int kTamrelStartMs = 60000;
+// How long a started program of the build (a probe, a target program) may take to show its
+// windows, for the same reason.
+constexpr int kProgramStartMs = 30000;
 
 // A program of the build started with extra environment variables.
 class Process {
@@ -32,7 +35,7 @@ public:
     HWND Window(const std::wstring& title, const wchar_t* className = nullptr) const;
     // The deadlines of the waits below are far beyond the few seconds a start takes: a machine
     // that other programs keep busy may take many times as long to start a program under Wine.
-    HWND WaitWindow(const std::wstring& title, const wchar_t* className = nullptr, int timeoutMs = 30000) const;
+    HWND WaitWindow(const std::wstring& title, const wchar_t* className = nullptr, int timeoutMs = kProgramStartMs) const;
     // Tamrel's main window once it shows; nullptr when it does not within the time.
     HWND WaitVisibleMainWindow(int timeoutMs = kTamrelStartMs) const;
     std::vector<HWND> Windows() const;

@@ -28,6 +28,17 @@ inline std::vector<std::uint8_t> WholeFile(const std::wstring& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Writes a file whole (a configuration the program loads at start); false when it could not.
+inline bool WriteWholeFile(const std::wstring& file, const std::string& bytes)
+{
+    HANDLE f = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool whole = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+    CloseHandle(f);
+    return whole;
+}
+
 // A saved remote leaves the folder the other tests scan, however the test ends.
 struct RemovedAtEnd {
     std::wstring file;

@@ -74,7 +74,7 @@ ProbeWindow::ProbeWindow(const std::wstring& title, const std::wstring& options)
             if (!LinesStartingWith(L"READY").empty()) hwnd_ = process_->Window(title_);
             return hwnd_ != nullptr || !process_->Running();
         },
-        10000);
+        kProgramStartMs);
     if (!hwnd_) ADD_FAILURE() << StartFailure(title, *process_, *this);
 }
 

@@ -182,11 +182,13 @@ int RunUnixScript(const std::string& script, DWORD timeoutMs, std::string* outpu
 }
 
 // A real-time class first: a raised nice value still leaves the process to wait behind every
-// busy process for tens of milliseconds, a real-time one is woken within a few.
+// busy process for tens of milliseconds, a real-time one is woken within a few. The right to a
+// lower nice value is tested by the value a command gets: without it, nice only warns and runs
+// the command as it is.
 std::string TimeCriticalCommand()
 {
     return "$(if chrt -f 20 true 2>/dev/null; then echo chrt -f 20; "
-           "elif nice -n -10 true 2>/dev/null; then echo nice -n -10; fi) ";
+           "elif [ \"$(nice -n -10 nice 2>/dev/null)\" -lt \"$(nice)\" ] 2>/dev/null; then echo nice -n -10; fi) ";
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "tests/win/target/TargetFixture.h"
 #include "ui/Dpi.h"
+#include "ui/Timer.h"
 
 namespace {
 
@@ -135,6 +136,64 @@ TEST_F(Target, ACancelledChoiceChangesNothing)
     EXPECT_TRUE(CaptureArmed);
 }
 
+// With a button selected, "Application" picks the program of a group key for it: "<<" with
+// "Group key" then writes that program's title and path. Neither the user's look at another
+// window nor the window list opened and closed in between undoes the choice; the root keeps
+// its own program. Twice, for two buttons and two programs.
+TEST_F(Target, AGroupKeyTakesTheProgramPickedWithItsButtonSelected)
+{
+    const std::wstring alpha = L"C:\\Programs\\Alpha.exe";
+    FillTree({{0, RootNodeText(L"Alpha Main", alpha)}, {1, L"1. POWER"}, {1, L"2. OK"}});
+    TConfigTree& tree = Form1->ConfigTree;
+    ASSERT_TRUE(ClickNode(tree.NodeAt(0)));
+    ASSERT_EQ(ApplicationPath, alpha);
+    testbed::ProbeWindow bystander(L"Bystander Notes");
+    TargetProgram beta(L"Beta", {L"--title", L"Beta Main", L"--activate"});
+    TargetProgram gamma(L"Gamma", {L"--title", L"Gamma Main", L"--activate"});
+    BoxRecorder boxes;
+    struct Step {
+        const wchar_t* button;
+        TargetProgram& program;
+        const wchar_t* title;
+        const wchar_t* file;
+    };
+    // the second button first: a group brings its own "1. POWER" only after the top one
+    for (const Step& s : {Step{L"2. OK", beta, L"Beta Main", L"Beta.exe"}, Step{L"1. POWER", gamma, L"Gamma Main", L"Gamma.exe"}}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(s.button)));
+        const TNodeId node = Node(s.button);
+        ASSERT_TRUE(ClickNode(node));
+        ASSERT_TRUE(ApplicationWith(s.program));
+        EXPECT_EQ(tree.Selected(), node);
+        EXPECT_EQ(Form1->RunApplication.Caption(), s.file);
+        EXPECT_EQ(Form1->WinNameCombo.Text(), s.title);
+        EXPECT_EQ(ApplicationPath, s.program.Path());
+        EXPECT_EQ(Form1->RadioGroup1.ItemIndex(), 0);
+
+        // another window in front and the main window again, the window list shown and closed
+        SetForegroundWindow(bystander.Handle());
+        EXPECT_TRUE(testbed::PumpUntil([&] { return GetForegroundWindow() == bystander.Handle(); }));
+        SetForegroundWindow(Form1->Handle());
+        EXPECT_TRUE(testbed::PumpUntil([&] { return GetForegroundWindow() == Form1->Handle(); }));
+        ASSERT_TRUE(testbed::WaitUntilSettled(Form1->Handle()));
+        testbed::ClickCenterOf(Form1->ButtonAllWindows.Handle());
+        ASSERT_TRUE(testbed::PumpUntil([] { return FormAllWindows->Visible(); }));
+        ASSERT_TRUE(testbed::WaitUntilSettled(FormAllWindows->Handle()));
+        testbed::ClickCenterOf(FormAllWindows->Button1.Handle());
+        ASSERT_TRUE(testbed::PumpUntil([] { return !FormAllWindows->Visible(); }));
+        ASSERT_TRUE(testbed::WaitUntilSettled(Form1->Handle()));
+        EXPECT_EQ(Form1->WinNameCombo.Text(), s.title);
+        EXPECT_EQ(ApplicationPath, s.program.Path());
+
+        ASSERT_TRUE(Form1->ButtonAdd.Enabled());
+        testbed::ClickCenterOf(Form1->ButtonAdd.Handle());
+        const std::wstring group = GroupKeyText(s.button, s.title, s.program.Path());
+        EXPECT_TRUE(testbed::PumpUntil([&] { return tree.Text(node) == group; })) << testing::PrintToString(tree.Text(node));
+        EXPECT_EQ(RootText(), RootNodeText(L"Alpha Main", alpha));
+    }
+    EXPECT_EQ(boxes.Texts(), Titles{});
+    EXPECT_TRUE(CaptureArmed);
+}
+
 class Skins : public Target {
 public:
     void SetUp() override
@@ -209,6 +268,78 @@ TEST_F(Skins, TwoPressesKeepTheTitlesThatStayThroughASkinChange)
     EXPECT_TRUE(CaptureArmed);
 }
 
+// "Application" with another program while "Skins" waits for its second press: the procedure of
+// the first program ends, the configuration moves to the new program, and the next press starts
+// the new program, not the first one again.
+TEST_F(Skins, ApplicationWithAnotherProgramBetweenThePressesMovesTheConfigurationAndEndsTheProcedure)
+{
+    BoxRecorder boxes;
+    Form1->ButtonSkinsClick(nullptr);
+    ASSERT_EQ(SkinsPhase, 1);
+    const HWND first = FirstWindow();
+    ASSERT_TRUE(first);
+    TargetProgram other(L"Other", {L"--title", L"Other Main", L"--activate"});
+    SetForegroundWindow(Form1->Handle());
+    ASSERT_TRUE(ApplicationWith(other));
+
+    EXPECT_EQ(SkinsPhase, 0);
+    EXPECT_EQ(Form1->ButtonSkins.Caption(), L"Skins");
+    EXPECT_TRUE(SkinsFirstTitles.empty());
+    EXPECT_EQ(RootText(), L"[Other Main][" + other.Path() + L"]");
+    EXPECT_EQ(ApplicationPath, other.Path());
+    EXPECT_EQ(Form1->RunApplication.Caption(), L"Other.exe");
+    EXPECT_TRUE(IsWindow(first)) << "the user's program is left as it is";
+
+    // the next press is the first one of the new program
+    ASSERT_TRUE(Form1->ButtonSkins.Enabled());
+    ASSERT_TRUE(testbed::WaitUntilSettled(Form1->Handle()));
+    testbed::ClickCenterOf(Form1->ButtonSkins.Handle());
+    ASSERT_TRUE(testbed::PumpUntil([&] { return SkinsPhase == 1 && boxes.Boxes().size() == 2; }, 20000));
+    EXPECT_EQ(other.Count(L"READY"), 2);
+    EXPECT_EQ(program->Count(L"READY"), 1);
+    EXPECT_TRUE(CaptureArmed);
+}
+
+// While the second start waits, another configuration comes in (as loading one does) and its
+// root is shown: the procedure ends there. Its start is closed again, and neither the combo nor
+// the root get the first program's titles beside the other program's path.
+TEST_F(Skins, AProgramChangeDuringTheSecondStartEndsTheProcedureThere)
+{
+    BoxRecorder boxes;
+    Form1->ButtonSkinsClick(nullptr);
+    ASSERT_EQ(SkinsPhase, 1);
+    const HWND first = FirstWindow();
+    ASSERT_TRUE(first);
+    PostMessageW(first, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(testbed::PumpUntil([&] { return !IsWindow(first); }));
+    const std::wstring other = L"C:\\Other\\Other.exe";
+    TConfigTree& tree = Form1->ConfigTree;
+    ui::Timer change;
+    change.SetInterval(50);
+    change.SetOnTimer([&](ui::Object*) {
+        if (program->Count(L"READY") < 2) return;
+        change.SetEnabled(false);
+        tree.SetText(tree.NodeAt(0), RootNodeText(L"Other Window", other));
+        tree.Select(tree.NodeAt(0));
+        Form1->TreeViewClick(nullptr);
+    });
+    change.SetEnabled(true);
+    Form1->ButtonSkinsClick(nullptr);
+    change.SetEnabled(false);
+
+    EXPECT_EQ(program->Count(L"READY"), 2);
+    EXPECT_EQ(SkinsPhase, 0);
+    EXPECT_EQ(Form1->ButtonSkins.Caption(), L"Skins");
+    EXPECT_EQ(ApplicationPath, other);
+    EXPECT_EQ(Form1->WinNameCombo.Text(), L"Other Window");
+    EXPECT_EQ(RootText(), RootNodeText(L"Other Window", other));
+    EXPECT_TRUE(testbed::PumpUntil([&] { return program->Count(L"CLOSE") == 2; }, 5000)) << "the second start is closed";
+    EXPECT_EQ(program->Count(L"QUIT"), 0);
+    EXPECT_FALSE(IsIconic(Form1->Handle()));
+    EXPECT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_TRUE(CaptureArmed);
+}
+
 TEST_F(Skins, TheWaitForTheProgramToCloseOffersCancelAndLeavesItOpen)
 {
     BoxRecorder boxes;
@@ -272,17 +403,12 @@ TEST_F(Skins, AClickOnAGroupKeyOfAnotherProgramBetweenThePressesEndsTheProcedure
     SetForegroundWindow(Form1->Handle());
     ASSERT_TRUE(testbed::WaitUntilSettled(Form1->Handle()));
 
-    const auto clickNode = [](TNodeId node) {
-        const POINT p = NodePoint(node);
-        testbed::ClickAt(p.x, p.y);
-        return testbed::PumpUntil([&] { return Form1->ConfigTree.Selected() == node; });
-    };
-    ASSERT_TRUE(clickNode(Node(L"1. POWER")));
+    ASSERT_TRUE(ClickNode(Node(L"1. POWER")));
     EXPECT_EQ(ApplicationPath, program->Path());
     EXPECT_EQ(SkinsPhase, 1) << "a node of the same program";
     EXPECT_EQ(Form1->ButtonSkins.Caption(), L"Complete !");
 
-    ASSERT_TRUE(clickNode(Node(groupKey)));
+    ASSERT_TRUE(ClickNode(Node(groupKey)));
     ASSERT_TRUE(testbed::PumpUntil([&] { return ApplicationPath == other; }));
     EXPECT_EQ(SkinsPhase, 0);
     EXPECT_EQ(Form1->ButtonSkins.Caption(), L"Skins");
@@ -330,6 +456,19 @@ TEST_F(Target, SkinsOfAOneTitleProgramCanBeFinishedAndWaitsForTheRemadeWindow)
     ASSERT_TRUE(Form1->ButtonSkins.Enabled()) << "a program was picked";
     ASSERT_TRUE(testbed::WaitUntilSettled(Form1->Handle()));
 
+    // Remote input stays off while a press waits and asks, whatever activates the main window.
+    bool pressing = false, armedMeanwhile = false;
+    ui::Timer sample;
+    sample.SetInterval(30);
+    sample.SetOnTimer([&](ui::Object*) { armedMeanwhile = armedMeanwhile || (pressing && CaptureArmed); });
+    sample.SetEnabled(true);
+    auto innerClick = Form1->ButtonSkins.OnClick;
+    Form1->ButtonSkins.OnClick = [&](ui::Object* sender) {
+        pressing = true;
+        innerClick(sender);
+        pressing = false;
+    };
+
     // The first press starts it and explains; the box's closing activates the main window.
     testbed::ClickCenterOf(Form1->ButtonSkins.Handle());
     ASSERT_TRUE(testbed::PumpUntil([&] { return SkinsPhase == 1 && boxes.Boxes().size() == 1; }, 20000));
@@ -354,6 +493,7 @@ TEST_F(Target, SkinsOfAOneTitleProgramCanBeFinishedAndWaitsForTheRemadeWindow)
     ASSERT_TRUE(testbed::WaitUntilSettled(Form1->Handle()));
     testbed::ClickCenterOf(Form1->ButtonSkins.Handle());
     ASSERT_TRUE(testbed::PumpUntil([&] { return SkinsPhase == 0; }, 30000)) << "the second press was made";
+    EXPECT_FALSE(armedMeanwhile);
 
     const Titles shown = boxes.Texts();
     ASSERT_EQ(shown.size(), 2u);
@@ -597,7 +737,7 @@ TEST_F(Target, KeysOfAButtonReachTheWindowOfAPickedProgramByTheChosenTitle)
     ASSERT_TRUE(Form1->ConfigTree.HasChildren(ok));
     // Start the program and press the button.
     Form1->BitBtn1Click(nullptr);
-    ASSERT_TRUE(testbed::PumpUntil([&] { return typist.Count(L"READY") == 2 && FindWindowW(nullptr, L"Typist Main"); }, 10000));
+    ASSERT_TRUE(testbed::PumpUntil([&] { return typist.Count(L"READY") == 2 && FindWindowW(nullptr, L"Typist Main"); }, testbed::kProgramStartMs));
     const std::size_t before = typist.log.Lines().size();
     Form1->IRCodeReceived(L"2000", false);
     ASSERT_TRUE(testbed::PumpUntil([&] { return typist.log.KeyTrace().find(L"CHAR 107") != std::wstring::npos; }, 5000));

@@ -3,6 +3,7 @@
 // start it; the shipped program always asks the system.
 #include <windows.h>
 
+#include "common/CrashGuard.h"
 #include "common/KV_Func.h"
 #include "mainwindow/TamrelMain.h"
 
@@ -16,6 +17,7 @@ int NamedPlatform() { return namedPlatform; }
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
 {
+    InstallCrashGuard(TCrashLog::BesideProgram);
     wchar_t id[8] = {};
     if (GetEnvironmentVariableW(L"TAMREL_PLATFORM_ID", id, 8) == 1 && id[0] >= L'0' && id[0] <= L'2') {
         namedPlatform = id[0] - L'0';
