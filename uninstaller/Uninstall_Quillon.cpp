@@ -405,6 +405,8 @@ void TForm1::Uninstall()
     DeleteItem(TRestartItem::riMainExe);
     Progress(30);
     DeleteItem(TRestartItem::riHelpFile);
+    DeleteItem(TRestartItem::riMainLog);
+    DeleteItem(TRestartItem::riUninstallerLog);
     Progress(40);
     DeleteTree(InstallFolder + DriverFolderName);
     Progress(50);

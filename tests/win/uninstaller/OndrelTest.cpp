@@ -83,6 +83,8 @@ protected:
             ASSERT_TRUE(CopyFileW((testbed::BinDir() + L"\\" + exe).c_str(), (folder + exe).c_str(), FALSE));
         Touch(L"Tamrel.chm", "help");
         Touch(L"Tamrel.GID", "index");
+        Touch(L"Tamrel.log", "Tamrel ended: exception c0000005\r\n");
+        Touch(L"Ondrel.log", "Ondrel ended: exception c0000005\r\n");
         Folder(L"TQY_Driver");
         Touch(L"TQY_Driver\\TQYCDC.INF", "inf");
         Folder(L"VIZidUvir");
@@ -262,7 +264,7 @@ TEST_F(Ondrel, UninstallClosesTamrelRemovesTheInstallationAndTheRestartDeletesOn
     EXPECT_EQ(tamrel->WaitExit(1000), 0u);
 
     for (const std::wstring& gone : {folder + L"Tamrel.exe", folder + L"Tamrel.chm", folder + L"Tamrel.GID",
-                                     folder + L"TQY_Driver", folder + L"VIZidUvir", folder + L"Keys", desktop, programs,
+                                     folder + L"Tamrel.log", folder + L"Ondrel.log", folder + L"TQY_Driver", folder + L"VIZidUvir", folder + L"Keys", desktop, programs,
                                      windows + L"Tamrel.chm", windows + L"Help\\Tamrel.chm"})
         EXPECT_FALSE(Exists(gone)) << testing::PrintToString(gone);
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
