@@ -138,15 +138,15 @@ bool WriteFileWhole(const std::wstring& FileName, const std::vector<std::uint8_t
     return WriteFileWhole(FileName, std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
 }
 
-std::optional<std::wstring> DeletableFullPath(const std::wstring& Path)
+std::optional<std::wstring> DeletableFullPath(const std::wstring& Path, std::size_t MaxLength)
 {
-    if (!IsDeletableTreePath(Path)) return std::nullopt;
-    wchar_t full[MaxDeleteTreePath + 2] = {};
-    const DWORD n = GetFullPathNameW(Path.c_str(), MaxDeleteTreePath + 1, full, nullptr);
-    if (n == 0 || n > MaxDeleteTreePath) return std::nullopt;
-    std::wstring result(full, n);
-    if (!IsDeletableTreePath(result)) return std::nullopt;
-    return result;
+    if (!IsDeletableTreePath(Path, MaxLength)) return std::nullopt;
+    std::wstring full(MaxLength + 2, L'\0');
+    const DWORD n = GetFullPathNameW(Path.c_str(), static_cast<DWORD>(MaxLength + 1), full.data(), nullptr);
+    if (n == 0 || n > MaxLength) return std::nullopt;
+    full.resize(n);
+    if (!IsDeletableTreePath(full, MaxLength)) return std::nullopt;
+    return full;
 }
 
 std::wstring SiblingPath(const std::wstring& FileName, const std::wstring& Name)
@@ -257,7 +257,7 @@ bool RemoveItem(const std::wstring& Path, bool SeenAsLink, bool Gone, int Depth)
 
 bool DeleteFolderTree(const std::wstring& Path, bool AllowUndo)
 {
-    const std::optional<std::wstring> full = DeletableFullPath(Path);
+    const std::optional<std::wstring> full = DeletableFullPath(Path, AllowUndo ? MaxDeleteTreePath : MaxDirectDeleteTreePath);
     if (!full) return false;
     if (!AllowUndo) {
         const DWORD attributes = GetFileAttributesW(full->c_str());

@@ -45,9 +45,9 @@ enum class TWriteStep : std::uint8_t { None, TempFile, Create, Write, Flush, Clo
 void FailFileWritesAt(TWriteStep Step);
 
 // The system's full form of Path (GetFullPathName: "." and ".." resolved, trailing dots and
-// blanks of the elements dropped) when both Path and that form pass IsDeletableTreePath;
-// nothing otherwise.
-std::optional<std::wstring> DeletableFullPath(const std::wstring& Path);
+// blanks of the elements dropped) when both Path and that form pass IsDeletableTreePath with
+// MaxLength; nothing otherwise.
+std::optional<std::wstring> DeletableFullPath(const std::wstring& Path, std::size_t MaxLength = MaxDeleteTreePath);
 
 // When FileName names an existing file: its folder, a backslash unless the folder ends with
 // one, and Name; else the empty string.
@@ -63,6 +63,7 @@ void ListFileNames(const std::wstring& Mask, unsigned Attr, std::vector<std::wst
 // the shell when AllowUndo is set. A link (a junction or a symbolic link), Path itself or one
 // inside the tree, is deleted as the link: what it names is never entered. True when
 // everything is gone (or, with AllowUndo, the shell reported success). A path that
-// DeletableFullPath refuses (empty, relative, a root, too long, or one that the system turns
-// into a root), or one that is not there, deletes nothing: false.
+// DeletableFullPath refuses (empty, relative, a root, longer than MaxDirectDeleteTreePath, or
+// with AllowUndo than the shell's MaxDeleteTreePath, or one that the system turns into a root),
+// or one that is not there, deletes nothing: false.
 bool DeleteFolderTree(const std::wstring& Path, bool AllowUndo);

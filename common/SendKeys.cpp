@@ -1,5 +1,7 @@
 #include "common/SendKeys.h"
 
+#include <algorithm>
+
 #include "common/KV_Func.h"
 #include "common/KV_Window.h"
 
@@ -40,10 +42,25 @@ private:
 
 HWND ToHandle(std::uintptr_t h) { return reinterpret_cast<HWND>(h); }
 
+// How long one send waits, in all, for its windows to come forward and to take their key
+// strokes (it processes no messages meanwhile): however many windows match, Tamrel goes on
+// after that. A window that is busy longer, or hung, gets the rest of its keys only if it takes
+// them before the next one has the focus.
+constexpr ULONGLONG SendWaitMs = 2000;
+
+// Sleeps up to Ms, but not past Deadline; false when the deadline has come.
+bool SleepBefore(ULONGLONG Deadline, DWORD Ms)
+{
+    const ULONGLONG now = GetTickCount64();
+    if (now >= Deadline) return false;
+    Sleep(static_cast<DWORD>(std::min<ULONGLONG>(Ms, Deadline - now)));
+    return true;
+}
+
 // The window comes to the foreground; the keys follow only once its thread has taken the
-// activation (or after a short while), so that the first key strokes do not land in the window
-// that had the focus before.
-void BringForward(HWND w)
+// activation (or after a short while, never past Deadline), so that the first key strokes do
+// not land in the window that had the focus before.
+void BringForward(HWND w, ULONGLONG Deadline)
 {
     const bool wasForeground = GetForegroundWindow() == w;
     SetForegroundWindow(w);
@@ -57,17 +74,12 @@ void BringForward(HWND w)
             // A window that has just taken the focus may still set its keyboard state from the
             // display's (Wine does so when the X focus arrives); a modifier pressed before that
             // would be forgotten.
-            Sleep(50);
+            SleepBefore(Deadline, 50);
             return;
         }
-        Sleep(5);
+        if (!SleepBefore(Deadline, 5)) return;
     }
 }
-
-// How long the sender waits, in all, for one window to take its key strokes; a window that is
-// busy longer, or hung, gets the rest of them only if it takes them before the next one has the
-// focus.
-constexpr DWORD TakeInputMs = 2000;
 
 // Before the next window comes forward, the one that got the keys takes what is still queued
 // for it: key strokes a window has not read when its input loses the focus are dropped (Wine
@@ -76,10 +88,9 @@ constexpr DWORD TakeInputMs = 2000;
 // round of a sent message means that the window read at least one message more, unless it had
 // none left. As many rounds as the key events could have made messages (each event, and a
 // character for each press) leave none of them behind. A window that does not answer within the
-// time left ends the wait.
-void LetWindowTakeItsInput(HWND w, std::size_t Events)
+// time left of the send ends the wait.
+void LetWindowTakeItsInput(HWND w, std::size_t Events, ULONGLONG deadline)
 {
-    const ULONGLONG deadline = GetTickCount64() + TakeInputMs;
     for (std::size_t round = 0; round < 2 * Events + 1; ++round) {
         const ULONGLONG now = GetTickCount64();
         if (now >= deadline) return;
@@ -140,14 +151,16 @@ void CollectMatchingWindows(const std::wstring& Title, TWindowList& List)
         List[i] = ToHandle(found[i]);
 }
 
-bool ActivateTargetWindow(const std::wstring& Title)
+namespace {
+
+bool ActivateTargetWindow(const std::wstring& Title, ULONGLONG Deadline)
 {
     MatchedWindows.fill(nullptr);
     // the whole title, or the stored cut start of a longer one, as the window list read it
     if (HWND exact = FindWindowByTitle(Title)) {
         if (IsIconic(exact))
             ShowWindow(exact, SW_RESTORE);
-        BringForward(exact);
+        BringForward(exact, Deadline);
         return true;
     }
     const auto windows = TopLevelWindows(static_cast<std::size_t>(MaxWindowSteps) + 1);
@@ -155,15 +168,21 @@ bool ActivateTargetWindow(const std::wstring& Title)
     for (std::size_t i = 0; i < choice.MatchedWindows.size() && i + 1 < MatchedWindows.size(); ++i)
         MatchedWindows[i] = ToHandle(choice.MatchedWindows[i]);
     if (choice.Activate)
-        BringForward(ToHandle(choice.Activate));
+        BringForward(ToHandle(choice.Activate), Deadline);
     return choice.Found;
 }
+
+}  // namespace
+
+bool ActivateTargetWindow(const std::wstring& Title) { return ActivateTargetWindow(Title, GetTickCount64() + SendWaitMs); }
 
 void TSendKey::execute()
 {
     if (TitleText.empty())
         return;
-    if (!ActivateTargetWindow(TitleText))
+    // the waits of the whole send share one deadline, however many windows match
+    const ULONGLONG deadline = GetTickCount64() + SendWaitMs;
+    if (!ActivateTargetWindow(TitleText, deadline))
         return;
     if (MatchedWindows[0] == nullptr) {
         SendKeySequence(Keys, Delay);
@@ -174,9 +193,9 @@ void TSendKey::execute()
         // that happens to have the focus instead.
         if (!IsWindow(MatchedWindows[i]))
             continue;
-        BringForward(MatchedWindows[i]);
+        BringForward(MatchedWindows[i], deadline);
         const std::size_t events = SendKeySequence(Keys, Delay);
         if (i + 2 < MatchedWindows.size() && MatchedWindows[i + 1])
-            LetWindowTakeItsInput(MatchedWindows[i], events);
+            LetWindowTakeItsInput(MatchedWindows[i], events, deadline);
     }
 }

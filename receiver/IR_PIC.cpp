@@ -11,13 +11,17 @@ uint8_t& ReceiverT = ReceiverLink.ReceiverT;
 std::string& ReceiverStatus = ReceiverLink.ReceiverStatus;
 TCodeLineState& CodeLineState = ReceiverLink.CodeLines;
 bool IdentificationAwaited = false;
+int ReceiverAnswerWaits = 0;
 
 TReceiverIo ReceiverIo(TAfDataDispatcher& Dispatcher)
 {
     TReceiverIo io;
     io.WriteByte = [&Dispatcher](char byte) { Dispatcher.WriteChar(byte); };
     io.Pause = [](unsigned ms) { Sleep(ms); };
-    io.Delay = [](unsigned ms) { Delay(static_cast<int>(ms)); };
+    io.Delay = [](unsigned ms) {
+        const TAnswerWait answer;
+        Delay(static_cast<int>(ms));
+    };
     return io;
 }
 

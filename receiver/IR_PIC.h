@@ -24,7 +24,20 @@ extern TCodeLineState& CodeLineState;  // repeat frames and the hold test (Pulse
 // its parameter T, so that identification is to be answered with an initialisation.
 extern bool IdentificationAwaited;
 
-// The port operations of the senders on a dispatcher: one byte, the blocking pause, Delay.
+// Waits for the receiver's answer: the senders' waits for a status, an initialisation, a port
+// opening's wait for the identification, the correction dialog. Received lines are parsed at
+// once inside them, even when the wait came from the parsing of a line; any other wait inside
+// the parsing only queues what arrives, for the lines before it to be done first.
+extern int ReceiverAnswerWaits;
+struct TAnswerWait {
+    TAnswerWait() { ++ReceiverAnswerWaits; }
+    ~TAnswerWait() { --ReceiverAnswerWaits; }
+    TAnswerWait(const TAnswerWait&) = delete;
+    TAnswerWait& operator=(const TAnswerWait&) = delete;
+};
+
+// The port operations of the senders on a dispatcher: one byte, the blocking pause, Delay (a
+// wait for the receiver's answer).
 TReceiverIo ReceiverIo(TAfDataDispatcher& Dispatcher);
 
 // "RX>Rt": the receiver restarts and identifies itself; nothing is awaited.

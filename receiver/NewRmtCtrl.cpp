@@ -56,6 +56,8 @@ TMain::TMain()
     Memo1.SetBounds(488, 8, 242, 240);
     Memo1.SetReadOnly(true);
     Memo1.SetScrollBars(true, false);
+    // the learning log keeps its newest lines: a receiver that floods it does not grow it
+    Memo1.SetKeptLength(LearningLogLength);
     Label2.SetBounds(8, 72, 100, 13);
     ButtonName.SetBounds(8, 88, 450, 21);
     ui::FontSpec marker = Label3.Font();

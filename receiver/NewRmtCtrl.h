@@ -58,6 +58,9 @@ TDecodeOptions DecodeOptions();
 // The log line, in the current language, of a receiver parameter that was kept within 32..125.
 std::wstring ReceiverTOutsideLine(const TReceiverTChoice& Choice);
 
+// The characters the learning logs keep (the IR Learn window's and the correction dialog's).
+constexpr std::size_t LearningLogLength = 65536;
+
 class TMain : public ui::Form {
 public:
     TMain();
@@ -123,8 +126,13 @@ public:
     void PICDataReceived(ui::Object* Sender);
     // Complete lines of received text, one after another.
     void ProcessReceiverText(const TReceivedText& Text);
-    // One line without its CR LF; Result is its result text. Returns what the line was.
-    TReceiverLineResult ParseReceiverLine(const std::string& Line, std::string& Result);
+    // One line without its CR LF; Result is its result text. Returns what the line was. A
+    // line that came while remote input was off (Armed false) is parsed as such.
+    TReceiverLineResult ParseReceiverLine(const std::string& Line, std::string& Result, bool Armed = true);
+    // The received lines waiting to be parsed (bounded: what does not fit is dropped).
+    const TWaitingLines& Waiting() const { return WaitingLines; }
+    // The received lines parsed since the start.
+    std::uint64_t ParsedLines() const { return LinesParsed; }
     // The question whether to correct a remote of the older format, and the correction (asked
     // when a receiver first identifies itself).
     void AskOldDataCorrection();
@@ -273,11 +281,29 @@ private:
         std::size_t Taken = 0;   // lines handed out for parsing
         std::size_t Done = 0;    // lines parsed and handled
         bool Present = true;     // no initialisation or start of this text failed
+        bool Armed = true;       // remote input was on when it came
         std::string LastResult;  // the result of its last line
     };
     std::deque<std::shared_ptr<TPendingText>> PendingTexts;
+    TWaitingLines WaitingLines;
+    std::uint64_t LinesParsed = 0;
     void ParseReceiverTextLine(TPendingText& Text, std::size_t Index);
     void EndReceiverText(const TPendingText& Text);
+    // Parsing frames: how many run, one inside the other, and the count of answer waits when the
+    // innermost one began (a delivery parses in a frame of its own only inside a later one).
+    static constexpr int MaxParseFrames = 4;
+    int FrameDepth = 0;
+    int FrameAnswerLevel = -1;
+    // A frame lets messages flow at least this often, however many lines wait.
+    static constexpr uint64_t ParseTurnMs = 20;
+    uint64_t LastPumpMs = 0;
+    void LetMessagesFlow();
+    bool StartingIdentified = false;  // a start answers an identification
+    // Lines dropped because they came faster than they were handled: seen so far, and whether
+    // the learning log has said so since it began.
+    std::size_t DroppedLinesSeen = 0;
+    bool DroppedLinesLogged = false;
+    void NoteDroppedLines();
 };
 
 extern TMain* Main;

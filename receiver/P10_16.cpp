@@ -33,6 +33,7 @@ TForm3::TForm3()
     InstallAdjustMsgBoxHandler(*this, CurrentLanguage);
     Memo1.SetBounds(8, 16, 385, 89);
     Memo1.SetReadOnly(true);
+    Memo1.SetKeptLength(LearningLogLength);
     Bevel1.SetBounds(8, 120, 385, 2);
     Button1.SetBounds(160, 136, 75, 25);
     Button1.ModalResult = 2;
@@ -53,7 +54,15 @@ void TForm3::FormShow(ui::Object*)
     OldKeyTime = ProgramOptions.KeysDelay;
     ApplyLanguage();
     Memo1.Clear();
+    DroppedLinesLogged = false;
     Memo1.AddLine(Lang(L"Please press the button №1 five(5) times running", L"Натиснете бутон №1 пет(5) пъти"));
+}
+
+void TForm3::NoteDroppedLines()
+{
+    if (DroppedLinesLogged) return;
+    DroppedLinesLogged = true;
+    Memo1.AddLine(DroppedLinesText(CurrentLanguage));
 }
 
 void TForm3::ApplyLanguage()

@@ -32,6 +32,8 @@ public:
     ui::Button Button1{*this, L"Cancel"};
 
     int32_t CorrectionSampleCount = 0;  // presses taken so far
+    // The receiver sent lines faster than they were handled: the log says so once.
+    void NoteDroppedLines();
 
 private:
     void FormClose(ui::Object* Sender);
@@ -46,6 +48,7 @@ private:
     // dialog takes no line any more.
     enum class TStage : uint8_t { Sampling, Hold, Over };
     TStage Stage = TStage::Over;
+    bool DroppedLinesLogged = false;
 };
 
 extern TForm3* Form3;

@@ -104,6 +104,7 @@ void TMain::RestartLearning()
 {
     ++LearnGeneration;
     Memo1.Clear();
+    DroppedLinesLogged = false;
     StartSignalLengthTest();
 }
 

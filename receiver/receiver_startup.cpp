@@ -236,6 +236,8 @@ bool TMain::SearchReceiver(uint8_t& Port)
 
 bool TMain::InitReceiver(uint8_t T)
 {
+    // Every wait of it waits for the receiver: its lines are parsed inside them.
+    const TAnswerWait answer;
     ++InitRunning;
     // A collection left open by a receiver that never ended it ends here.
     ReceiverLink.ResetErrorCollection();
@@ -411,7 +413,10 @@ void TMain::AfComPortPortOpen(ui::Object*)
     if (mainWindow) mainWindow->SetEnabled(false);
     SendRestartCommand(PIC);
     TimelineStep(L"restart command");
-    Delay(500);
+    {
+        const TAnswerWait identification;
+        Delay(500);
+    }
     TimelineStep(L"restart command's wait");
     if (mainWindow && !Visible()) mainWindow->SetEnabled(true);
 }

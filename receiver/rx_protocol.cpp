@@ -25,12 +25,13 @@ bool IsHoldMode(TReceiverMode mode) { return mode == rmHoldTest || mode == rmCor
 
 void TMain::PICDataReceived(ui::Object*)
 {
-    const std::string chunk = PIC.ReadString();
-    // The lines are taken out of the line buffer here: a nested delivery inside one of the
-    // waits below only sees what came after them, and its lines are parsed after the ones
+    const TAfDataDispatcher::TReceived read = PIC.Read();
+    // The lines are taken out of the line buffer here: a delivery inside one of the waits of
+    // the parsing only sees what came after them, and its lines are parsed after the ones
     // before them.
-    const TReceivedText text = ReceiverLink.DataReceived(chunk, ReceiverMode, NowMs());
+    const TReceivedText text = ReceiverLink.DataReceived(read.Bytes, ReceiverMode, NowMs(), read.LostAt);
     if (!text.Lines.empty()) ProcessReceiverText(text);
+    NoteDroppedLines();
 }
 
 void TMain::ProcessReceiverText(const TReceivedText& Text)
@@ -39,28 +40,66 @@ void TMain::ProcessReceiverText(const TReceivedText& Text)
         EndReceiverText(TPendingText{Text});
         return;
     }
-    PendingTexts.push_back(std::make_shared<TPendingText>(TPendingText{Text}));
+    auto pending = std::make_shared<TPendingText>(TPendingText{Text});
+    // Text that came while remote input was off stays off when it is parsed later.
+    pending->Armed = CaptureArmed;
+    WaitingLines.Admit(pending->Text);
+    NoteDroppedLines();
+    if (pending->Text.Lines.empty()) return;
+    PendingTexts.push_back(pending);
+
+    // No parsing nests once per input: a frame that parses already takes these lines after the
+    // one it is on. Only a wait for the receiver's answer inside it (a sender's wait, an
+    // initialisation, the correction dialog) parses them at once, in a frame of its own; those
+    // waits nest only so deep.
+    if (FrameDepth > 0 && (ReceiverAnswerWaits <= FrameAnswerLevel || FrameDepth >= MaxParseFrames)) return;
+    struct TFrame {
+        TMain& Main;
+        int Level;
+        TFrame(TMain& m) : Main(m), Level(m.FrameAnswerLevel)
+        {
+            Main.FrameAnswerLevel = ReceiverAnswerWaits;
+            ++Main.FrameDepth;
+        }
+        ~TFrame()
+        {
+            Main.FrameAnswerLevel = Level;
+            --Main.FrameDepth;
+        }
+    } frame(*this);
+
     // Every wait inside the parsing comes after a line is parsed: a delivery inside it goes on
     // from the oldest line not taken yet, so the lines are parsed in the order they came.
+    LastPumpMs = NowMs();
     while (!PendingTexts.empty()) {
         const std::shared_ptr<TPendingText> text = PendingTexts.front();
         const std::size_t index = text->Taken++;
         if (text->Taken == text->Text.Lines.size()) PendingTexts.pop_front();
+        WaitingLines.Taken(text->Text.Lines[index].size());
         ParseReceiverTextLine(*text, index);
         if (++text->Done == text->Text.Lines.size()) EndReceiverText(*text);
+        // However many lines wait, the windows get their turn.
+        if (NowMs() - LastPumpMs >= ParseTurnMs) LetMessagesFlow();
     }
+}
+
+void TMain::LetMessagesFlow()
+{
+    ui::Application.ProcessMessages();
+    LastPumpMs = NowMs();
 }
 
 void TMain::ParseReceiverTextLine(TPendingText& Text, std::size_t Index)
 {
     const std::string& line = Text.Text.Lines[Index];
+    ++LinesParsed;
     // A hold test starts afresh when its first line comes.
     if (IsHoldMode(ReceiverMode) && LastLineMode != ReceiverMode) CodeLineState.ResetHoldTest();
     LastLineMode = ReceiverMode;
     const bool hold = IsHoldMode(ReceiverMode);
     if (hold) CodeLineState.PulseScale = PulseScaleFor(Text.Text.Length, line.size());
     std::string result;
-    const TReceiverLineResult parsed = ParseReceiverLine(line, result);
+    const TReceiverLineResult parsed = ParseReceiverLine(line, result, Text.Armed);
     if (Index + 1 == Text.Text.Lines.size()) Text.LastResult = parsed.Result;
 
     if (IsFoundResult(result)) {
@@ -82,23 +121,51 @@ void TMain::ParseReceiverTextLine(TPendingText& Text, std::size_t Index)
     if (parsed.CodeHandled) ReceiverLink.Lockout.Start(NowMs());
     // The hold modes let messages flow between two lines. (Before the line is parsed, that
     // wait would parse a line that came later first: an echo after its own answer, say, which
-    // took the receiver's status away from the command that waited for it.)
-    if (hold) Delay(1);
+    // took the receiver's status away from the command that waited for it.) With lines
+    // waiting already, the next one is not held back: the frame gives the windows their turns.
+    if (hold && WaitingLines.Lines() == 0) {
+        Delay(1);
+        LastPumpMs = NowMs();
+    }
 }
 
 void TMain::EndReceiverText(const TPendingText& Text)
 {
     bool present = Text.Present;
-    if (ReceiverPresent && IsFoundResult(Text.LastResult)) present = SendStartCommand(PIC);
+    // An identification is answered with a start, unless a start answering one waits already
+    // (a receiver that identifies itself over and over gets one start at a time).
+    if (ReceiverPresent && IsFoundResult(Text.LastResult) && !StartingIdentified) {
+        StartingIdentified = true;
+        struct TEnd {
+            bool& Flag;
+            ~TEnd() { Flag = false; }
+        } end{StartingIdentified};
+        present = SendStartCommand(PIC);
+    }
     ShowReceiverState(present);
     ReceiverPresent = present;
 }
 
-TReceiverLineResult TMain::ParseReceiverLine(const std::string& Line, std::string& Result)
+void TMain::NoteDroppedLines()
+{
+    const std::size_t dropped = ReceiverLink.LineBuffer.LostLines() + WaitingLines.Dropped();
+    if (dropped == DroppedLinesSeen) return;
+    DroppedLinesSeen = dropped;
+    // The log of the step that runs says so, once.
+    const bool correction = ReceiverMode == rmCorrection || ReceiverMode == rmCorrectionHold;
+    if (correction && Form3 && Form3->Visible()) {
+        Form3->NoteDroppedLines();
+    } else if (ReceiverMode != rmNormal && Visible() && !DroppedLinesLogged) {
+        DroppedLinesLogged = true;
+        Memo1.AddLine(DroppedLinesText(CurrentLanguage));
+    }
+}
+
+TReceiverLineResult TMain::ParseReceiverLine(const std::string& Line, std::string& Result, bool Armed)
 {
     TLineContext context;
     context.Mode = ReceiverMode;
-    context.CaptureArmed = CaptureArmed;
+    context.CaptureArmed = CaptureArmed && Armed;
     context.Language = CurrentLanguage;
     context.ComPort = AfComPort.ComNumber();
     TReceiverLineResult r = ReceiverLink.ParseReceiverLine(Line, context, RemoteData.RepeatCode);
@@ -153,14 +220,21 @@ TReceiverLineResult TMain::ParseReceiverLine(const std::string& Line, std::strin
 
 void TMain::ReceiverHoldOutcome(const THoldTestOutcome& Outcome, ui::Memo* Log)
 {
-    std::vector<std::wstring> lines = Log ? Log->Lines() : std::vector<std::wstring>();
-    AddHoldProgress(lines, Outcome.Info.Text);
+    // Only the last line of the log changes, and lines are added after it: a long log costs
+    // nothing more per line.
+    const bool any = Log && Log->HasText();
+    std::vector<std::wstring> tail;
+    if (any) tail.push_back(Log->LastLine());
+    AddHoldProgress(tail, Outcome.Info.Text);
     if (Outcome.Info.Verdict != hvNone) {
         SetKeyTime(static_cast<int32_t>(Outcome.KeyInterval), ktOption);
         SaveProgramOptions();
-        lines.insert(lines.end(), Outcome.VerdictLog.begin(), Outcome.VerdictLog.end());
+        tail.insert(tail.end(), Outcome.VerdictLog.begin(), Outcome.VerdictLog.end());
     }
-    if (Log) Log->SetLines(lines);
+    if (!Log) return;
+    std::size_t next = 0;
+    if (any) Log->SetLastLine(tail[next++]);
+    for (; next < tail.size(); ++next) Log->AddLine(tail[next]);
 }
 
 void TMain::AddCalibrationLine(const std::string& Line) { ReceiverLink.AddCalibrationLine(Line); }
@@ -210,6 +284,8 @@ void TMain::AskOldDataCorrection()
         IDOK) {
         ReceiverMode = rmCorrection;
         CaptureArmed = true;
+        // the dialog takes the receiver's lines while it is open
+        const TAnswerWait answer;
         if (Form3) Form3->ShowModal();
     }
     ReceiverMode = mode;

@@ -178,7 +178,10 @@ void TAfComPort::Open()
     // what waited in the device before this opening is not this opening's data
     PurgeComm(device, PURGE_RXABORT | PURGE_RXCLEAR | PURGE_TXABORT | PURGE_TXCLEAR);
     received_.clear();
-    for (TAfDataDispatcher* dispatcher : dispatchers_) dispatcher->received_.clear();
+    for (TAfDataDispatcher* dispatcher : dispatchers_) {
+        dispatcher->received_.clear();
+        dispatcher->lostAt_ = std::string::npos;
+    }
 
     const std::uint64_t id = ++queue_->session;
     auto session = std::make_shared<Session>(device, id, queue_, inBufSize_, outBufSize_);
@@ -223,6 +226,8 @@ std::string TAfComPort::ReadString()
 DWORD TAfComPort::ModemStatus() const { return session_ ? ReadModemStatus(session_->device) : 0; }
 
 DWORD TAfComPort::ReadLineErrors() { return queue_->lineErrors.exchange(0); }
+
+std::uint64_t TAfComPort::DroppedBytes() const { return queue_->droppedBytes.load(); }
 
 bool TAfComPort::LineEventsAvailable() const { return session_ && session_->lineEvents; }
 

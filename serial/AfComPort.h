@@ -4,9 +4,11 @@
 // An open port runs two worker threads at time-critical priority: the event watcher (it reads
 // the received bytes and waits for changes of the carrier-detect line) and the writer. Every
 // event they raise reaches the thread that created the port (the GUI thread) through a queue
-// with a hidden message-only window as its doorbell: in order, never dropped, never with a
-// blocking send. Handlers run on the GUI thread and may pump messages (a message-pumping wait
-// inside a handler delivers the events that follow, still in order).
+// with a hidden message-only window as its doorbell: in order, never with a blocking send; line
+// changes are never dropped, received bytes only past a bound (DroppedBytes). Handlers run on
+// the GUI thread and may pump messages (a message-pumping wait inside a handler delivers the
+// events that follow, still in order). A GUI thread that is behind takes the events in turns
+// with its other messages.
 //
 // Every member is for the GUI thread, except FeedLineChange, which any thread may call.
 #pragma once
@@ -112,6 +114,11 @@ public:
     // CE_RXOVER, CE_IOE), cleared by reading.
     DWORD ReadLineErrors();
 
+    // Received bytes wait for the GUI thread up to a bound (about four seconds of the line);
+    // what comes while that many wait is dropped, counted here (since the port was made) and
+    // flagged to the dispatchers (TAfDataDispatcher::Read) and by CE_RXOVER.
+    std::uint64_t DroppedBytes() const;
+
     // Whether the event watcher of the open port waits for line changes (false where the
     // device refuses the modem-status calls, as a pseudo-terminal does: then it only reads).
     bool LineEventsAvailable() const;
@@ -146,7 +153,9 @@ private:
     struct Queue;
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    void DispatchEvents();
+    // Delivers the queued events for one turn of the GUI thread (DispatchTurnMs).
+    static constexpr ULONGLONG DispatchTurnMs = 20;
+    void DispatchEvents(bool late);
     void Deliver(Event& event);
     void Bind(TAfDataDispatcher* dispatcher);
     void Unbind(TAfDataDispatcher* dispatcher);

@@ -19,16 +19,30 @@ bool TAfDataDispatcher::WriteData(const void* data, std::size_t count)
     return port_ && port_->WriteData(data, count);
 }
 
-std::string TAfDataDispatcher::ReadString()
+std::string TAfDataDispatcher::ReadString() { return Read().Bytes; }
+
+TAfDataDispatcher::TReceived TAfDataDispatcher::Read()
 {
-    std::string bytes;
-    bytes.swap(received_);
-    return bytes;
+    TReceived read;
+    read.Bytes.swap(received_);
+    read.LostAt = lostAt_;
+    lostAt_ = std::string::npos;
+    return read;
 }
 
-bool TAfDataDispatcher::Store(const std::string& bytes)
+void TAfDataDispatcher::MarkLoss()
 {
+    // One loss at a time: what came between an earlier one and this one goes too.
+    if (lostAt_ != std::string::npos) received_.resize(lostAt_);
+    lostAt_ = received_.size();
+}
+
+bool TAfDataDispatcher::Store(const std::string& bytes, bool LostBefore)
+{
+    if (LostBefore) MarkLoss();
     const std::size_t room = received_.size() < bufferSize_ ? bufferSize_ - received_.size() : 0;
     received_.append(bytes, 0, std::min(room, bytes.size()));
-    return bytes.size() <= room;
+    if (bytes.size() <= room) return true;
+    MarkLoss();
+    return false;
 }

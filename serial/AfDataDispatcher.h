@@ -32,13 +32,26 @@ public:
     std::string ReadString();
     std::size_t InCount() const { return received_.size(); }
 
+    // The same, and where received bytes were dropped (the bytes from the port came faster
+    // than they were read): LostAt is the position in Bytes before which some went missing,
+    // Bytes.size() when they were the last ones, npos when none were. Bytes between two such
+    // drops are dropped with them.
+    struct TReceived {
+        std::string Bytes;
+        std::size_t LostAt = std::string::npos;
+    };
+    TReceived Read();
+
     ui::NotifyEvent OnDataReceived;
 
 private:
     friend class TAfComPort;
-    bool Store(const std::string& bytes);  // false when not all of them fitted
+    // false when not all of them fitted; LostBefore: the port dropped bytes before these
+    bool Store(const std::string& bytes, bool LostBefore);
+    void MarkLoss();
 
     TAfComPort* port_ = nullptr;
     std::size_t bufferSize_ = 16384;
     std::string received_;
+    std::size_t lostAt_ = std::string::npos;
 };

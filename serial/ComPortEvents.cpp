@@ -56,45 +56,92 @@ void TAfComPort::SetExceptionHandler(std::function<void(std::exception_ptr)> han
 void TAfComPort::Queue::RingLocked()
 {
     // A failed post (a full message queue) leaves doorbell_ clear, so the next event tries again.
-    if (!doorbell_ && window) doorbell_ = PostMessageW(window, DoorbellMessage, 0, 0) != FALSE;
+    // While the late doorbell is due, its timer brings the events.
+    if (!doorbell_ && !late_ && window) doorbell_ = PostMessageW(window, DoorbellMessage, 0, 0) != FALSE;
 }
 
 void TAfComPort::Queue::Push(Event&& event)
 {
     std::lock_guard<std::mutex> guard(lock_);
-    events_.push_back(std::move(event));
+    if (event.kind == Event::Kind::Data) {
+        const std::size_t room = queuedBytes_ < MaxQueuedBytes ? MaxQueuedBytes - queuedBytes_ : 0;
+        const bool cut = event.bytes.size() > room;
+        if (cut) {
+            droppedBytes += event.bytes.size() - room;
+            lineErrors |= CE_RXOVER;
+            event.bytes.resize(room);
+        }
+        if (!event.bytes.empty()) {
+            event.lostBefore = lostIn_ == event.session;
+            queuedBytes_ += event.bytes.size();
+            Event* last = events_.empty() ? nullptr : &events_.back();
+            if (last && last->kind == Event::Kind::Data && last->session == event.session && !event.lostBefore)
+                last->bytes += event.bytes;
+            else
+                events_.push_back(std::move(event));
+            lostIn_ = 0;
+        }
+        if (cut) lostIn_ = event.session;
+    } else {
+        events_.push_back(std::move(event));
+    }
     RingLocked();
 }
 
-void TAfComPort::Queue::Answered()
+bool TAfComPort::Queue::Answered(bool late)
 {
     std::lock_guard<std::mutex> guard(lock_);
-    doorbell_ = false;
+    if (!late) {
+        doorbell_ = false;
+        return !late_;
+    }
+    if (window) KillTimer(window, LateDoorbellTimer);
+    late_ = false;
+    return true;
 }
 
-bool TAfComPort::Queue::Pop(Event& event)
+bool TAfComPort::Queue::Pop(Event& event, bool& more)
 {
     std::lock_guard<std::mutex> guard(lock_);
     if (events_.empty()) return false;
     event = std::move(events_.front());
     events_.pop_front();
-    if (!events_.empty()) RingLocked();
+    if (event.kind == Event::Kind::Data) queuedBytes_ -= std::min(queuedBytes_, event.bytes.size());
+    more = !events_.empty();
     return true;
+}
+
+void TAfComPort::Queue::Ring()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!events_.empty()) RingLocked();
+}
+
+void TAfComPort::Queue::RingLate()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    if (events_.empty() || late_ || !window) return;
+    // USER_TIMER_MINIMUM: as soon as the thread has nothing else to do
+    late_ = SetTimer(window, LateDoorbellTimer, USER_TIMER_MINIMUM, nullptr) != 0;
+    if (!late_) RingLocked();
 }
 
 void TAfComPort::Queue::Clear()
 {
     std::lock_guard<std::mutex> guard(lock_);
     events_.clear();
+    queuedBytes_ = 0;
+    lostIn_ = 0;
 }
 
 // ---- window -------------------------------------------------------------------------------
 
 LRESULT CALLBACK TAfComPort::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == Queue::DoorbellMessage) {
+    const bool late = message == WM_TIMER && wParam == Queue::LateDoorbellTimer;
+    if (message == Queue::DoorbellMessage || late) {
         auto* port = reinterpret_cast<TAfComPort*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (port) port->DispatchEvents();
+        if (port) port->DispatchEvents(late);
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -120,18 +167,27 @@ HWND CreateComPortWindow(TAfComPort* port, WNDPROC procedure)
 
 // ---- dispatch -----------------------------------------------------------------------------
 
-void TAfComPort::DispatchEvents()
+void TAfComPort::DispatchEvents(bool late)
 {
     std::shared_ptr<bool> alive = alive_;
     std::shared_ptr<Queue> queue = queue_;
-    queue->Answered();
+    if (!queue->Answered(late)) return;
+    const ULONGLONG start = GetTickCount64();
     Event event;
-    while (*alive && queue->Pop(event)) {
+    bool more = false;
+    while (*alive && queue->Pop(event, more)) {
         if (event.session != queue->session.load()) continue;  // of an opening that ended
+        // the events left come inside a message-pumping wait of this event's handler
+        if (more) queue->Ring();
         try {
             Deliver(event);
         } catch (...) {
             ReportException(std::current_exception());
+        }
+        // A turn of the GUI thread: what is left waits until the thread has done its other work.
+        if (*alive && GetTickCount64() - start >= DispatchTurnMs) {
+            queue->RingLate();
+            return;
         }
     }
 }
@@ -165,7 +221,7 @@ void TAfComPort::Deliver(Event& event)
         received_.append(event.bytes, 0, std::min(room, event.bytes.size()));
     } else {
         for (TAfDataDispatcher* dispatcher : dispatchers_)
-            overflow = !dispatcher->Store(event.bytes) || overflow;
+            overflow = !dispatcher->Store(event.bytes, event.lostBefore) || overflow;
     }
     if (overflow) queue_->lineErrors |= CE_RXOVER;
 

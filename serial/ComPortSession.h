@@ -15,32 +15,51 @@ struct TAfComPort::Event {
     Kind kind = Kind::Data;
     std::uint64_t session = 0;  // the opening it belongs to; others are discarded
     std::string bytes;          // Data
+    bool lostBefore = false;    // Data: received bytes were dropped just before these
     std::int64_t stamp = 0;     // LineChange: QueryPerformanceCounter when it was seen
     DWORD modemStatus = 0;      // LineChange: modem status word then
 };
 
 // Shared by the port (GUI thread) and the worker threads of its sessions.
+//
+// Received bytes wait here at most MaxQueuedBytes: what a device sends while the GUI thread is
+// that far behind is dropped (the next bytes kept say so) and counted, never queued without
+// bound. Line changes are never dropped. Bytes that arrive while earlier ones still wait join
+// them in one event.
 struct TAfComPort::Queue {
     static constexpr UINT DoorbellMessage = WM_APP + 0x2C1;
+    static constexpr UINT_PTR LateDoorbellTimer = 1;
+    // About four seconds of a 19200-baud line (1920 bytes a second).
+    static constexpr std::size_t MaxQueuedBytes = 8192;
 
     HWND window = nullptr;
     std::atomic<std::uint64_t> session{1};  // current opening (or closed state)
     std::atomic<DWORD> lineErrors{0};
+    std::atomic<std::uint64_t> droppedBytes{0};
 
-    // Any thread: appends an event and makes sure a doorbell is on its way.
+    // Any thread: appends an event (received bytes as far as the bound leaves room) and makes
+    // sure a doorbell is on its way.
     void Push(Event&& event);
-    // GUI thread: the doorbell arrived; the events will be taken now.
-    void Answered();
-    // GUI thread: takes the oldest event. When more are left, a doorbell stays posted, so a
-    // message-pumping wait inside the handler of this event delivers them.
-    bool Pop(Event& event);
+    // GUI thread: a doorbell arrived (posted, or the late one of the timer). False when a
+    // posted one comes while the late one is due: the events wait for that.
+    bool Answered(bool late);
+    // GUI thread: takes the oldest event; `more` tells whether others are left.
+    bool Pop(Event& event, bool& more);
+    // GUI thread: the events left are to come by a posted doorbell (so that a message-pumping
+    // wait inside the handler of the event just taken delivers them), or, once the GUI thread
+    // has spent its turn on them, by a timer, which lets input, painting and timers go first.
+    void Ring();
+    void RingLate();
     void Clear();
 
 private:
     void RingLocked();
     std::mutex lock_;
     std::deque<Event> events_;
-    bool doorbell_ = false;
+    std::size_t queuedBytes_ = 0;
+    std::uint64_t lostIn_ = 0;  // the opening whose bytes were dropped since the last ones kept
+    bool doorbell_ = false;  // a posted doorbell is on its way
+    bool late_ = false;      // the late doorbell's timer runs
 };
 
 struct TAfComPort::Session {

@@ -312,25 +312,97 @@ Memo::Memo(WinControl& parent) : Edit(parent, L"", true)
     SendMessageW(hwnd_, EM_LIMITTEXT, 0, 0);
 }
 
-void Memo::Clear() { SetWindowTextW(hwnd_, L""); }
+void Memo::Clear()
+{
+    SetWindowTextW(hwnd_, L"");
+    Remember(0, false, L"");
+}
+
+void Memo::SetCaption(const std::wstring& text)
+{
+    Edit::SetCaption(text);
+    tail_.length = -1;
+}
+
+void Memo::Remember(int length, bool endsWithBreak, const std::wstring& lastLine) const
+{
+    tail_.length = length;
+    tail_.endsWithBreak = endsWithBreak;
+    tail_.lastLine = lastLine;
+}
+
+Memo::TTail Memo::Tail() const
+{
+    // A read-only memo changes only through its members (or SetCaption, which forgets the tail),
+    // and asking the window for its length costs a message of its own on every line.
+    if (tail_.length >= 0 && (readOnly_ || GetWindowTextLengthW(hwnd_) == tail_.length)) return tail_;
+    const std::vector<std::wstring> lines = Lines();
+    const std::wstring text = Caption();
+    const bool endsWithBreak = text.size() >= 2 && text.compare(text.size() - 2, 2, L"\r\n") == 0;
+    Remember(static_cast<int>(text.size()), endsWithBreak, lines.empty() ? std::wstring() : lines.back());
+    return tail_;
+}
 
 void Memo::AddLine(const std::wstring& line)
 {
     // The line goes in at the end as a replaced empty selection: the text before it is not
     // sent again, so a long log costs the same per line however long it is.
-    int length = GetWindowTextLengthW(hwnd_);
+    const TTail tail = Tail();
     std::wstring add;
-    if (length > 0) {
-        // the last line is empty when the text ends with a line break
-        int lastLine = static_cast<int>(SendMessageW(hwnd_, EM_GETLINECOUNT, 0, 0)) - 1;
-        LRESULT lastStart = SendMessageW(hwnd_, EM_LINEINDEX, lastLine, 0);
-        if (SendMessageW(hwnd_, EM_LINELENGTH, lastStart, 0) != 0 || lastStart != length) add = L"\r\n";
-    }
+    if (tail.length > 0 && !tail.endsWithBreak) add = L"\r\n";
     add += line;
     add += L"\r\n";
-    SendMessageW(hwnd_, EM_SETSEL, length, length);
+    SendMessageW(hwnd_, EM_SETSEL, tail.length, tail.length);
     SendMessageW(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(add.c_str()));
+    Remember(tail.length + static_cast<int>(add.size()), true, line);
+    KeepLength();
     SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);
+}
+
+std::wstring Memo::LastLine() const { return Tail().lastLine; }
+
+bool Memo::HasText() const { return Tail().length > 0; }
+
+bool Memo::HandleCommand(WORD code)
+{
+    // a change made past the members (typed, say) is read again when the tail is needed
+    if (code == EN_CHANGE) tail_.length = -1;
+    return Edit::HandleCommand(code);
+}
+
+void Memo::SetLastLine(const std::wstring& line)
+{
+    const TTail tail = Tail();
+    if (tail.length == 0) {
+        AddLine(line);
+        return;
+    }
+    // an unchanged line is not written again
+    if (line == tail.lastLine) return;
+    const int end = tail.length - (tail.endsWithBreak ? 2 : 0);
+    const int start = end - static_cast<int>(tail.lastLine.size());
+    SendMessageW(hwnd_, EM_SETSEL, start, end);
+    SendMessageW(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line.c_str()));
+    Remember(tail.length - static_cast<int>(tail.lastLine.size()) + static_cast<int>(line.size()), tail.endsWithBreak, line);
+    KeepLength();
+    SendMessageW(hwnd_, EM_SETSEL, tail_.length, tail_.length);
+    SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);
+}
+
+void Memo::KeepLength()
+{
+    if (keptLength_ == 0 || tail_.length < 0 || static_cast<std::size_t>(tail_.length) <= keptLength_) return;
+    // the first line break from which at most three quarters are left; the last line stays
+    const std::wstring text = Caption();
+    const std::size_t from = text.size() - keptLength_ * 3 / 4;
+    const std::size_t lastStart = text.size() - (tail_.endsWithBreak ? 2 : 0) - tail_.lastLine.size();
+    const std::size_t cut = text.find(L"\r\n", from);
+    if (cut == std::wstring::npos || cut + 2 > lastStart) return;
+    const TTail tail = tail_;
+    SendMessageW(hwnd_, EM_SETSEL, 0, static_cast<LPARAM>(cut + 2));
+    SendMessageW(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+    Remember(tail.length - static_cast<int>(cut + 2), tail.endsWithBreak, tail.lastLine);
+    SendMessageW(hwnd_, EM_SETSEL, tail_.length, tail_.length);
 }
 
 std::vector<std::wstring> Memo::Lines() const
@@ -355,6 +427,7 @@ void Memo::SetLines(const std::vector<std::wstring>& lines)
     std::wstring text;
     for (const auto& l : lines) text += l + L"\r\n";
     SetWindowTextW(hwnd_, text.c_str());
+    Remember(static_cast<int>(text.size()), !text.empty(), lines.empty() ? std::wstring() : lines.back());
 }
 
 void Memo::SetScrollBars(bool vertical, bool horizontal)

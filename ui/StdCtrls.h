@@ -119,8 +119,33 @@ public:
     std::vector<std::wstring> Lines() const;
     int LineCount() const { return static_cast<int>(Lines().size()); }
     void SetLines(const std::vector<std::wstring>& lines);
+    // The last of Lines() (empty when there is none), and a new text for it (a first line when
+    // there is none). Both cost the same however long the text is, as long as the memo is
+    // written through its own members.
+    std::wstring LastLine() const;
+    bool HasText() const;
+    void SetLastLine(const std::wstring& line);
+    // A log that keeps its newest lines: once the text passes Chars characters, whole lines go
+    // from the top until a quarter of it is free again (0, the default: the text is kept whole).
+    void SetKeptLength(std::size_t chars) { keptLength_ = chars; }
+    void SetCaption(const std::wstring& text) override;
+    bool HandleCommand(WORD code) override;
     void SetScrollBars(bool vertical, bool horizontal);
     void SetWordWrap(bool wrap);
+
+private:
+    // The text's length and its last line as the memo last wrote them; after a change made
+    // past them (a text of another length, in a memo that is not read-only) they are read again.
+    struct TTail {
+        int length = -1;
+        bool endsWithBreak = false;
+        std::wstring lastLine;
+    };
+    TTail Tail() const;
+    void Remember(int length, bool endsWithBreak, const std::wstring& lastLine) const;
+    void KeepLength();
+    mutable TTail tail_;
+    std::size_t keptLength_ = 0;
 };
 
 enum class ComboStyle { DropDown, DropDownList, Simple };

@@ -405,6 +405,8 @@ void TForm1::Uninstall()
     DeleteItem(TRestartItem::riMainExe);
     Progress(30);
     DeleteItem(TRestartItem::riHelpFile);
+    DeleteItem(TRestartItem::riMainLog);
+    DeleteItem(TRestartItem::riUninstallerLog);
     Progress(40);
     DeleteTree(InstallFolder + DriverFolderName);
     Progress(50);
@@ -609,6 +611,10 @@ TRemoval TForm1::DeleteItem(TRestartItem Item)
     // in use: it goes at the restart
     return Schedule(Item) ? TRemoval::rmScheduled : TRemoval::rmFailed;
 }
+
+// A folder of the install folder lies within the folder's own limit (the longest name below
+// it fits): it is deleted whole, past the shell's shorter limit.
+static_assert(MaxOndrelPath <= MaxDirectDeleteTreePath);
 
 void TForm1::DeleteTree(const std::wstring& Path)
 {

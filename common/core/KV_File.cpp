@@ -87,9 +87,9 @@ bool FitsFileName(std::wstring_view Name)
     return !IsReservedDeviceName(Name);
 }
 
-bool IsDeletableTreePath(std::wstring_view Path)
+bool IsDeletableTreePath(std::wstring_view Path, std::size_t MaxLength)
 {
-    if (Path.empty() || Path.size() > MaxDeleteTreePath || Path.find(L'\0') != std::wstring_view::npos)
+    if (Path.empty() || Path.size() > MaxLength || Path.find(L'\0') != std::wstring_view::npos)
         return false;
     std::size_t rootElements = 0;
     std::wstring_view rest;

@@ -28,14 +28,17 @@ bool IsReservedDeviceName(std::wstring_view Name);
 // the system drops or refuses), not "." or "..", and no reserved device name.
 bool FitsFileName(std::wstring_view Name);
 
-// The longest path DeleteFolderTree passes whole: the shell takes the path followed by two
-// zero characters in a buffer of 256.
+// The longest path DeleteFolderTree passes whole to the shell (to the recycle bin): the shell
+// takes the path followed by two zero characters in a buffer of 256.
 constexpr std::size_t MaxDeleteTreePath = 254;
+// The longest path DeleteFolderTree deletes itself: the system's classic path limit, less the
+// closing zero (what lies inside the tree may be longer).
+constexpr std::size_t MaxDirectDeleteTreePath = 259;
 
-// Whether DeleteFolderTree may hand Path to the shell: an absolute path ("X:\..." or
+// Whether DeleteFolderTree may delete Path: an absolute path ("X:\..." or
 // "\\server\share\..."), not a drive or share root, no zero character (the shell would read
 // what follows it as a second path), no element made of dots and blanks only ("..", "...",
 // " ": the system drops trailing dots and blanks, so they could name a root or climb to one),
-// not in the device namespaces "\\?\" and "\\.\", at most MaxDeleteTreePath characters.
+// not in the device namespaces "\\?\" and "\\.\", at most MaxLength characters.
 // The Windows side checks the system's full form of the path once more.
-bool IsDeletableTreePath(std::wstring_view Path);
+bool IsDeletableTreePath(std::wstring_view Path, std::size_t MaxLength = MaxDeleteTreePath);

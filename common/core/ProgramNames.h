@@ -26,6 +26,9 @@ inline constexpr const wchar_t* MainExeName = L"Tamrel.exe";
 inline constexpr const wchar_t* UninstallerExeName = L"Ondrel.exe";
 inline constexpr const wchar_t* HelpFileName = L"Tamrel.chm";
 inline constexpr const wchar_t* HelpIndexName = L"Tamrel.GID";
+// What a crash of Tamrel or of Ondrel writes beside the program.
+inline constexpr const wchar_t* MainLogName = L"Tamrel.log";
+inline constexpr const wchar_t* UninstallerLogName = L"Ondrel.log";
 inline constexpr const wchar_t* ShortcutName = L"Tamrel.lnk";
 inline constexpr const wchar_t* ProgramsFolderName = L"Quillon";
 inline constexpr const wchar_t* DriverInfSource = L"TQY_DRIVER\\TQYCDC.INF";

@@ -306,7 +306,7 @@ void AddHoldProgress(std::vector<std::wstring>& Log, const std::wstring& Text)
 {
     if (Text.empty()) {
         if (Log.empty()) Log.emplace_back();
-        Log.back() += L".";
+        if (Log.back().size() < MaxHoldProgressLine) Log.back() += L".";
         return;
     }
     if (!Log.empty() && !Log.back().empty() && Log.back()[0] == L'.') Log.back().clear();

@@ -99,7 +99,10 @@ THoldTestOutcome HoldTestOutcome(std::string_view Line, TCodeLineState& State, T
                                  uint8_t ReceiverT, uint8_t Language);
 
 // Progress in the hold-test log: an empty Text adds "." to the last line; any other text
-// empties a last line of dots and goes on a line of its own.
+// empties a last line of dots and goes on a line of its own. The dots stop once the last line
+// holds MaxHoldProgressLine characters: a receiver that never gives a verdict does not grow
+// the log without end.
+constexpr std::size_t MaxHoldProgressLine = 100;
 void AddHoldProgress(std::vector<std::wstring>& Log, const std::wstring& Text);
 
 // The multiplier of the hold test's line sums: the length of the received text divided by the

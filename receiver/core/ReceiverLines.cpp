@@ -60,6 +60,25 @@ void TReceiverLineBuffer::TakeLines(std::size_t End, TReceivedText& Received)
 TReceivedText TReceiverLineBuffer::Add(std::string_view Chunk)
 {
     TReceivedText received;
+    Add(Chunk, received);
+    return received;
+}
+
+void TReceiverLineBuffer::Lost(TReceivedText& Received)
+{
+    if (LineStart > 0) TakeLines(LineStart, Received);
+    // A line skipped already (overlong, or broken before) is counted already.
+    if (!Overlong) {
+        Overlong = true;
+        OverlongCr = false;
+        ++LostCount;
+    }
+    Text.clear();
+    LineStart = 0;
+}
+
+void TReceiverLineBuffer::Add(std::string_view Chunk, TReceivedText& received)
+{
     for (char ch : Chunk) {
         if (Overlong) {
             // The rest of an overlong line goes, up to and with its CR LF.
@@ -87,7 +106,6 @@ TReceivedText TReceiverLineBuffer::Add(std::string_view Chunk)
     // The text is cut once the whole of it ends in CR LF; a lone CR LF left at its end is a last
     // line of its own.
     if (EndsWithCrLf(Text, 0)) TakeLines(Text.size(), received);
-    return received;
 }
 
 void TReceiverLineBuffer::Clear()
@@ -96,6 +114,30 @@ void TReceiverLineBuffer::Clear()
     LineStart = 0;
     Overlong = false;
     OverlongCr = false;
+}
+
+// ---- lines waiting ----
+
+std::size_t TWaitingLines::Admit(TReceivedText& Text)
+{
+    std::size_t kept = 0;
+    for (const std::string& line : Text.Lines) {
+        const std::size_t bytes = line.size() + 2;
+        if (LineCount + 1 > MaxLines || ByteCount + bytes > MaxBytes) break;
+        ++LineCount;
+        ByteCount += bytes;
+        ++kept;
+    }
+    const std::size_t dropped = Text.Lines.size() - kept;
+    Text.Lines.resize(kept);
+    DroppedCount += dropped;
+    return dropped;
+}
+
+void TWaitingLines::Taken(std::size_t LineLength)
+{
+    LineCount -= std::min<std::size_t>(LineCount, 1);
+    ByteCount -= std::min(ByteCount, LineLength + 2);
 }
 
 // ---- lock-out ----
@@ -123,14 +165,26 @@ void TKeyLockout::TimeKeyTimer()
 
 // ---- link ----
 
-TReceivedText TReceiverLink::DataReceived(std::string_view Chunk, TReceiverMode Mode, uint64_t NowMs)
+TReceivedText TReceiverLink::DataReceived(std::string_view Chunk, TReceiverMode Mode, uint64_t NowMs, std::size_t LostAt)
 {
-    if (Chunk == " ") return {};
+    const bool lost = LostAt != std::string_view::npos;
+    if (Chunk == " " && !lost) return {};
+    TReceivedText received;
     if (Mode < rmHoldTest && Lockout.KeyBusy) {
+        LockedOutLines += static_cast<std::uint64_t>(std::count(Chunk.begin(), Chunk.end(), '\n'));
         LineBuffer.Clear();
+        // the line the missing bytes broke goes whole, also past the lock-out
+        if (lost) LineBuffer.Lost(received);
         return {};
     }
-    TReceivedText received = LineBuffer.Add(Chunk);
+    if (!lost) {
+        LineBuffer.Add(Chunk, received);
+    } else {
+        const std::size_t at = std::min(LostAt, Chunk.size());
+        LineBuffer.Add(Chunk.substr(0, at), received);
+        LineBuffer.Lost(received);
+        LineBuffer.Add(Chunk.substr(at), received);
+    }
     if (!received.Lines.empty()) Lockout.Start(NowMs);
     return received;
 }
@@ -342,3 +396,10 @@ std::string ReceiverVersionCharacters(std::string_view ReceiverVersion)
 uint8_t ValidReceiverT(uint8_t Stored) { return Stored >= 32 && Stored <= 125 ? Stored : 32; }
 
 uint32_t ClampKeyDelay(int32_t Stored) { return static_cast<uint32_t>(std::clamp<int32_t>(Stored, 1, 300)); }
+
+std::wstring DroppedLinesText(uint8_t Language)
+{
+    return InLanguage({L"The receiver sent lines faster than they could be handled: some of them were dropped.",
+                       L"Приемникът изпрати редове по-бързо, отколкото могат да бъдат обработени: някои от тях са пропуснати."},
+                      Language);
+}

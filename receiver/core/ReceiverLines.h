@@ -30,7 +30,8 @@ struct TReceivedText {
 // characters of the next line; a lone CR LF at the end of the text is a line "\r\n" of its own.
 // The buffer never holds more than MaxLength + 1 characters: once it would, the lines it holds
 // are handed out as a text that ends there, and a line longer than MaxLength is dropped whole,
-// up to its CR LF.
+// up to its CR LF. Bytes that went missing on the way (the port dropped them) break the line
+// they fell in: it is dropped whole, up to the next CR LF.
 class TReceiverLineBuffer {
 public:
     static constexpr std::size_t MaxLength = 4096;
@@ -38,11 +39,17 @@ public:
     // Appends a chunk and takes out the lines of the text when it now ends in CR LF (or when the
     // buffer is full); the rest stays for the next chunk.
     TReceivedText Add(std::string_view Chunk);
-    // Forgets the text not yet ended (and the rest of an overlong line).
+    void Add(std::string_view Chunk, TReceivedText& Received);
+    // Bytes went missing here: the whole lines held are handed out as a text that ends here,
+    // the line not yet ended is dropped, and so is what follows up to the next CR LF.
+    void Lost(TReceivedText& Received);
+    // Forgets the text not yet ended (and the rest of an overlong or broken line).
     void Clear();
     const std::string& Pending() const { return Text; }
     // Lines dropped for their length since the start.
     std::size_t DroppedLines() const { return Dropped; }
+    // Lines dropped since the start because bytes of them went missing.
+    std::size_t LostLines() const { return LostCount; }
 
 private:
     // Cuts Text[0, End), which ends at a line end or is the whole text, into Received.
@@ -50,9 +57,36 @@ private:
 
     std::string Text;
     std::size_t LineStart = 0;  // where the line not yet ended begins in Text
-    bool Overlong = false;   // skipping the rest of a line that passed MaxLength
+    bool Overlong = false;   // skipping the rest of a line that passed MaxLength (or was broken)
     bool OverlongCr = false; // ... and its last byte was a CR
     std::size_t Dropped = 0;
+    std::size_t LostCount = 0;
+};
+
+// The lines received and not yet parsed, bounded: at most MaxLines lines and MaxBytes bytes
+// (CR LF counted) wait. A receiver cannot send more than 19200 baud carry, 1920 bytes a second:
+// the bounds hold about four seconds of it, of the shortest lines too (one character and CR LF).
+// What comes while they are full is dropped as whole lines, the newest first, and counted.
+class TWaitingLines {
+public:
+    static constexpr std::size_t MaxBytes = 8192;
+    static constexpr std::size_t MaxLines = MaxBytes / 3;
+
+    // Keeps of Text the lines that fit behind those waiting, in order, and counts them in; the
+    // others are dropped. Text.Length stays the length of the text as it came. The number of
+    // lines dropped.
+    std::size_t Admit(TReceivedText& Text);
+    // A line of this length (without CR LF) was taken for parsing.
+    void Taken(std::size_t LineLength);
+    std::size_t Lines() const { return LineCount; }
+    std::size_t Bytes() const { return ByteCount; }
+    // Lines dropped since the start.
+    std::size_t Dropped() const { return DroppedCount; }
+
+private:
+    std::size_t LineCount = 0;
+    std::size_t ByteCount = 0;
+    std::size_t DroppedCount = 0;
 };
 
 // The lock-out between two keys: while KeyBusy is set, text that arrives in the modes below
@@ -151,12 +185,15 @@ public:
     bool WaitingNewOk = false;      // a recalibration went out and its "New-Ok" is awaited
     TReceiverLineBuffer LineBuffer;
     TKeyLockout Lockout;
+    std::uint64_t LockedOutLines = 0;  // line ends in the text the lock-out dropped
     TCodeLineState CodeLines;
 
     // One received chunk: a chunk of one blank is ignored, and in the modes below rmHoldTest
     // text is dropped (with the text begun) while the lock-out runs. Otherwise the chunk joins
-    // the line buffer; lines taken out of it start the lock-out.
-    TReceivedText DataReceived(std::string_view Chunk, TReceiverMode Mode, uint64_t NowMs);
+    // the line buffer; lines taken out of it start the lock-out. LostAt is where in the chunk
+    // bytes went missing on the way (npos: none did; see TReceiverLineBuffer::Lost).
+    TReceivedText DataReceived(std::string_view Chunk, TReceiverMode Mode, uint64_t NowMs,
+                               std::size_t LostAt = std::string_view::npos);
 
     // One line without its CR LF: KeyBusy := false, then the line is recognised and handled.
     // Pattern is the current remote's repeat pattern (read by live decoding, written by the
@@ -184,3 +221,6 @@ uint8_t ValidReceiverT(uint8_t Stored);
 
 // The time between two keys of a stored remote, in 1..300 ms.
 uint32_t ClampKeyDelay(int32_t Stored);
+
+// The log line that says that the receiver sent lines faster than they were handled.
+std::wstring DroppedLinesText(uint8_t Language);

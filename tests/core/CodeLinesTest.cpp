@@ -320,6 +320,11 @@ TEST(CodeLines, HoldProgressLog)
     std::vector<std::wstring> empty;
     AddHoldProgress(empty, L"");
     EXPECT_EQ(empty, std::vector<std::wstring>{L"."});
+
+    // lines that never give a verdict fill one line of dots, and no more
+    std::vector<std::wstring> endless = {L"Hold"};
+    for (int i = 0; i < 5000; ++i) AddHoldProgress(endless, L"");
+    EXPECT_EQ(endless, std::vector<std::wstring>{L"Hold" + std::wstring(MaxHoldProgressLine - 4, L'.')});
 }
 
 TEST(CodeLines, CalibrationValue)

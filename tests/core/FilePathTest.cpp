@@ -63,6 +63,10 @@ TEST(FilePath, DeletableTreePaths)
     };
     for (const auto& [path, ok] : cases)
         EXPECT_EQ(IsDeletableTreePath(path), ok) << testing::PrintToString(path);
+    // a tree deleted without the shell may be as long as the system's classic limit
+    EXPECT_TRUE(IsDeletableTreePath(L"C:\\" + std::wstring(MaxDirectDeleteTreePath - 3, L'x'), MaxDirectDeleteTreePath));
+    EXPECT_FALSE(IsDeletableTreePath(L"C:\\" + std::wstring(MaxDirectDeleteTreePath - 2, L'x'), MaxDirectDeleteTreePath));
+    EXPECT_FALSE(IsDeletableTreePath(L"C:\\", MaxDirectDeleteTreePath));
 }
 
 TEST(FilePath, NameWithoutFolder)

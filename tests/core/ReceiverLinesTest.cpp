@@ -16,9 +16,10 @@ struct Window {
     std::vector<TReceiverLineResult> results;
     std::vector<std::string> lines;
 
-    void Receive(std::string_view chunk)
+    // LostAt: where in the chunk the port dropped bytes (npos: nowhere)
+    void Receive(std::string_view chunk, std::size_t lostAt = std::string_view::npos)
     {
-        const TReceivedText text = link.DataReceived(chunk, context.Mode, now);
+        const TReceivedText text = link.DataReceived(chunk, context.Mode, now, lostAt);
         for (const std::string& line : text.Lines) {
             lines.push_back(line);
             if (context.Mode == rmHoldTest || context.Mode == rmCorrectionHold)
@@ -284,6 +285,85 @@ TEST(ReceiverLineBuffer, Chunking)
         EXPECT_EQ(w.lines, c.lines);
         EXPECT_EQ(w.link.LineBuffer.Pending(), c.pending);
     }
+}
+
+TEST(ReceiverLineBuffer, BytesLostOnTheWayDropTheLineTheyBrokeWhole)
+{
+    struct Chunk {
+        std::string bytes;
+        std::size_t lostAt = std::string::npos;
+    };
+    struct Case {
+        const char* name;
+        TReceiverMode mode;
+        std::vector<Chunk> chunks;
+        std::vector<std::string> lines;
+        std::size_t lost;
+    };
+    const std::string longLine(5000, 'A');
+    const std::vector<Case> cases = {
+        {"lost after a read: the whole lines before go, the broken one not",
+         rmHoldTest, {{"RX>Sp\r\nNewRX-S", 14}, {",p\r\nRX>St\r\n"}}, {"RX>Sp", "RX>St"}, 1},
+        {"lost before a read: its first line is broken", rmHoldTest, {{"X-S,p\r\nRX>St\r\n", 0}}, {"RX>St"}, 1},
+        {"lost inside a read", rmHoldTest, {{"RX>Sp\r\nNewfoo\r\nRX>St\r\n", 10}}, {"RX>Sp", "RX>St"}, 1},
+        {"lost at a line end: the next line may be cut, it goes too", rmHoldTest,
+         {{"RX>Sp\r\nRX>St\r\nRX>Rt\r\n", 7}}, {"RX>Sp", "RX>Rt"}, 1},
+        {"a CR before the loss and an LF after it end nothing", rmHoldTest,
+         {{"RX>Sp\r\nNew\r", 12}, {"\nRX-S,p\r\nRX>St\r\n"}}, {"RX>Sp", "RX>St"}, 1},
+        {"lost inside an overlong line: one line dropped, for its length", rmHoldTest,
+         {{longLine, 4500}, {"\r\nRX>St\r\n"}}, {"RX>St"}, 0},
+        {"lost inside text the lock-out drops: the next read's broken start goes too", rmNormal,
+         {{"Zabcdef\r\n"}, {"RX>Sp\r\nNewRX", 13}, {"-S,p\r\n"}}, {"Zabcdef"}, 1},
+        {"a lone blank with a loss is no blank to ignore", rmHoldTest, {{" ", 1}, {"p\r\nRX>St\r\n"}}, {"RX>St"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.context.Mode = c.mode;
+        for (const Chunk& chunk : c.chunks) w.Receive(chunk.bytes, chunk.lostAt);
+        EXPECT_EQ(w.lines, c.lines);
+        EXPECT_EQ(w.link.LineBuffer.LostLines(), c.lost);
+        EXPECT_EQ(w.link.LineBuffer.Pending(), "");
+    }
+}
+
+TEST(WaitingLines, BoundedInLinesAndBytesTheNewestDroppedWhole)
+{
+    auto text = [](std::size_t lines, std::size_t length) {
+        TReceivedText t;
+        for (std::size_t i = 0; i < lines; ++i) t.Lines.push_back(std::string(length, char('a' + i % 26)));
+        t.Length = lines * (length + 2);
+        return t;
+    };
+    TWaitingLines waiting;
+    // the shortest lines fill the line bound, four seconds of them at 19200 baud
+    TReceivedText shortest = text(3000, 1);
+    EXPECT_EQ(waiting.Admit(shortest), 3000 - TWaitingLines::MaxLines);
+    EXPECT_EQ(shortest.Lines.size(), TWaitingLines::MaxLines);
+    EXPECT_EQ(shortest.Lines.back(), std::string(1, char('a' + (TWaitingLines::MaxLines - 1) % 26)));  // the oldest stay
+    EXPECT_EQ(shortest.Length, 9000u);  // the length the text came with scales the hold test
+    EXPECT_LE(waiting.Bytes(), TWaitingLines::MaxBytes);
+    EXPECT_GE(TWaitingLines::MaxLines * 3, 4 * 1920u);
+    TReceivedText more = text(1, 1);
+    EXPECT_EQ(waiting.Admit(more), 1u);
+    EXPECT_TRUE(more.Lines.empty());
+
+    // taking lines makes room again
+    for (std::size_t i = 0; i < TWaitingLines::MaxLines; ++i) waiting.Taken(1);
+    EXPECT_EQ(waiting.Lines(), 0u);
+    EXPECT_EQ(waiting.Bytes(), 0u);
+    TReceivedText first = text(3, 5);
+    EXPECT_EQ(waiting.Admit(first), 0u);
+    EXPECT_EQ(first.Lines.size(), 3u);
+    EXPECT_EQ(waiting.Lines(), 3u);
+    EXPECT_EQ(waiting.Bytes(), 21u);
+    // the bytes bound: the longest line takes half of them
+    TReceivedText longest = text(3, TReceiverLineBuffer::MaxLength);
+    EXPECT_EQ(waiting.Admit(longest), 2u);
+    EXPECT_EQ(longest.Lines.size(), 1u);
+    TReceivedText small = text(1, 5);
+    EXPECT_EQ(waiting.Admit(small), 0u);
+    EXPECT_EQ(waiting.Dropped(), 3000 - TWaitingLines::MaxLines + 1 + 2);
 }
 
 TEST(ReceiverLineBuffer, ReplyAfterAWriteEndingInAnEmptyLineIsRecognised)

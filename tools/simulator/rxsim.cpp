@@ -110,6 +110,8 @@ private:
     void SendAndWait(const std::vector<TimedWrite>& writes);
     // Toggles the carrier-detect line at the start and after each duration.
     std::string PlayCarrier(const std::vector<int>& durations);
+    // Lines streamed for a time, as fast as the port takes them or at a baud rate.
+    std::string Stream(const std::vector<std::string>& words);
     double Since(Clock::time_point t) const
     {
         return std::chrono::duration<double, std::milli>(t - Begin).count();
@@ -516,6 +518,8 @@ std::string Simulator::Execute(const std::vector<std::string>& w, bool& quit)
         return PlayCarrier(train);
     }
 
+    if (cmd == "stream") return Stream(w);
+
     // Lines to the host.
     std::vector<TimedWrite> writes;
     if (cmd == "press" || cmd == "hold") {
@@ -619,6 +623,75 @@ std::string Simulator::Execute(const std::vector<std::string>& w, bool& quit)
         return "ok";
     }
     return "error: unknown command or wrong arguments: " + cmd;
+}
+
+// stream MS BAUD lines TEXT... | code CODE | frames N W...: for MS milliseconds, lines one after
+// another, each whole in the write it goes out in: as fast as the port takes them (BAUD 0), or
+// no faster than BAUD bits a second carry (ten bits a byte). The lines: the TEXTs in turn; the
+// code line of CODE; frames of N widths, the Ws taken in turn across the frames.
+std::string Simulator::Stream(const std::vector<std::string>& w)
+{
+    const char* usage = "error: stream MS BAUD lines TEXT... | code CODE | frames N W...";
+    int ms = 0, baud = 0, frameLength = 0;
+    if (w.size() < 5 || !ParseInt(w[1], 1, 3600000, ms) || !ParseInt(w[2], 0, 10000000, baud)) return usage;
+    const std::string& kind = w[3];
+    std::vector<std::string> texts;
+    if (kind == "lines") {
+        texts.assign(w.begin() + 4, w.end());
+    } else if (kind == "code" && w.size() == 5) {
+        std::string error;
+        std::lock_guard<std::mutex> lock(Mu);
+        texts.push_back(Rx.CodeLine(w[4], error));
+        if (!error.empty()) return "error: " + error;
+    } else if (kind == "frames" && w.size() >= 6 && ParseInt(w[4], 1, 5, frameLength)) {
+        std::vector<char> widths;
+        for (std::size_t i = 5; i < w.size(); ++i) {
+            int v = 0;
+            if (!ParseInt(w[i], 1, 255, v) || v == '\r' || v == '\n') return "error: frame widths are 1..255, no CR or LF";
+            widths.push_back(static_cast<char>(v));
+        }
+        // as many frames as it takes for the widths to come round to the first again at a
+        // frame's start
+        std::size_t frames = widths.size();
+        while (frames * static_cast<std::size_t>(frameLength) % widths.size() != 0) ++frames;
+        for (std::size_t f = 0, at = 0; f < frames; ++f) {
+            std::string frame;
+            for (int k = 0; k < frameLength; ++k) frame += widths[at++ % widths.size()];
+            texts.push_back(frame);
+        }
+    } else {
+        return usage;
+    }
+    for (const std::string& text : texts)
+        if (text.empty()) return "error: a stream line must not be empty";
+
+    const Clock::time_point start = Clock::now(), end = start + std::chrono::milliseconds(ms);
+    std::uint64_t lines = 0, bytes = 0;
+    std::size_t next = 0;
+    auto take = [&](std::string& chunk) {
+        chunk += texts[next];
+        chunk += "\r\n";
+        next = (next + 1) % texts.size();
+        ++lines;
+    };
+    while (!Stopping && Clock::now() < end) {
+        std::string chunk;
+        if (baud == 0) {
+            while (chunk.size() < 4096) take(chunk);
+        } else {
+            // what the line has carried since the start, less what went out
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            const std::uint64_t carried = static_cast<std::uint64_t>(seconds * baud / 10.0);
+            while (bytes + chunk.size() + texts[next].size() + 2 <= carried) take(chunk);
+            if (chunk.empty()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+        }
+        bytes += chunk.size();
+        SendAndWait({{0, chunk}});
+    }
+    return "ok lines=" + std::to_string(lines) + " bytes=" + std::to_string(bytes);
 }
 
 std::string Simulator::PlayCarrier(const std::vector<int>& durations)

@@ -126,6 +126,8 @@ std::wstring RestartItemPath(TRestartItem Item, const TInstallPlaces& Places)
     case TRestartItem::riShortcut: return in(Places.Desktop, ShortcutName);
     case TRestartItem::riWindowsHelp: return in(Places.Windows, HelpFileName);
     case TRestartItem::riWindowsHelpCopy: return in(Places.Windows, std::wstring(L"Help\\") + HelpFileName);
+    case TRestartItem::riMainLog: return in(Places.Folder, MainLogName);
+    case TRestartItem::riUninstallerLog: return in(Places.Folder, UninstallerLogName);
     }
     return {};
 }

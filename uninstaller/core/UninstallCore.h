@@ -66,10 +66,13 @@ enum class TRestartItem : std::uint8_t {
     riShortcut,         // Tamrel.lnk on the desktop
     riWindowsHelp,      // Tamrel.chm in the Windows folder
     riWindowsHelpCopy,  // Tamrel.chm in the Windows folder's Help folder
+    riMainLog,          // Tamrel.log, the lines a crash of Tamrel wrote
+    riUninstallerLog,   // Ondrel.log, the same of Ondrel
 };
 inline constexpr TRestartItem RestartItems[] = {
     TRestartItem::riHelpIndex, TRestartItem::riUninstaller, TRestartItem::riFolder,      TRestartItem::riMainExe,
     TRestartItem::riHelpFile,  TRestartItem::riShortcut,    TRestartItem::riWindowsHelp, TRestartItem::riWindowsHelpCopy,
+    TRestartItem::riMainLog,   TRestartItem::riUninstallerLog,
 };
 
 // The path of Item in Places; empty when the folder it lies in is not known.

@@ -89,9 +89,26 @@ TEST_F(Files, DeleteFolderTree)
     EXPECT_FALSE(DeleteFolderTree(L"", false));
     SetCurrentDirectoryW(cwd);
     EXPECT_TRUE(Exists(root + L"\\keep"));
-    std::wstring deep = root;
-    while (deep.size() <= MaxDeleteTreePath) deep += L"\\d";
-    EXPECT_FALSE(DeleteFolderTree(deep, false));
+    // Without the shell a tree as long as the system's classic limit goes whole, with what lies
+    // below it past that limit; one character more is refused, and so is the shell's way past
+    // the shell's own limit.
+    std::wstring longest = root;
+    while (longest.size() + 2 <= MaxDirectDeleteTreePath) {
+        longest += longest.size() + 101 <= MaxDirectDeleteTreePath ? L"\\" + std::wstring(99, L'd') : L"\\d";
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + longest).c_str(), nullptr)) << testing::PrintToString(longest);
+    }
+    if (longest.size() < MaxDirectDeleteTreePath) {
+        longest += L"e";
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + longest).c_str(), nullptr));
+    }
+    ASSERT_EQ(longest.size(), MaxDirectDeleteTreePath);
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + longest + L"\\inner").c_str(), nullptr));
+    Touch(L"\\\\?\\" + longest + L"\\inner\\file.txt");
+    EXPECT_FALSE(DeleteFolderTree(longest, true));
+    EXPECT_FALSE(DeleteFolderTree(longest + L"\\inner", false));
+    EXPECT_TRUE(Exists(L"\\\\?\\" + longest + L"\\inner\\file.txt"));
+    EXPECT_TRUE(DeleteFolderTree(longest, false));
+    EXPECT_FALSE(Exists(L"\\\\?\\" + longest));
 
     // What the shell cannot delete is reported.
     EXPECT_FALSE(DeleteFolderTree(root + L"\\never-there", false));

@@ -169,6 +169,35 @@ TEST_F(KeySender, ASlowWindowReadsAllItsKeysBeforeTheNextOneHasTheFocus)
     EXPECT_EQ(other.KeyTrace(), L"");
 }
 
+// Windows that are busy over their keys hold one send two seconds in all, not two seconds each:
+// the sender processes no messages while it waits, so however many windows match, Tamrel goes on
+// soon. Here the first window alone would take three seconds over its two key presses; a wait
+// of two seconds for each of the three windows before the last would take six.
+TEST_F(KeySender, BusyWindowsHoldOneSendTwoSecondsInAllNotEach)
+{
+    std::vector<std::unique_ptr<testbed::ProbeWindow>> busy;
+    std::vector<HWND> order;
+    testbed::ProbeWindow other(L"Calculator");
+    ASSERT_TRUE(other.Handle());
+    order.push_back(other.Handle());
+    for (int i = 1; i <= 4; ++i) {
+        busy.push_back(std::make_unique<testbed::ProbeWindow>(L"Busy notes " + std::to_wstring(i), L"--slow-keys 1500"));
+        ASSERT_TRUE(busy.back()->Handle());
+        order.push_back(busy.back()->Handle());
+    }
+    StackInOrder(order);
+
+    const ULONGLONG start = GetTickCount64();
+    Send(L"busy notes", L"xy");
+    const ULONGLONG took = GetTickCount64() - start;
+    EXPECT_EQ(Matched().size(), 4u);
+    EXPECT_LT(took, 4500u) << "the send waited " << took << " ms";
+    // the first window got its first key at least (it had the whole wait)
+    const testbed::ProbeWindow& first = *busy.front();
+    EXPECT_TRUE(testbed::PumpUntil([&] { return first.KeyTrace().rfind(L"KEYDOWN 88", 0) == 0; }, 10000))
+        << testing::PrintToString(first.KeyTrace());
+}
+
 TEST_F(KeySender, TopmostMatchAloneGetsTheKeys)
 {
     testbed::ProbeWindow a(L"Notes one"), b(L"Notes two"), top(L"Notes on top", L"--topmost");

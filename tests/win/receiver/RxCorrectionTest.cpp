@@ -25,20 +25,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartSimulator());
         dir = testbed::NewScratchDir("correction");
         file = testbed::WindowsPath(dir + "/OLD_TV.IRD");
-        // A remote of the older format with two buttons.
-        old = std::make_unique<TRemoteData>();
-        old->Version = 1500;
-        old->ButtonCount = 3;
-        old->LockCount = 1;
-        SetText(old->Producer, L"OLD");
-        SetText(old->Model, L"TV");
-        for (int i = 1; i <= 2; ++i) {
-            old->Buttons[i].Number = i;
-            SetText(old->Buttons[i].Name, i == 1 ? L"POWER" : L"MUTE");
-            for (auto& c : old->Buttons[i].Codes) SetText(c, i == 1 ? L"0110100101101001" : L"1111000011110000");
-        }
-        old->ReceiverT = 77;
-        old->KeyDelay = 42;
+        old = OldFormatRemote();
         original = RemoteRecordBytes(*old);
         ASSERT_TRUE(TMain::WriteRemoteFile(file, *old));
     }

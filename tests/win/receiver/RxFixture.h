@@ -37,6 +37,26 @@ inline std::ostream& operator<<(std::ostream& os, const HandedCode& c)
     return os << std::string(c.code.begin(), c.code.end()) << (c.repeat ? " (repeat)" : "");
 }
 
+// A remote of the older format (version 1500, receiver parameter 77, key time 42), OLD TV, with
+// two buttons: POWER (0110100101101001) and MUTE (1111000011110000).
+inline std::unique_ptr<TRemoteData> OldFormatRemote()
+{
+    auto old = std::make_unique<TRemoteData>();
+    old->Version = 1500;
+    old->ButtonCount = 3;
+    old->LockCount = 1;
+    SetText(old->Producer, L"OLD");
+    SetText(old->Model, L"TV");
+    for (int i = 1; i <= 2; ++i) {
+        old->Buttons[i].Number = i;
+        SetText(old->Buttons[i].Name, i == 1 ? L"POWER" : L"MUTE");
+        for (auto& c : old->Buttons[i].Codes) SetText(c, i == 1 ? L"0110100101101001" : L"1111000011110000");
+    }
+    old->ReceiverT = 77;
+    old->KeyDelay = 42;
+    return old;
+}
+
 // The Index-th child (in Z order) of a window class, nullptr when there is none.
 inline HWND ChildOfClass(HWND parent, const wchar_t* className, int index = 0, DWORD style = 0)
 {

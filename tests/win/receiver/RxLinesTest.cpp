@@ -452,6 +452,9 @@ TEST_F(ReceiverAtWork, AFloodOfNoiseLeavesTheWindowAnsweringTheMemoryBoundedAndT
     // code locks the keys out is dropped (as a real receiver's is), and the mark would go too.
     CaptureArmed = false;
     ASSERT_TRUE(WaitLockoutOver(10000)) << "the lock-out of the noise's last code did not end";
+    // Bytes the port dropped at the noise's end take the line they broke with them, up to the
+    // next line end: one goes first, so that the mark comes after it.
+    ASSERT_EQ(sim->Tell("line ~"), "ok");
     ASSERT_EQ(sim->Tell("raw ~drained~"), "ok");
     const std::string mark = "~drained~";
     ASSERT_TRUE(testbed::PumpUntil(

@@ -136,6 +136,37 @@ TEST_F(ComPortData, DispatcherKeepsAtMostItsBufferAndFlagsTheOverflow)
     EXPECT_EQ(port_.ReadLineErrors(), 0u);  // reading cleared the word
 }
 
+// A GUI thread that does not take the received bytes: at most the port's bound of them waits
+// (about four seconds of the line), the rest is dropped and counted, and the dispatcher tells
+// where bytes went missing.
+TEST_F(ComPortData, BytesTheGuiThreadDoesNotTakeWaitOnlyUpToTheBound)
+{
+    std::vector<TAfDataDispatcher::TReceived> reads;
+    dispatcher_.OnDataReceived = [&](ui::Object*) { reads.push_back(dispatcher_.Read()); };
+    const std::string in = Pattern(40000);
+    ASSERT_TRUE(pty_.PeerWrite(in));
+    Sleep(2000);  // no messages: the port's thread reads meanwhile, the GUI thread takes nothing
+    ASSERT_TRUE(testbed::PumpUntil([&] { return !reads.empty(); }, 5000));
+    // What waited has been taken: bytes that come now have room again.
+    ASSERT_TRUE(pty_.PeerWrite("END\r\n"));
+    ASSERT_TRUE(testbed::PumpUntil(
+        [&] { return !reads.empty() && reads.back().Bytes.size() >= 5 && reads.back().Bytes.ends_with("END\r\n"); }, 5000))
+        << reads.size() << " reads, the last of " << (reads.empty() ? 0 : reads.back().Bytes.size()) << " bytes, dropped "
+        << port_.DroppedBytes();
+    std::string kept;
+    std::size_t lostAt = std::string::npos;
+    for (const TAfDataDispatcher::TReceived& read : reads) {
+        if (read.LostAt != std::string::npos && lostAt == std::string::npos) lostAt = kept.size() + read.LostAt;
+        kept += read.Bytes;
+    }
+    EXPECT_LE(kept.size(), 8192u + 5);
+    EXPECT_GE(kept.size(), 4096u + 5);
+    EXPECT_EQ(kept.substr(0, kept.size() - 5), in.substr(0, kept.size() - 5)) << "what waited is the oldest";
+    EXPECT_EQ(lostAt, kept.size() - 5) << "the bytes missing lie before the last write";
+    EXPECT_EQ(port_.DroppedBytes(), in.size() + 5 - kept.size());
+    EXPECT_NE(port_.ReadLineErrors() & CE_RXOVER, 0u);
+}
+
 TEST(ComPortDataUnbound, PortKeepsBytesWhenNoDispatcherIsBound)
 {
     testbed::PtyPair pty(kPort, kPeer);

@@ -141,6 +141,36 @@ TEST(ComPortEvents, AnExceptionFromAHandlerIsReportedAndDeliveryGoesOn)
     EXPECT_EQ(port.EventStamp(), 0);
 }
 
+// A GUI thread far behind the port's events takes them in turns with its other work: a timer
+// runs while thousands of line changes still wait (each takes its handler a millisecond), and
+// none of them is lost or comes out of order.
+TEST(ComPortEvents, AGuiThreadBehindTheEventsTakesThemInTurnsWithItsTimers)
+{
+    TAfComPort port;
+    std::vector<std::int64_t> seen;
+    port.OnRLSDChanged = [&](ui::Object*) {
+        seen.push_back(port.EventStamp());
+        Sleep(1);
+    };
+    constexpr int kCount = 3000;
+    for (int i = 1; i <= kCount; ++i) port.FeedLineChange(i, MS_RLSD_ON);
+    // a timer of the thread: its callback notes how many events had been taken at its first tick
+    static std::vector<std::int64_t>* events;
+    static std::size_t seenAtTick;
+    events = &seen;
+    seenAtTick = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (!seenAtTick) seenAtTick = std::max<std::size_t>(events->size(), 1);
+    });
+    ASSERT_NE(timer, 0u);
+    ASSERT_TRUE(testbed::PumpUntil([&] { return seen.size() >= kCount; }, 60000));
+    KillTimer(nullptr, timer);
+    EXPECT_GT(seenAtTick, 0u);
+    EXPECT_LT(seenAtTick, std::size_t(kCount)) << "the timer waited for every event";
+    ASSERT_EQ(seen.size(), std::size_t(kCount));
+    for (int i = 1; i <= kCount; ++i) ASSERT_EQ(seen[i - 1], i);
+}
+
 TEST(ComPortEvents, AHandlerMayDestroyItsPort)
 {
     auto port = std::make_unique<TAfComPort>();

@@ -1,4 +1,4 @@
-// The memo's line append and the link label.
+// The memo's line append, its last line and its kept length, and the link label.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/win/support/PtyPair.h"
 #include "tests/win/support/WinTest.h"
@@ -29,11 +30,57 @@ protected:
     ui::Form form;
 };
 
-// Counts the whole-text writes a control gets.
-LRESULT CALLBACK CountSetText(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR counter)
+// Counts the changes of a control's text: whole-text writes, and replaced selections.
+struct TextChanges {
+    int writes = 0, replaced = 0;
+};
+LRESULT CALLBACK CountTextChanges(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR counter)
 {
-    if (msg == WM_SETTEXT) ++*reinterpret_cast<int*>(counter);
+    auto* changes = reinterpret_cast<TextChanges*>(counter);
+    if (msg == WM_SETTEXT) ++changes->writes;
+    if (msg == EM_REPLACESEL) ++changes->replaced;
     return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+// What a memo that holds Before holds once Line is appended, and once Line replaces its last
+// line.
+struct MemoCase {
+    const char* what;
+    std::wstring before, line, appended, replaced;
+};
+const std::vector<MemoCase>& MemoCases()
+{
+    static const std::vector<MemoCase> cases = [] {
+        std::wstring big;  // above the typing limit of an edit control
+        while (big.size() < 40000) big += std::wstring(38, L'x') + L"\r\n";
+        return std::vector<MemoCase>{
+            {"empty", L"", L"one", L"one\r\n", L"one\r\n"},
+            {"after a line break", L"one\r\n", L"two", L"one\r\ntwo\r\n", L"two\r\n"},
+            {"after a text without a line break", L"one\r\n.", L"..", L"one\r\n.\r\n..\r\n", L"one\r\n.."},
+            {"an empty line", L"one\r\n", L"", L"one\r\n\r\n", L"\r\n"},
+            {"Cyrillic", L"Приемник\r\n", L"Данни", L"Приемник\r\nДанни\r\n", L"Данни\r\n"},
+            {"a long text", big, L"end", big + L"end\r\n", big.substr(0, big.size() - 40) + L"end\r\n"},
+        };
+    }();
+    return cases;
+}
+
+// Each case: Change gives the memo the line; it holds what Expected names, the line is its last
+// one, and nothing rewrote the whole text.
+template <class Change>
+void ExpectMemoCases(ui::Memo& memo, std::wstring MemoCase::*expected, Change change)
+{
+    for (const MemoCase& c : MemoCases()) {
+        SCOPED_TRACE(c.what);
+        memo.SetText(c.before);
+        TextChanges changes;
+        SetWindowSubclass(memo.Handle(), CountTextChanges, 7, reinterpret_cast<DWORD_PTR>(&changes));
+        change(c.line);
+        RemoveWindowSubclass(memo.Handle(), CountTextChanges, 7);
+        EXPECT_EQ(changes.writes, 0);
+        EXPECT_TRUE(memo.Text() == c.*expected) << memo.Text().size();
+        EXPECT_EQ(memo.LastLine(), c.line);
+    }
 }
 
 TEST_F(TextControls, MemoAppendsALineWithoutRewritingTheText)
@@ -41,30 +88,7 @@ TEST_F(TextControls, MemoAppendsALineWithoutRewritingTheText)
     ui::Memo memo(form);
     memo.SetBounds(10, 10, 300, 100);
     memo.SetScrollBars(true, false);
-    std::wstring big;  // above the typing limit of an edit control
-    while (big.size() < 40000) big += std::wstring(38, L'x') + L"\r\n";
-    struct Case {
-        const char* what;
-        std::wstring before, line, after;
-    };
-    const Case cases[] = {
-        {"empty", L"", L"one", L"one\r\n"},
-        {"after a line break", L"one\r\n", L"two", L"one\r\ntwo\r\n"},
-        {"after a text without a line break", L"one", L"two", L"one\r\ntwo\r\n"},
-        {"an empty line", L"one\r\n", L"", L"one\r\n\r\n"},
-        {"Cyrillic", L"", L"Приемник", L"Приемник\r\n"},
-        {"a long text", big, L"end", big + L"end\r\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        memo.SetText(c.before);
-        int writes = 0;
-        SetWindowSubclass(memo.Handle(), CountSetText, 7, reinterpret_cast<DWORD_PTR>(&writes));
-        memo.AddLine(c.line);
-        RemoveWindowSubclass(memo.Handle(), CountSetText, 7);
-        EXPECT_EQ(writes, 0);
-        EXPECT_TRUE(memo.Text() == c.after) << memo.Text().size();
-    }
+    ExpectMemoCases(memo, &MemoCase::appended, [&](const std::wstring& line) { memo.AddLine(line); });
 
     // a log: every line kept, the last one in view
     memo.Clear();
@@ -74,6 +98,48 @@ TEST_F(TextControls, MemoAppendsALineWithoutRewritingTheText)
     EXPECT_EQ(lines.front(), L"line 0");
     EXPECT_EQ(lines.back(), L"line 199");
     EXPECT_GT(SendMessageW(memo.Handle(), EM_GETFIRSTVISIBLELINE, 0, 0), 150);
+}
+
+TEST_F(TextControls, MemoReplacesItsLastLineAndKeepsItsNewestLines)
+{
+    ui::Memo memo(form);
+    memo.SetBounds(10, 10, 300, 100);
+    ExpectMemoCases(memo, &MemoCase::replaced, [&](const std::wstring& line) { memo.SetLastLine(line); });
+    EXPECT_TRUE(memo.HasText());
+    memo.AddLine(L"two");
+    EXPECT_TRUE(memo.Text() == MemoCases().back().replaced + L"two\r\n");
+    EXPECT_EQ(memo.LastLine(), L"two");
+
+    // an unchanged line is not written again
+    TextChanges changes;
+    SetWindowSubclass(memo.Handle(), CountTextChanges, 8, reinterpret_cast<DWORD_PTR>(&changes));
+    memo.SetLastLine(L"two");
+    RemoveWindowSubclass(memo.Handle(), CountTextChanges, 8);
+    EXPECT_EQ(changes.writes + changes.replaced, 0);
+
+    // a change past the members is seen
+    SetWindowTextW(memo.Handle(), L"three\r\nfour");
+    EXPECT_EQ(memo.LastLine(), L"four");
+    memo.Clear();
+    EXPECT_FALSE(memo.HasText());
+    EXPECT_EQ(memo.LastLine(), L"");
+
+    // a log that keeps its newest lines: whole lines go from the top, the last one stays
+    ui::Memo log(form);
+    log.SetBounds(10, 120, 300, 100);
+    log.SetReadOnly(true);
+    log.SetKeptLength(1000);
+    for (int i = 0; i < 500; ++i) log.AddLine(L"line " + std::to_wstring(i));
+    log.SetLastLine(std::wstring(700, L'.'));
+    const std::wstring text = log.Text();
+    EXPECT_LE(text.size(), 1000u);
+    EXPECT_GE(text.size(), 700u);
+    const std::vector<std::wstring> lines = log.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], L"line 498");
+    EXPECT_EQ(lines.back(), std::wstring(700, L'.'));
+    EXPECT_EQ(lines.front().rfind(L"line ", 0), 0u) << "only whole lines went";
+    EXPECT_EQ(log.LastLine(), lines.back());
 }
 
 TEST_F(TextControls, LinkLabelOpensItsAddressOrRunsItsClick)

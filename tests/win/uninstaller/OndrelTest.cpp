@@ -83,6 +83,8 @@ protected:
             ASSERT_TRUE(CopyFileW((testbed::BinDir() + L"\\" + exe).c_str(), (folder + exe).c_str(), FALSE));
         Touch(L"Tamrel.chm", "help");
         Touch(L"Tamrel.GID", "index");
+        Touch(L"Tamrel.log", "Tamrel ended: exception c0000005\r\n");
+        Touch(L"Ondrel.log", "Ondrel ended: exception c0000005\r\n");
         Folder(L"TQY_Driver");
         Touch(L"TQY_Driver\\TQYCDC.INF", "inf");
         Folder(L"VIZidUvir");
@@ -262,7 +264,7 @@ TEST_F(Ondrel, UninstallClosesTamrelRemovesTheInstallationAndTheRestartDeletesOn
     EXPECT_EQ(tamrel->WaitExit(1000), 0u);
 
     for (const std::wstring& gone : {folder + L"Tamrel.exe", folder + L"Tamrel.chm", folder + L"Tamrel.GID",
-                                     folder + L"TQY_Driver", folder + L"VIZidUvir", folder + L"Keys", desktop, programs,
+                                     folder + L"Tamrel.log", folder + L"Ondrel.log", folder + L"TQY_Driver", folder + L"VIZidUvir", folder + L"Keys", desktop, programs,
                                      windows + L"Tamrel.chm", windows + L"Help\\Tamrel.chm"})
         EXPECT_FALSE(Exists(gone)) << testing::PrintToString(gone);
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
@@ -421,8 +423,9 @@ TEST_F(Ondrel, WithoutAnInstallationNothingIsDeletedAndNoTamrelIsClosed)
 
 // An install folder as long as one may be (249 characters with its backslash, so that its
 // longest file name fits below it): the uninstall takes the registration INSTALL wrote there
-// for its own, and removes it.
-TEST_F(Ondrel, TheLongestInstallFolderRemovesItsOwnRegistration)
+// for its own, and removes it; "Clear settings" deletes its data folders, whose paths pass the
+// shell's limit, and the restart the folder itself.
+TEST_F(Ondrel, TheLongestInstallFolderRemovesItsOwnRegistrationAndSettings)
 {
     std::wstring deep = folder;
     while (deep.size() < 249) {
@@ -434,6 +437,17 @@ TEST_F(Ondrel, TheLongestInstallFolderRemovesItsOwnRegistration)
     ASSERT_EQ(deep.size(), 249u);
     for (const wchar_t* file : {L"Ondrel.exe", L"Tamrel.exe", L"Tamrel.chm"})
         ASSERT_TRUE(CopyFileW((folder + file).c_str(), (deep + file).c_str(), FALSE));
+    // the data folders, with what Tamrel keeps in them (their paths in the form without a limit)
+    const std::wstring data = L"\\\\?\\" + deep + L"VIZidUvir", keys = L"\\\\?\\" + deep + L"Keys";
+    ASSERT_TRUE(CreateDirectoryW(data.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(keys.c_str(), nullptr));
+    for (const std::wstring& file : {data + L"\\Learn.IRD", keys + L"\\Music.kcn"}) {
+        HANDLE f = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE) << testing::PrintToString(file);
+        DWORD written = 0;
+        EXPECT_TRUE(WriteFile(f, "data", 4, &written, nullptr));
+        CloseHandle(f);
+    }
     folder = deep;
     // (the driver description, TQY_Driver\TQYCDC.INF, would lie past the system's path limit
     // here: the setup cannot have put it there, and INSTALL reports that it did not copy it)
@@ -445,6 +459,12 @@ TEST_F(Ondrel, TheLongestInstallFolderRemovesItsOwnRegistration)
     EXPECT_EQ(outcome.exitCode, 0u);
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
     EXPECT_FALSE(Exists(deep + L"Tamrel.exe"));
+    EXPECT_FALSE(Exists(data));
+    EXPECT_FALSE(Exists(keys));
+
+    ASSERT_TRUE(ondreltest::RestartWine());
+    EXPECT_FALSE(Exists(deep + L"Ondrel.exe"));
+    EXPECT_FALSE(Exists(deep)) << "the emptied folder goes at the restart";
 }
 
 // The data folders and the Start-menu folder are the user's to fill: a link in them, or one in

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -224,6 +225,47 @@ TEST_F(RxSim, MutedReceiverRecordsButDoesNotAnswer)
     EXPECT_EQ(Receive(1, 400), "");
     EXPECT_EQ(Tell("expect stop 1000"), "ok");
     EXPECT_EQ(Field(LogLines().back(), "cmd"), "stop");
+}
+
+// A stream of lines: whole lines in turn, at a baud rate no faster than it carries, or as fast
+// as the port takes them; the reply says what went out.
+TEST_F(RxSim, StreamsSendWholeLinesInTurnAtTheirRate)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const std::string reply = Tell("stream 400 19200 frames 2 40 50 60");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(reply.rfind("ok lines=", 0), 0u) << reply;
+    const std::size_t bytes = std::stoul(Field(reply, "bytes"));
+    const std::size_t lines = std::stoul(Field(reply, "lines"));
+    EXPECT_EQ(bytes, lines * 4);
+    EXPECT_GT(lines, 0u);
+    // no more than 19200 baud carry in the time the command took (ten bits a byte)
+    EXPECT_LE(bytes, 1920 * seconds + 4);
+    const std::string got = Receive(bytes, 3000);
+    ASSERT_EQ(got.size(), bytes);
+    const std::string frames[3] = {"(2\r\n", "<(\r\n", "2<\r\n"};
+    for (std::size_t i = 0; i < lines; ++i) ASSERT_EQ(got.substr(4 * i, 4), frames[i % 3]) << "line " << i;
+
+    // as fast as the port takes them: read meanwhile
+    std::string text;
+    std::atomic<std::size_t> sent{SIZE_MAX};
+    std::thread reader([&] {
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (text.size() < sent.load() && std::chrono::steady_clock::now() < end) text += Receive(1 << 20, 50);
+    });
+    const std::string flood = Tell("stream 100 0 lines \"Unknown Command\" RX>Zz");
+    sent = flood.rfind("ok lines=", 0) == 0 ? std::stoul(Field(flood, "bytes")) : 0;
+    reader.join();
+    ASSERT_EQ(flood.rfind("ok lines=", 0), 0u) << flood;
+    EXPECT_EQ(text.size(), sent);
+    // whole lines, in turn, however the writes cut the stream
+    std::size_t at = 0;
+    for (std::size_t line = 0; at < text.size(); ++line) {
+        const std::string expected = line % 2 ? "RX>Zz\r\n" : "Unknown Command\r\n";
+        ASSERT_EQ(text.compare(at, expected.size(), expected), 0) << "line " << line;
+        at += expected.size();
+    }
+    EXPECT_EQ(Tell("stream 100 0 frames 6 40"), "error: stream MS BAUD lines TEXT... | code CODE | frames N W...");
 }
 
 // The simple receiver through the bed's modem emulation: the state file of the pty's number.
