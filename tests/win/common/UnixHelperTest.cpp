@@ -94,7 +94,8 @@ TEST(UnixHelpers, ATimeCriticalCommandAsksOnlyForWhatTheUserMayHave)
     std::string asNobody;
     const int code = testbed::RunUnixScript(
         "[ \"$(id -u)\" = 0 ] && command -v setpriv > /dev/null || exit 77\n"
-        "exec setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh -c " + testbed::ShellQuote(show),
+        // the bed's preloaded library may lie in a folder only root can read
+        "exec env -u LD_PRELOAD setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh -c " + testbed::ShellQuote(show),
         20000, &asNobody);
     if (code == 77) GTEST_SKIP() << "another user's commands are started as root, with setpriv";
     EXPECT_EQ(code, 0) << asNobody;
