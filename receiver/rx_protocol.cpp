@@ -260,6 +260,9 @@ void TMain::ShowReceiverHint(const std::wstring& Text)
 
 void TMain::TimeKeyTimer(ui::Object*)
 {
+    // what the receiver sent inside the time between two keys, but waits for its turn behind
+    // this timer, still falls under the lock-out
+    AfComPort.DeliverLate();
     TimeKey.SetEnabled(false);
     ReceiverLink.Lockout.TimeKeyTimer();
 }

@@ -130,6 +130,12 @@ public:
     bool WatchCarrier() const { return watchCarrier_; }
     void SetWatchCarrier(bool value);
 
+    // Events that came while the GUI thread was busy wait for a timer of the port (after input,
+    // painting and the thread's earlier timers). A timer of the program that ends a time which
+    // they fell into (the time between two keys) calls this first: they are delivered now, for
+    // one turn.
+    void DeliverLate();
+
     // Seam: queues a line change with its stamp and modem status exactly as the worker thread
     // does for a real one (same queue, same dispatch). Any thread; before Open it belongs to
     // the closed state and is discarded by the next Open.

@@ -126,6 +126,12 @@ void TAfComPort::Queue::RingLate()
     if (!late_) RingLocked();
 }
 
+bool TAfComPort::Queue::LatePending()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return late_ && !events_.empty();
+}
+
 void TAfComPort::Queue::Clear()
 {
     std::lock_guard<std::mutex> guard(lock_);
@@ -190,6 +196,11 @@ void TAfComPort::DispatchEvents(bool late)
             return;
         }
     }
+}
+
+void TAfComPort::DeliverLate()
+{
+    if (queue_->LatePending()) DispatchEvents(true);
 }
 
 void TAfComPort::Deliver(Event& event)

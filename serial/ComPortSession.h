@@ -50,6 +50,8 @@ struct TAfComPort::Queue {
     // has spent its turn on them, by a timer, which lets input, painting and timers go first.
     void Ring();
     void RingLate();
+    // GUI thread: whether events wait for the late doorbell's timer.
+    bool LatePending();
     void Clear();
 
 private:

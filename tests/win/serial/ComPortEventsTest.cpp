@@ -171,6 +171,42 @@ TEST(ComPortEvents, AGuiThreadBehindTheEventsTakesThemInTurnsWithItsTimers)
     for (int i = 1; i <= kCount; ++i) ASSERT_EQ(seen[i - 1], i);
 }
 
+// An event left for the late turn after a long handler waits behind a timer of the thread that
+// fell due first; that timer's DeliverLate takes it before the timer's own work, and the event
+// comes once.
+TEST(ComPortEvents, ATimerThatEndsAWaitTakesTheEventsLeftForTheLateTurnFirst)
+{
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        TAfComPort port;
+        static std::vector<std::int64_t>* events;
+        static TAfComPort* timed;
+        static std::size_t seenAtTick;
+        std::vector<std::int64_t> seen;
+        events = &seen;
+        timed = &port;
+        seenAtTick = 0;
+        port.OnRLSDChanged = [&](ui::Object*) {
+            seen.push_back(port.EventStamp());
+            // the turn (20 ms) runs out: the second event is left for the late doorbell
+            if (seen.size() == 1) Sleep(60);
+        };
+        // due while the first handler still runs, so before the late doorbell
+        const UINT_PTR timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            timed->DeliverLate();
+            seenAtTick = events->size() + 1;
+        });
+        ASSERT_NE(timer, 0u);
+        port.FeedLineChange(1, MS_RLSD_ON);
+        port.FeedLineChange(2, MS_RLSD_ON);
+        ASSERT_TRUE(testbed::PumpUntil([&] { return seenAtTick != 0 && seen.size() >= 2; }, 10000));
+        testbed::PumpFor(50);
+        EXPECT_EQ(seenAtTick, 3u) << "the timer ran before the event left for the late turn";
+        EXPECT_EQ(seen, (std::vector<std::int64_t>{1, 2}));
+    }
+}
+
 TEST(ComPortEvents, AHandlerMayDestroyItsPort)
 {
     auto port = std::make_unique<TAfComPort>();
