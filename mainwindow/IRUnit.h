@@ -301,6 +301,8 @@ public:
     // The run-time engine of the window, and its configuration model and key sender.
     TEngine Engine;
     TConfigTree& ConfigTree = Engine.ConfigTree;
+    // The nodes of the configuration in use, its remote-type line included.
+    int ConfigurationNodes() const { return ConfigTree.Count(); }
 
     // ---- components ----
     ui::GroupBox GroupBox1{*this, L"Remote Control type"};

@@ -118,7 +118,7 @@ public:
         ASSERT_NO_FATAL_FAILURE(Measure(what, nodes, "nodes", Form1->Handle(), [&] {
             EXPECT_EQ(Form1->LoadConfiguration(Path(name + L".vuz")), TForm1::TConfigLoad::Loaded);
         }));
-        EXPECT_EQ(Form1->ConfigTree.Count(), nodes + 1);  // the remote type's line too
+        EXPECT_EQ(Form1->ConfigurationNodes(), nodes + 1);  // the remote type's line too
     }
 };
 
@@ -134,10 +134,10 @@ TEST_F(LargeFiles, APageOfManyRowsOpensInTheKeysWindow)
     FormNewTab = new TFormNewTab();
     FormKeys = new TFormKeys();
     ASSERT_NO_FATAL_FAILURE(Measure("a page opened", rows, "rows", Form1->Handle(), [&] {
-        Form1->ButtonKeys.Click();
+        Form1->ButtonKeysClick(Form1);
         ASSERT_TRUE(testbed::PumpUntil([] { return FormKeys->Visible() && !FormKeys->CurrentPage().empty(); }, 600000));
     }));
-    EXPECT_EQ(FormKeys->Keys.RowCount(), rows + 2);
+    EXPECT_EQ(FormKeys->Entries().size(), static_cast<std::size_t>(rows) + 1);  // and the empty row
 }
 
 // As many buttons right under the root as a configuration may hold there.
